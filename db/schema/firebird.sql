@@ -1,0 +1,56 @@
+-- Tables the fiscal book terms read, for Firebird 3. The database itself is created with
+-- DEFAULT CHARACTER SET UTF8, so widths count characters and an over-long
+-- parameter is refused instead of cut.
+-- One statement per ";" at the end of a line, no ";" inside literals: the
+-- program and the scripts split the file there.
+-- Two-character codes always fill their width; every other text is VARCHAR,
+-- so that no engine hands back trailing blanks.
+
+CREATE TABLE IMPOSTONFE (
+  CDIMPOSTONFE    CHAR(2)     NOT NULL,
+  SGIMPOSTONFE    VARCHAR(10),
+  IDORGARRECADNFE VARCHAR(1),
+  CONSTRAINT PK_IMPOSTONFE PRIMARY KEY (CDIMPOSTONFE)
+);
+
+CREATE TABLE IMPOSTO (
+  CDIMPOSTO    VARCHAR(3)  NOT NULL,
+  CDIMPOSTONFE CHAR(2),
+  DSIMPOSTO    VARCHAR(40),
+  CONSTRAINT PK_IMPOSTO PRIMARY KEY (CDIMPOSTO),
+  CONSTRAINT FK_IMPOSTO_IMPOSTONFE FOREIGN KEY (CDIMPOSTONFE) REFERENCES IMPOSTONFE (CDIMPOSTONFE)
+);
+
+-- Firebird indexes every foreign key, so the existence check on
+-- IMPOSTO.CDIMPOSTONFE needs no index of its own here.
+
+CREATE TABLE EMPRESA (
+  CDEMPRESA        CHAR(2)     NOT NULL,
+  NMEMPRESA        VARCHAR(40),
+  NRCNPJ           VARCHAR(18),
+  DSENDERECO       VARCHAR(60),
+  NMBAIRRO         VARCHAR(30),
+  NMCIDADE         VARCHAR(40),
+  SGUF             VARCHAR(2),
+  NRCEP            VARCHAR(9),
+  NRJUNTACOMERCIAL VARCHAR(20),
+  DTJUNTACOMERCIAL DATE,
+  CONSTRAINT PK_EMPRESA PRIMARY KEY (CDEMPRESA)
+);
+
+-- The primary key (company first) also serves the per-company lists.
+CREATE TABLE INSCRESTAD (
+  CDEMPRESA  CHAR(2)     NOT NULL,
+  CDINSCESTA VARCHAR(16) NOT NULL,
+  CONSTRAINT PK_INSCRESTAD PRIMARY KEY (CDEMPRESA, CDINSCESTA),
+  CONSTRAINT FK_INSCRESTAD_EMPRESA FOREIGN KEY (CDEMPRESA) REFERENCES EMPRESA (CDEMPRESA)
+);
+
+-- The columns may be NULL, so a unique index instead of a primary key.
+CREATE TABLE INSCRMUNICIP (
+  CDEMPRESA  CHAR(2),
+  CDINSCMUNI VARCHAR(16),
+  CONSTRAINT FK_INSCRMUNICIP_EMPRESA FOREIGN KEY (CDEMPRESA) REFERENCES EMPRESA (CDEMPRESA)
+);
+
+CREATE UNIQUE INDEX UX_INSCRMUNICIP ON INSCRMUNICIP (CDEMPRESA, CDINSCMUNI);

@@ -1,0 +1,115 @@
+#pragma once
+// Forms: windows built from their form definitions, shown as MDI children
+// of the host's main window.
+
+#include <lvr/Controls.h>
+
+#include <QMdiSubWindow>
+#include <QPointer>
+
+enum TCloseAction : int { caNone, caHide, caFree, caMinimize };
+enum TWindowState : int { wsNormal, wsMinimized, wsMaximized };
+
+class LVR_FRAMEWORK_EXPORT TForm : public TControlT<QWidget>
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(int ClientWidth READ ClientWidth WRITE SetClientWidth)
+    Q_PROPERTY(int ClientHeight READ ClientHeight WRITE SetClientHeight)
+    Q_PROPERTY(TFormStyle FormStyle READ FormStyle WRITE SetFormStyle)
+    Q_PROPERTY(TFormBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_PROPERTY(QString HelpFile MEMBER m_helpFile)
+    Q_PROPERTY(int HelpContext MEMBER m_helpContext)
+    Q_PROPERTY(int PixelsPerInch MEMBER m_pixelsPerInch)
+    Q_PROPERTY(int TextHeight MEMBER m_textHeight)
+    Q_PROPERTY(bool OldCreateOrder MEMBER m_oldCreateOrder)
+public:
+    enum TFormStyle { fsNormal, fsMDIChild };
+    Q_ENUM(TFormStyle)
+    enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+    Q_ENUM(TFormBorderStyle)
+
+    TForm();
+    ~TForm() override;
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString &caption);
+    int ClientWidth() const { return m_clientWidth; }
+    void SetClientWidth(int width);
+    int ClientHeight() const { return m_clientHeight; }
+    void SetClientHeight(int height);
+    TFormStyle FormStyle() const { return m_formStyle; }
+    void SetFormStyle(TFormStyle style) { m_formStyle = style; }
+    TFormBorderStyle BorderStyle() const { return m_borderStyle; }
+    void SetBorderStyle(TFormBorderStyle style) { m_borderStyle = style; }
+    QString HelpFile() const { return m_helpFile; }
+    int HelpContext() const { return m_helpContext; }
+    // Whether the definition makes the form visible once it is created.
+    bool VisibleAtCreation() const { return m_visibleAtCreation; }
+
+    // Makes the form visible and brings it to the front of the MDI children;
+    // the activation handler this sets off raises out of it.
+    void Show();
+    // Asks the form to close: its close handler decides the close action.
+    void Close();
+    // Schedules the destruction after the current event and the messages
+    // already queued, never inside the handler calling it.
+    void Release();
+    void Repaint();
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState state);
+    // The control that has (or last had) the focus within the form.
+    QWidget *ActiveControl() const { return m_activeControl; }
+
+    QMdiSubWindow *SubWindow() const { return m_subWindow; }
+
+    // Finds a component of the form by name.
+    QObject *FindComponent(const QString &name) const;
+
+    bool AssignDefinitionProperty(const QByteArray &name, const TDefinitionValue &value) override;
+
+    TNotifyEvent OnActivate;
+    TEvent<QObject *, TCloseAction &> OnClose;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    friend class TApplication;
+    friend class TControl;
+
+    // Reads the definitions of the class chain, base class first.
+    void ReadDefinitions();
+    void Activated();
+    void ControlFocusIn(QWidget *control, Qt::FocusReason reason);
+    void ControlFocusOut(TControl *control, Qt::FocusReason reason);
+    void NoteProgramFocus(QWidget *control);
+    void EnsureSubWindow();
+    void ShowHelp();
+
+    QPointer<QMdiSubWindow> m_subWindow;
+    QPointer<QWidget> m_activeControl;
+    QPointer<QWidget> m_focusSetInExit;
+    bool m_inExit = false;
+    bool m_released = false;
+    bool m_visibleAtCreation = false;
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
+    int m_left = -1;
+    int m_top = -1;
+    TFormStyle m_formStyle = fsNormal;
+    TFormBorderStyle m_borderStyle = bsSizeable;
+    QString m_helpFile;
+    int m_helpContext = 0;
+    int m_pixelsPerInch = 96;
+    int m_textHeight = 13;
+    bool m_oldCreateOrder = false;
+};
+
+// Lays out the children of `parent` whose Align is set, in creation order,
+// as the original form library does.
+namespace lvr {
+LVR_FRAMEWORK_EXPORT void AlignControls(QWidget *parent);
+}

@@ -1,0 +1,750 @@
+#include <lvr/Application.h>
+#include <lvr/Controls.h>
+#include <lvr/FormReader.h>
+#include <lvr/Forms.h>
+
+#include <QColor>
+#include <QFile>
+#include <QHash>
+#include <QMetaProperty>
+#include <QPalette>
+
+#include <algorithm>
+#include <memory>
+
+#include "Modules_p.h"
+
+namespace lvr {
+namespace {
+
+struct DfmObject
+{
+    QByteArray kind; // object, inherited or inline
+    QByteArray name;
+    QByteArray className;
+    int line = 0;
+    QList<TDefinitionProperty> properties;
+    QList<DfmObject> children;
+};
+
+struct ParsedFile
+{
+    QString file;
+    DfmObject root;
+};
+
+// --- parser ----------------------------------------------------------------
+
+class Parser
+{
+public:
+    Parser(const QString &text, const QString &file) : m_text(text), m_file(file) {}
+
+    DfmObject ParseRoot()
+    {
+        skipSpace();
+        DfmObject root = parseObject();
+        skipSpace();
+        if (m_pos < m_text.size())
+            fail(QStringLiteral("texto depois do 'end' final"));
+        return root;
+    }
+
+private:
+    [[noreturn]] void fail(const QString &reason) const { throw EFormDefinitionError(m_file, m_line, reason); }
+
+    QChar peek(int ahead = 0) const
+    {
+        const qsizetype i = m_pos + ahead;
+        return i < m_text.size() ? m_text.at(i) : QChar();
+    }
+
+    void skipSpace()
+    {
+        while (m_pos < m_text.size()) {
+            const QChar c = m_text.at(m_pos);
+            if (c == QLatin1Char('\n')) {
+                ++m_line;
+                ++m_pos;
+            } else if (c.isSpace()) {
+                ++m_pos;
+            } else if (c == QLatin1Char('/') && peek(1) == QLatin1Char('/')) {
+                while (m_pos < m_text.size() && m_text.at(m_pos) != QLatin1Char('\n'))
+                    ++m_pos;
+            } else {
+                break;
+            }
+        }
+    }
+
+    static bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+    static bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+    // A name, dotted parts joined (Font.Style, qryA.Query).
+    QByteArray identifier()
+    {
+        skipSpace();
+        if (!isIdentStart(peek()))
+            fail(QStringLiteral("nome esperado"));
+        const qsizetype start = m_pos;
+        while (true) {
+            while (isIdentPart(peek()))
+                ++m_pos;
+            if (peek() == QLatin1Char('.') && isIdentStart(peek(1)))
+                ++m_pos;
+            else
+                break;
+        }
+        return m_text.mid(start, m_pos - start).toLatin1();
+    }
+
+    void expect(QChar c)
+    {
+        skipSpace();
+        if (peek() != c)
+            fail(QStringLiteral("'%1' esperado").arg(c));
+        ++m_pos;
+    }
+
+    bool atKeyword(const char *word)
+    {
+        skipSpace();
+        const auto len = qsizetype(qstrlen(word));
+        if (m_text.mid(m_pos, len).compare(QLatin1String(word), Qt::CaseInsensitive) != 0)
+            return false;
+        return !isIdentPart(peek(len));
+    }
+
+    DfmObject parseObject()
+    {
+        DfmObject obj;
+        obj.line = m_line;
+        obj.kind = identifier().toLower();
+        if (obj.kind != "object" && obj.kind != "inherited" && obj.kind != "inline")
+            fail(QStringLiteral("'object' ou 'inherited' esperado"));
+        obj.name = identifier();
+        expect(QLatin1Char(':'));
+        obj.className = identifier();
+        while (true) {
+            skipSpace();
+            if (m_pos >= m_text.size())
+                fail(QStringLiteral("'end' de '%1' esperado").arg(QString::fromLatin1(obj.name)));
+            if (atKeyword("end")) {
+                m_pos += 3;
+                return obj;
+            }
+            if (atKeyword("object") || atKeyword("inherited") || atKeyword("inline")) {
+                obj.children.append(parseObject());
+                continue;
+            }
+            TDefinitionProperty prop;
+            prop.line = m_line;
+            prop.name = identifier();
+            expect(QLatin1Char('='));
+            prop.value = parseValue();
+            obj.properties.append(std::move(prop));
+        }
+    }
+
+    TDefinitionValue parseValue()
+    {
+        skipSpace();
+        TDefinitionValue v;
+        v.line = m_line;
+        const QChar c = peek();
+        if (c == QLatin1Char('\'') || c == QLatin1Char('#')) {
+            v.kind = TDefinitionValue::Kind::String;
+            v.text = parseString();
+        } else if (c == QLatin1Char('[')) {
+            v.kind = TDefinitionValue::Kind::Set;
+            ++m_pos;
+            skipSpace();
+            if (peek() != QLatin1Char(']')) {
+                while (true) {
+                    v.set.append(QString::fromLatin1(identifier()));
+                    skipSpace();
+                    if (peek() == QLatin1Char(',')) {
+                        ++m_pos;
+                        continue;
+                    }
+                    break;
+                }
+            }
+            expect(QLatin1Char(']'));
+        } else if (c == QLatin1Char('(')) {
+            v.kind = TDefinitionValue::Kind::List;
+            ++m_pos;
+            while (true) {
+                skipSpace();
+                if (peek() == QLatin1Char(')')) {
+                    ++m_pos;
+                    break;
+                }
+                if (m_pos >= m_text.size())
+                    fail(QStringLiteral("')' esperado"));
+                v.list.append(parseValue());
+            }
+        } else if (c == QLatin1Char('<')) {
+            v.kind = TDefinitionValue::Kind::Collection;
+            ++m_pos;
+            while (true) {
+                skipSpace();
+                if (peek() == QLatin1Char('>')) {
+                    ++m_pos;
+                    break;
+                }
+                if (!atKeyword("item"))
+                    fail(QStringLiteral("'item' ou '>' esperado"));
+                TDefinitionValue::Item item;
+                item.line = m_line;
+                m_pos += 4;
+                while (!atKeyword("end")) {
+                    if (m_pos >= m_text.size())
+                        fail(QStringLiteral("'end' do item esperado"));
+                    TDefinitionProperty prop;
+                    prop.line = m_line;
+                    prop.name = identifier();
+                    expect(QLatin1Char('='));
+                    prop.value = parseValue();
+                    item.properties.append(std::move(prop));
+                }
+                m_pos += 3;
+                v.items.append(std::move(item));
+            }
+        } else if (c == QLatin1Char('{')) {
+            v.kind = TDefinitionValue::Kind::Binary;
+            ++m_pos;
+            while (m_pos < m_text.size() && m_text.at(m_pos) != QLatin1Char('}')) {
+                const QChar h = m_text.at(m_pos++);
+                if (h == QLatin1Char('\n'))
+                    ++m_line;
+                else if (!h.isSpace())
+                    v.text.append(h);
+            }
+            expect(QLatin1Char('}'));
+        } else if (c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char('$')) {
+            parseNumber(v);
+        } else if (isIdentStart(c)) {
+            v.kind = TDefinitionValue::Kind::Identifier;
+            v.text = QString::fromLatin1(identifier());
+        } else {
+            fail(QStringLiteral("valor esperado"));
+        }
+        return v;
+    }
+
+    void parseNumber(TDefinitionValue &v)
+    {
+        const qsizetype start = m_pos;
+        bool negative = false;
+        if (peek() == QLatin1Char('-') || peek() == QLatin1Char('+')) {
+            negative = peek() == QLatin1Char('-');
+            ++m_pos;
+        }
+        bool ok = false;
+        if (peek() == QLatin1Char('$')) {
+            ++m_pos;
+            const qsizetype digits = m_pos;
+            while (isxdigit(peek().toLatin1()))
+                ++m_pos;
+            v.integer = m_text.mid(digits, m_pos - digits).toLongLong(&ok, 16);
+            if (negative)
+                v.integer = -v.integer;
+            v.kind = TDefinitionValue::Kind::Integer;
+        } else {
+            bool isFloat = false;
+            while (peek().isDigit() || peek() == QLatin1Char('.') || peek() == QLatin1Char('e')
+                   || peek() == QLatin1Char('E')) {
+                isFloat = isFloat || !peek().isDigit();
+                ++m_pos;
+            }
+            const QString number = m_text.mid(start, m_pos - start);
+            if (isFloat) {
+                v.kind = TDefinitionValue::Kind::Float;
+                v.real = number.toDouble(&ok);
+            } else {
+                v.kind = TDefinitionValue::Kind::Integer;
+                v.integer = number.toLongLong(&ok);
+            }
+        }
+        if (!ok)
+            fail(QStringLiteral("número inválido"));
+    }
+
+    // 'text', #code and their joins with +.
+    QString parseString()
+    {
+        QString result;
+        while (true) {
+            skipSpace();
+            const QChar c = peek();
+            if (c == QLatin1Char('\'')) {
+                ++m_pos;
+                while (true) {
+                    if (m_pos >= m_text.size() || m_text.at(m_pos) == QLatin1Char('\n'))
+                        fail(QStringLiteral("texto sem aspa de fechamento"));
+                    const QChar s = m_text.at(m_pos++);
+                    if (s == QLatin1Char('\'')) {
+                        if (peek() == QLatin1Char('\'')) {
+                            result.append(s);
+                            ++m_pos;
+                            continue;
+                        }
+                        break;
+                    }
+                    result.append(s);
+                }
+            } else if (c == QLatin1Char('#')) {
+                ++m_pos;
+                int base = 10;
+                if (peek() == QLatin1Char('$')) {
+                    base = 16;
+                    ++m_pos;
+                }
+                const qsizetype digits = m_pos;
+                while (base == 16 ? isxdigit(peek().toLatin1()) : peek().isDigit())
+                    ++m_pos;
+                bool ok = false;
+                const uint code = m_text.mid(digits, m_pos - digits).toUInt(&ok, base);
+                if (!ok || code > 0x10FFFF)
+                    fail(QStringLiteral("código de caractere inválido"));
+                result.append(QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1));
+            } else if (c == QLatin1Char('+') && !result.isNull()) {
+                ++m_pos;
+            } else {
+                break;
+            }
+        }
+        return result.isNull() ? QStringLiteral("") : result;
+    }
+
+    const QString &m_text;
+    QString m_file;
+    qsizetype m_pos = 0;
+    int m_line = 1;
+};
+
+std::shared_ptr<const ParsedFile> parseText(const QString &text, const QString &file)
+{
+    auto parsed = std::make_shared<ParsedFile>();
+    parsed->file = file;
+    parsed->root = Parser(text, file).ParseRoot();
+    return parsed;
+}
+
+// Definitions are read once per process: a form made again reuses the tree.
+std::shared_ptr<const ParsedFile> parseFile(const QString &path)
+{
+    static QHash<QString, std::shared_ptr<const ParsedFile>> cache;
+    if (auto it = cache.constFind(path); it != cache.constEnd())
+        return it.value();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EFormDefinitionError(path, 0, QStringLiteral("não foi possível ler a definição: %1").arg(f.errorString()));
+    auto parsed = parseText(QString::fromUtf8(f.readAll()), path);
+    cache.insert(path, parsed);
+    return parsed;
+}
+
+// --- loader ----------------------------------------------------------------
+
+QColor colorFromIdentifier(const QString &name, bool *ok)
+{
+    *ok = true;
+    const QPalette pal = QPalette();
+    static const QHash<QString, QColor> fixed = {
+        {QStringLiteral("clBlack"), QColor(0, 0, 0)},       {QStringLiteral("clMaroon"), QColor(128, 0, 0)},
+        {QStringLiteral("clGreen"), QColor(0, 128, 0)},     {QStringLiteral("clOlive"), QColor(128, 128, 0)},
+        {QStringLiteral("clNavy"), QColor(0, 0, 128)},      {QStringLiteral("clPurple"), QColor(128, 0, 128)},
+        {QStringLiteral("clTeal"), QColor(0, 128, 128)},    {QStringLiteral("clGray"), QColor(128, 128, 128)},
+        {QStringLiteral("clSilver"), QColor(192, 192, 192)}, {QStringLiteral("clRed"), QColor(255, 0, 0)},
+        {QStringLiteral("clLime"), QColor(0, 255, 0)},      {QStringLiteral("clYellow"), QColor(255, 255, 0)},
+        {QStringLiteral("clBlue"), QColor(0, 0, 255)},      {QStringLiteral("clFuchsia"), QColor(255, 0, 255)},
+        {QStringLiteral("clAqua"), QColor(0, 255, 255)},    {QStringLiteral("clWhite"), QColor(255, 255, 255)},
+    };
+    if (auto it = fixed.constFind(name); it != fixed.constEnd())
+        return it.value();
+    // System colours follow the desktop's palette.
+    static const QHash<QString, QPalette::ColorRole> roles = {
+        {QStringLiteral("clInfoBk"), QPalette::ToolTipBase},   {QStringLiteral("clInfoText"), QPalette::ToolTipText},
+        {QStringLiteral("clBtnFace"), QPalette::Button},       {QStringLiteral("clBtnText"), QPalette::ButtonText},
+        {QStringLiteral("clWindow"), QPalette::Base},          {QStringLiteral("clWindowText"), QPalette::WindowText},
+        {QStringLiteral("clHighlight"), QPalette::Highlight},  {QStringLiteral("clHighlightText"), QPalette::HighlightedText},
+        {QStringLiteral("clBtnShadow"), QPalette::Mid},        {QStringLiteral("clBtnHighlight"), QPalette::Light},
+    };
+    if (auto it = roles.constFind(name); it != roles.constEnd())
+        return pal.color(QPalette::Active, it.value());
+    *ok = false;
+    return {};
+}
+
+} // namespace
+
+QColor DefinitionColor(const TDefinitionValue &v)
+{
+    if (v.kind == TDefinitionValue::Kind::Integer) {
+        // $00BBGGRR, as the original system stores colours
+        const auto bgr = quint32(v.integer);
+        return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+    }
+    bool ok = false;
+    QColor c = colorFromIdentifier(ToIdentifier(v), &ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("cor desconhecida %1").arg(v.Describe()));
+    return c;
+}
+
+namespace {
+
+class Loader
+{
+public:
+    explicit Loader(TForm *form) : m_form(form) {}
+
+    void Apply(const ParsedFile &parsed, bool first)
+    {
+        m_file = parsed.file;
+        const DfmObject &root = parsed.root;
+        const QByteArray formClass = m_form->metaObject()->className();
+        if (first && root.kind != "object")
+            fail(root.line, QStringLiteral("a primeira definição de um formulário começa com 'object'"));
+        if (!first && root.kind != "inherited")
+            fail(root.line, QStringLiteral("a definição de uma classe derivada começa com 'inherited'"));
+        const TClassRegistry::Entry *entry = TClassRegistry::Find(root.className);
+        const QMetaObject *rootClass = entry ? entry->metaObject : nullptr;
+        if (!rootClass) {
+            for (const QMetaObject *mo = m_form->metaObject(); mo; mo = mo->superClass())
+                if (root.className == mo->className())
+                    rootClass = mo;
+        }
+        if (!rootClass || !m_form->metaObject()->inherits(rootClass))
+            fail(root.line, QStringLiteral("a classe '%1' não é a do formulário (%2)")
+                                .arg(QString::fromLatin1(root.className), QString::fromLatin1(formClass)));
+        m_form->setObjectName(QString::fromLatin1(root.name));
+        m_rootLines.append({rootClass, m_file, root.line});
+        applyBody(m_form, m_form, root);
+    }
+
+    void Finish()
+    {
+        for (const auto &fixup : m_fixups)
+            resolveFixup(fixup);
+        bindMemberFields();
+        alignAll(m_form);
+        for (QObject *obj : std::as_const(m_loadOrder)) {
+            if (auto *p = dynamic_cast<TPersistent *>(obj))
+                p->Loaded();
+        }
+        m_form->Loaded();
+    }
+
+private:
+    struct Fixup
+    {
+        QObject *target;
+        QMetaProperty property;
+        QString reference;
+        QString file;
+        int line;
+    };
+    struct RootLine
+    {
+        const QMetaObject *cls;
+        QString file;
+        int line;
+    };
+
+    [[noreturn]] void fail(int line, const QString &reason) const { throw EFormDefinitionError(m_file, line, reason); }
+
+    void applyBody(QObject *obj, QObject *owner, const DfmObject &def)
+    {
+        Q_UNUSED(owner);
+        for (const auto &prop : def.properties)
+            setProperty(obj, prop);
+        QWidget *asWidget = qobject_cast<QWidget *>(obj);
+        for (const auto &child : def.children) {
+            QObject *made = nullptr;
+            if (child.kind == "inherited") {
+                made = m_components.value(QString::fromLatin1(child.name));
+                if (!made)
+                    fail(child.line, QStringLiteral("componente herdado '%1' não existe na classe base")
+                                         .arg(QString::fromLatin1(child.name)));
+                if (!made->metaObject()->inherits(classOf(child)))
+                    fail(child.line, QStringLiteral("o componente '%1' é um %2, não um %3")
+                                         .arg(QString::fromLatin1(child.name),
+                                              QString::fromLatin1(made->metaObject()->className()),
+                                              QString::fromLatin1(child.className)));
+            } else {
+                const TClassRegistry::Entry *entry = TClassRegistry::Find(child.className);
+                if (!entry)
+                    fail(child.line, QStringLiteral("classe desconhecida '%1'").arg(QString::fromLatin1(child.className)));
+                const QString name = QString::fromLatin1(child.name);
+                if (m_components.contains(name) || name == m_form->objectName())
+                    fail(child.line, QStringLiteral("nome de componente repetido '%1'").arg(name));
+                const bool visual = entry->metaObject->inherits(&QWidget::staticMetaObject);
+                if (visual && !asWidget)
+                    fail(child.line, QStringLiteral("o controle '%1' precisa de um controle como pai").arg(name));
+                made = entry->create(asWidget, visual ? nullptr : obj);
+                made->setObjectName(name);
+                m_components.insert(name, made);
+                m_loadOrder.append(made);
+            }
+            applyBody(made, obj, child);
+        }
+    }
+
+    const QMetaObject *classOf(const DfmObject &def) const
+    {
+        const TClassRegistry::Entry *entry = TClassRegistry::Find(def.className);
+        if (!entry)
+            fail(def.line, QStringLiteral("classe desconhecida '%1'").arg(QString::fromLatin1(def.className)));
+        return entry->metaObject;
+    }
+
+    void setProperty(QObject *obj, const TDefinitionProperty &prop)
+    {
+        auto *persistent = dynamic_cast<TPersistent *>(obj);
+        const QString className = QString::fromLatin1(obj->metaObject()->className());
+        if (prop.name.startsWith("On") && prop.value.kind == TDefinitionValue::Kind::Identifier && persistent) {
+            if (TEventBase *event = persistent->FindEvent(prop.name)) {
+                const QString error = event->Bind(m_form, prop.value.text.toLatin1());
+                if (!error.isEmpty())
+                    fail(prop.line, error);
+                return;
+            }
+        }
+        try {
+            const QMetaObject *mo = obj->metaObject();
+            const int index = mo->indexOfProperty(prop.name.constData());
+            if (index >= 0 && index >= QObject::staticMetaObject.propertyCount()) {
+                writeMetaProperty(obj, mo->property(index), prop);
+                return;
+            }
+            if (persistent && persistent->AssignDefinitionProperty(prop.name, prop.value))
+                return;
+            if (prop.name.endsWith(".Strings")) {
+                const QByteArray head = prop.name.left(prop.name.size() - 8);
+                const int listIndex = mo->indexOfProperty(head.constData());
+                if (listIndex >= 0 && mo->property(listIndex).metaType() == QMetaType::fromType<QStringList>()) {
+                    writeMetaProperty(obj, mo->property(listIndex), prop);
+                    return;
+                }
+            }
+        } catch (const EFormDefinitionError &) {
+            throw;
+        } catch (const Exception &e) {
+            fail(prop.line, QStringLiteral("%1.%2: %3")
+                                .arg(obj->objectName(), QString::fromLatin1(prop.name), e.Message()));
+        }
+        fail(prop.line, QStringLiteral("propriedade desconhecida '%1' em %2 (%3)")
+                            .arg(QString::fromLatin1(prop.name), obj->objectName(), className));
+    }
+
+    void writeMetaProperty(QObject *obj, const QMetaProperty &mp, const TDefinitionProperty &prop)
+    {
+        const TDefinitionValue &v = prop.value;
+        const QMetaType type = mp.metaType();
+        QVariant value;
+        if (type.flags() & QMetaType::PointerToQObject) {
+            m_fixups.append({obj, mp, ToIdentifier(v), m_file, prop.line});
+            return;
+        }
+        if (mp.isEnumType()) {
+            const QMetaEnum me = mp.enumerator();
+            bool ok = false;
+            int n = 0;
+            if (me.isFlag() && v.kind == TDefinitionValue::Kind::Set) {
+                n = me.keysToValue(v.set.join(QLatin1Char('|')).toLatin1().constData(), &ok);
+            } else {
+                n = me.keyToValue(ToIdentifier(v).toLatin1().constData(), &ok);
+            }
+            if (!ok)
+                throw EConvertError(QStringLiteral("valor %1 inválido para %2").arg(v.Describe(), QString::fromLatin1(me.name())));
+            value = n;
+        } else {
+            switch (type.id()) {
+            case QMetaType::Bool: value = ToBool(v); break;
+            case QMetaType::Int: value = ToInt(v); break;
+            case QMetaType::QString: value = ToString(v); break;
+            case QMetaType::QStringList: value = ToStringList(v); break;
+            case QMetaType::Double:
+                value = v.kind == TDefinitionValue::Kind::Float ? v.real : double(ToInt(v));
+                break;
+            case QMetaType::QColor: value = DefinitionColor(v); break;
+            default:
+                throw EConvertError(QStringLiteral("tipo de propriedade sem leitura: %1").arg(QString::fromLatin1(type.name())));
+            }
+        }
+        if (!mp.write(obj, value))
+            throw EConvertError(QStringLiteral("não foi possível atribuir %1").arg(v.Describe()));
+    }
+
+  private:
+    QObject *resolveReference(const QString &reference) const
+    {
+        const QStringList parts = reference.split(QLatin1Char('.'));
+        QObject *current = nullptr;
+        if (parts.first() == m_form->objectName())
+            current = m_form;
+        else
+            current = m_components.value(parts.first());
+        if (!current)
+            current = FindModule(parts.first());
+        for (qsizetype i = 1; current && i < parts.size(); ++i) {
+            const QByteArray part = parts.at(i).toLatin1();
+            const int index = current->metaObject()->indexOfProperty(part.constData());
+            QObject *next = nullptr;
+            if (index >= 0) {
+                const QMetaProperty mp = current->metaObject()->property(index);
+                if (mp.metaType().flags() & QMetaType::PointerToQObject)
+                    next = mp.read(current).value<QObject *>();
+            }
+            if (!next)
+                next = current->findChild<QObject *>(parts.at(i), Qt::FindDirectChildrenOnly);
+            current = next;
+        }
+        return current;
+    }
+
+    void resolveFixup(const Fixup &fixup)
+    {
+        QObject *target = resolveReference(fixup.reference);
+        if (!target)
+            throw EFormDefinitionError(fixup.file, fixup.line,
+                                       QStringLiteral("componente desconhecido '%1'").arg(fixup.reference));
+        const QMetaObject *wanted = fixup.property.metaType().metaObject();
+        if (wanted && !target->metaObject()->inherits(wanted))
+            throw EFormDefinitionError(fixup.file, fixup.line,
+                                       QStringLiteral("'%1' é um %2; %3 pede um %4")
+                                           .arg(fixup.reference, QString::fromLatin1(target->metaObject()->className()),
+                                                QString::fromLatin1(fixup.property.name()),
+                                                QString::fromLatin1(wanted->className())));
+        fixup.property.write(fixup.target, QVariant::fromValue(target));
+    }
+
+    // The form's members named after its components receive them.
+    void bindMemberFields()
+    {
+        for (const QMetaObject *mo = m_form->metaObject(); mo && mo != &TForm::staticMetaObject; mo = mo->superClass()) {
+            for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
+                const QMetaProperty mp = mo->property(i);
+                if (!(mp.metaType().flags() & QMetaType::PointerToQObject))
+                    continue;
+                const QString name = QString::fromLatin1(mp.name());
+                QObject *component = m_components.value(name);
+                const RootLine where = rootLineOf(mo);
+                if (!component)
+                    throw EFormDefinitionError(where.file, where.line,
+                                               QStringLiteral("o componente '%1' que %2 declara não está na definição")
+                                                   .arg(name, QString::fromLatin1(mo->className())));
+                const QMetaObject *wanted = mp.metaType().metaObject();
+                if (wanted && !component->metaObject()->inherits(wanted))
+                    throw EFormDefinitionError(where.file, where.line,
+                                               QStringLiteral("o componente '%1' é um %2; %3 o declara %4")
+                                                   .arg(name, QString::fromLatin1(component->metaObject()->className()),
+                                                        QString::fromLatin1(mo->className()),
+                                                        QString::fromLatin1(wanted->className())));
+                mp.write(m_form, QVariant::fromValue(component));
+            }
+        }
+    }
+
+    RootLine rootLineOf(const QMetaObject *mo) const
+    {
+        for (const auto &r : m_rootLines)
+            if (r.cls == mo)
+                return r;
+        return m_rootLines.isEmpty() ? RootLine{mo, m_file, 0} : m_rootLines.last();
+    }
+
+    // Tab order: the windowed children of each container by TabOrder (those
+    // without one in creation order), containers contributing their own chain.
+    static void collectTabChain(QWidget *container, QList<QWidget *> &chain)
+    {
+        QList<std::pair<int, TControl *>> children;
+        int creation = 0;
+        for (QObject *child : container->children()) {
+            auto *control = dynamic_cast<TControl *>(child);
+            if (!control)
+                continue;
+            ++creation;
+            const int order = control->TabOrder() >= 0 ? control->TabOrder() : 100000 + creation;
+            children.append({order, control});
+        }
+        std::stable_sort(children.begin(), children.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &[order, control] : children) {
+            QWidget *w = control->Widget();
+            if (w->focusPolicy() & Qt::TabFocus)
+                chain.append(w);
+            collectTabChain(w, chain);
+        }
+    }
+
+    static void alignAll(QWidget *container)
+    {
+        AlignControls(container);
+        for (QObject *child : container->children())
+            if (auto *control = dynamic_cast<TControl *>(child))
+                alignAll(control->Widget());
+    }
+
+  public:
+    void ApplyFormTabOrder()
+    {
+        QList<QWidget *> chain;
+        collectTabChain(m_form, chain);
+        for (qsizetype i = 1; i < chain.size(); ++i)
+            QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+    }
+
+  private:
+    TForm *m_form;
+    QString m_file;
+    QHash<QString, QObject *> m_components;
+    QList<QObject *> m_loadOrder;
+    QList<Fixup> m_fixups;
+    QList<RootLine> m_rootLines;
+};
+
+} // namespace
+
+static void readAll(TForm *form, const QList<std::shared_ptr<const ParsedFile>> &files)
+{
+    Loader loader(form);
+    bool first = true;
+    for (const auto &parsed : files) {
+        loader.Apply(*parsed, first);
+        first = false;
+    }
+    loader.Finish();
+    loader.ApplyFormTabOrder();
+}
+
+void ReadFormDefinitions(TForm *form, const QStringList &files)
+{
+    QList<std::shared_ptr<const ParsedFile>> parsed;
+    parsed.reserve(files.size());
+    for (const QString &file : files)
+        parsed.append(parseFile(file));
+    readAll(form, parsed);
+}
+
+void ReadFormDefinitionText(TForm *form, const QString &text, const QString &fileName)
+{
+    readAll(form, {parseText(text, fileName)});
+}
+
+QStringList FormDefinitionFiles(const TForm *form)
+{
+    QStringList files;
+    for (const QMetaObject *mo = form->metaObject(); mo && mo != &TForm::staticMetaObject; mo = mo->superClass()) {
+        const int index = mo->indexOfClassInfo("FormDefinition");
+        // Only a class's own declaration counts, not the one it inherits.
+        if (index >= mo->classInfoOffset())
+            files.prepend(QString::fromLatin1(mo->classInfo(index).value()));
+    }
+    return files;
+}
+
+} // namespace lvr

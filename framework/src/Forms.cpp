@@ -1,0 +1,286 @@
+#include <lvr/Application.h>
+#include <lvr/FormReader.h>
+#include <lvr/Forms.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+#include <QUrl>
+
+TForm::TForm() : TControlT<QWidget>(nullptr)
+{
+    RegisterEvent("OnActivate", OnActivate);
+    RegisterEvent("OnClose", OnClose);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+TForm::~TForm() = default;
+
+void TForm::SetCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+void TForm::SetClientWidth(int width)
+{
+    m_clientWidth = width;
+    resize(width, height());
+}
+
+void TForm::SetClientHeight(int height)
+{
+    m_clientHeight = height;
+    resize(width(), height);
+}
+
+bool TForm::AssignDefinitionProperty(const QByteArray &name, const TDefinitionValue &value)
+{
+    if (name == "Left") {
+        m_left = lvr::ToInt(value);
+    } else if (name == "Top") {
+        m_top = lvr::ToInt(value);
+    } else if (name == "Width" || name == "Height") {
+        lvr::ToInt(value); // the client size decides
+    } else if (name == "Visible") {
+        m_visibleAtCreation = lvr::ToBool(value);
+    } else if (name == "Position" || name == "WindowState") {
+        lvr::ToIdentifier(value);
+    } else {
+        return TControl::AssignDefinitionProperty(name, value);
+    }
+    return true;
+}
+
+void TForm::ReadDefinitions()
+{
+    lvr::ReadFormDefinitions(this, lvr::FormDefinitionFiles(this));
+    if (m_borderStyle == bsSingle || m_borderStyle == bsDialog)
+        setFixedSize(size());
+}
+
+QObject *TForm::FindComponent(const QString &name) const
+{
+    return findChild<QObject *>(name);
+}
+
+void TForm::EnsureSubWindow()
+{
+    if (m_subWindow)
+        return;
+    QMdiArea *area = Application ? Application->MdiArea() : nullptr;
+    if (!area)
+        throw EInvalidOperation(QStringLiteral("Não é possível mostrar o formulário '%1': não há janela principal MDI.")
+                                    .arg(objectName()));
+    // Our own subwindow, without delete-on-close: the close action decides.
+    auto *sub = new QMdiSubWindow;
+    sub->setWidget(this);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setWindowIcon(QIcon());
+    area->addSubWindow(sub);
+    sub->adjustSize();
+    if (m_left >= 0 && m_top >= 0)
+        sub->move(m_left, m_top);
+    m_subWindow = sub;
+}
+
+void TForm::Show()
+{
+    if (m_released)
+        return;
+    Application->CallQt([&] {
+        if (m_formStyle == fsMDIChild) {
+            EnsureSubWindow();
+            if (!m_subWindow->isVisible())
+                m_subWindow->show();
+            m_subWindow->raise();
+            Application->MdiArea()->setActiveSubWindow(m_subWindow);
+        } else {
+            show();
+            raise();
+            activateWindow();
+        }
+    });
+}
+
+void TForm::Close()
+{
+    Application->CallQt([&] {
+        if (m_subWindow)
+            m_subWindow->close();
+        else
+            close();
+    });
+}
+
+void TForm::Release()
+{
+    if (m_released)
+        return;
+    m_released = true;
+    if (m_subWindow)
+        m_subWindow->deleteLater();
+    else
+        deleteLater();
+}
+
+void TForm::Repaint() { repaint(); }
+
+TWindowState TForm::WindowState() const
+{
+    const QWidget *w = m_subWindow ? static_cast<const QWidget *>(m_subWindow.data()) : this;
+    if (w->isMinimized())
+        return wsMinimized;
+    if (w->isMaximized())
+        return wsMaximized;
+    return wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState state)
+{
+    QWidget *w = m_subWindow ? static_cast<QWidget *>(m_subWindow.data()) : this;
+    Application->CallQt([&] {
+        switch (state) {
+        case wsNormal:
+            if (w->isMinimized() || w->isMaximized())
+                w->showNormal();
+            break;
+        case wsMinimized: w->showMinimized(); break;
+        case wsMaximized: w->showMaximized(); break;
+        }
+    });
+}
+
+void TForm::closeEvent(QCloseEvent *event)
+{
+    TCloseAction action = m_formStyle == fsMDIChild ? caMinimize : caHide;
+    bool failed = false;
+    Application->Dispatch([&] {
+        try {
+            OnClose(this, action);
+        } catch (...) {
+            failed = true;
+            throw;
+        }
+    });
+    if (failed || action == caNone) {
+        event->ignore();
+        return;
+    }
+    switch (action) {
+    case caMinimize:
+        event->ignore();
+        if (m_subWindow)
+            m_subWindow->showMinimized();
+        else
+            showMinimized();
+        break;
+    case caFree:
+        event->accept();
+        Release();
+        break;
+    default:
+        event->accept();
+        break;
+    }
+}
+
+void TForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    lvr::AlignControls(this);
+}
+
+void TForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        ShowHelp();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TForm::ShowHelp()
+{
+    if (m_helpFile.isEmpty() || m_helpContext == 0 || !Application)
+        return;
+    // <help dir>/<help file name>/<context>.html
+    const QString page = QDir(Application->HelpDir())
+                             .filePath(QFileInfo(m_helpFile).completeBaseName() + QLatin1Char('/')
+                                       + QString::number(m_helpContext) + QStringLiteral(".html"));
+    if (!Application->HelpDir().isEmpty() && QFileInfo::exists(page)) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    } else if (QMainWindow *main = Application->MainWindow()) {
+        main->statusBar()->showMessage(QStringLiteral("A ajuda desta tela não está instalada."), 5000);
+    }
+}
+
+void TForm::Activated()
+{
+    if (m_released || Application->m_lastActivated == this)
+        return;
+    Application->m_lastActivated = this;
+    Application->Dispatch([&] { OnActivate(this); });
+}
+
+void TForm::NoteProgramFocus(QWidget *control)
+{
+    if (m_inExit)
+        m_focusSetInExit = control;
+}
+
+void TForm::ControlFocusIn(QWidget *control, Qt::FocusReason)
+{
+    if (!m_inExit)
+        m_activeControl = control;
+}
+
+void TForm::ControlFocusOut(TControl *control, Qt::FocusReason reason)
+{
+    QWidget *left = control->Widget();
+    // Deactivating the window or opening a popup or a message is no exit.
+    if (m_inExit || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    if (left != m_activeControl)
+        return; // never entered: e.g. the field a failed check took the focus from
+    QWidget *next = QApplication::focusWidget();
+    if (!next || !isAncestorOf(next))
+        return; // the focus left the form
+    if (!control->OnExit.Assigned()) {
+        m_activeControl = next;
+        return;
+    }
+    m_inExit = true;
+    m_focusSetInExit = nullptr;
+    bool failed = false;
+    Application->Dispatch([&] {
+        try {
+            control->OnExit(left);
+        } catch (...) {
+            failed = true;
+            throw;
+        }
+    });
+    m_inExit = false;
+    if (QWidget *chosen = m_focusSetInExit) {
+        // the handler's own focus move wins over the one that made it run
+        m_activeControl = chosen;
+        m_focusSetInExit = nullptr;
+        if (QApplication::focusWidget() != chosen)
+            chosen->setFocus(Qt::OtherFocusReason);
+    } else if (failed) {
+        // a failed exit keeps the user in the field
+        m_activeControl = left;
+        if (left->isEnabled() && left->isVisible())
+            left->setFocus(Qt::OtherFocusReason);
+    } else {
+        QWidget *now = QApplication::focusWidget();
+        m_activeControl = now && isAncestorOf(now) ? now : next;
+    }
+}

@@ -1,0 +1,28 @@
+#include <lvr/Component.h>
+#include <lvr/Controls.h>
+#include <lvr/DadosGerRel.h>
+#include <lvr/Menus.h>
+#include <lvr/Messages.h>
+#include <lvr/Reports.h>
+
+// The classes every form definition can name.
+void lvrRegisterFrameworkClasses()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    TClassRegistry::Register<TLabel>();
+    TClassRegistry::Register<TEdit>();
+    TClassRegistry::Register<TMaskEdit>();
+    TClassRegistry::Register<TComboBox>();
+    TClassRegistry::Register<TPanel>();
+    TClassRegistry::Register<TGroupBox>();
+    TClassRegistry::Register<TBevel>();
+    TClassRegistry::Register<TSpeedButton>();
+    TClassRegistry::Register<TMessages>();
+    TClassRegistry::Register<TMenuItem>();
+    TClassRegistry::Register<TPopupMenu>();
+    TClassRegistry::Register<TSaveDialog>();
+    TClassRegistry::Register<TReportDesignerDialog>();
+}

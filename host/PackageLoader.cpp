@@ -1,0 +1,63 @@
+#include "PackageLoader.h"
+
+#include <lvr/Exceptions.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+PackageLoader::PackageLoader(QString packageDir) : m_dir(std::move(packageDir)) {}
+PackageLoader::~PackageLoader() = default;
+
+QStringList PackageLoader::Available() const
+{
+    QStringList names;
+    const QDir dir(m_dir);
+    for (const QFileInfo &fi : dir.entryInfoList({QStringLiteral("Pkg_*")}, QDir::Files, QDir::Name)) {
+        if (QLibrary::isLibrary(fi.fileName()))
+            names.append(fi.completeBaseName());
+    }
+    return names;
+}
+
+QString PackageLoader::FileOf(const QString &name) const
+{
+    const QDir dir(m_dir);
+    for (const QFileInfo &fi : dir.entryInfoList({name + QStringLiteral(".*")}, QDir::Files)) {
+        if (QLibrary::isLibrary(fi.fileName()) && fi.completeBaseName() == name)
+            return fi.absoluteFilePath();
+    }
+    return {};
+}
+
+QLibrary &PackageLoader::Load(const QString &name)
+{
+    if (auto it = m_loaded.constFind(name); it != m_loaded.constEnd())
+        return *it.value();
+    // The name comes from the command line or the menu: it must be a plain
+    // package name of the package directory, never a path.
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.startsWith(QLatin1Char('.')))
+        throw Exception(QStringLiteral("Nome de pacote inválido: '%1'.").arg(name));
+    const QString file = FileOf(name);
+    if (file.isEmpty())
+        throw Exception(QStringLiteral("O pacote '%1' não foi encontrado no diretório de pacotes '%2'.")
+                            .arg(name, QDir::toNativeSeparators(m_dir)));
+    auto lib = std::make_shared<QLibrary>(file);
+    if (!lib->load())
+        throw Exception(QStringLiteral("Não foi possível carregar o pacote '%1': %2").arg(name, lib->errorString()));
+    m_loaded.insert(name, lib);
+    return *lib;
+}
+
+void *PackageLoader::Resolve(const QString &name, const char *symbol)
+{
+    return reinterpret_cast<void *>(Load(name).resolve(symbol));
+}
+
+void PackageLoader::Open(const QString &name)
+{
+    using Entry = void (*)();
+    auto entry = reinterpret_cast<Entry>(Load(name).resolve("IniProc"));
+    if (!entry)
+        throw Exception(QStringLiteral("O pacote '%1' não exporta a entrada IniProc.").arg(name));
+    entry();
+}

@@ -1,0 +1,53 @@
+#include "HostOptions.h"
+#include "MainWindow.h"
+#include "PackageLoader.h"
+
+#include <lvr/Application.h>
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("lvr"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Livros Fiscais"));
+    QApplication::setApplicationVersion(QStringLiteral(LVR_VERSION));
+
+    // Qt's own dialogs speak the users' language.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    HostOptions options;
+    QString error;
+    if (!ParseHostOptions(QApplication::arguments(), options, error)) {
+        std::fprintf(stderr, "lvr: %s\n", qPrintable(error));
+        return 2;
+    }
+
+    TApplication lvrApp;
+    lvrApp.SetTitle(QStringLiteral("Livros Fiscais"));
+    lvrApp.SetReportDir(options.reportDir);
+    lvrApp.SetHelpDir(options.helpDir);
+
+    // The shared data module connects here, before any screen opens.
+    if (!options.database.isEmpty()) {
+        std::fprintf(stderr, "lvr: a escolha do banco de dados ainda não está disponível nesta versão.\n");
+        return 2;
+    }
+
+    PackageLoader loader(options.packageDir);
+    MainWindow window(loader);
+    lvrApp.SetMainWindow(&window, window.MdiArea());
+    window.show();
+    if (!options.open.isEmpty())
+        window.OpenPackage(options.open);
+    return QApplication::exec();
+}
