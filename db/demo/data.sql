@@ -24,8 +24,7 @@ INSERT INTO IMPOSTO (CDIMPOSTO, CDIMPOSTONFE, DSIMPOSTO) VALUES ('006', '05', 'C
 INSERT INTO IMPOSTO (CDIMPOSTO, CDIMPOSTONFE, DSIMPOSTO) VALUES ('007', '06', 'ICMS por substituição tributária');
 INSERT INTO IMPOSTO (CDIMPOSTO, CDIMPOSTONFE, DSIMPOSTO) VALUES ('008', '08', 'ISS retido pelo tomador');
 
--- Code 09 is left out and 10 comes after it, so a list shows the codes in
--- text order and a check of 09 finds no company.
+-- No company 09: a check of 09 finds nothing, and the list goes from 08 to 10.
 INSERT INTO EMPRESA (CDEMPRESA, NMEMPRESA, NRCNPJ, DSENDERECO, NMBAIRRO, NMCIDADE, SGUF, NRCEP, NRJUNTACOMERCIAL, DTJUNTACOMERCIAL) VALUES ('01', 'Comercial Paulista de Alimentos Ltda', '47.382.156/0001-48', 'Rua Vergueiro, 1421, sala 52', 'Vila Mariana', 'São Paulo', 'SP', '04101-000', '35214587961', '2004-03-15');
 INSERT INTO EMPRESA (CDEMPRESA, NMEMPRESA, NRCNPJ, DSENDERECO, NMBAIRRO, NMCIDADE, SGUF, NRCEP, NRJUNTACOMERCIAL, DTJUNTACOMERCIAL) VALUES ('02', 'Metalúrgica Vale do Aço - Indústria S.A.', '21.835.479/0001-56', 'Avenida Pedro Linhares Gomes, 3900', 'Industrial', 'Ipatinga', 'MG', '35160-290', '31300045872', '1998-08-04');
 INSERT INTO EMPRESA (CDEMPRESA, NMEMPRESA, NRCNPJ, DSENDERECO, NMBAIRRO, NMCIDADE, SGUF, NRCEP, NRJUNTACOMERCIAL, DTJUNTACOMERCIAL) VALUES ('03', 'Distribuidora Gaúcha de Bebidas Ltda', '65.412.038/0001-17', 'Avenida Assis Brasil, 8750', 'Sarandi', 'Porto Alegre', 'RS', '91140-001', '43205512370', '2011-05-20');
@@ -38,7 +37,8 @@ INSERT INTO EMPRESA (CDEMPRESA, NMEMPRESA, NRCNPJ, DSENDERECO, NMBAIRRO, NMCIDAD
 
 -- Company 07 holds no registration at all; 04 (services) only municipal
 -- ones; 03 only a state one. The name of 02 and its 16-character number
--- fill their widths.
+-- fill their widths. Numbers are texts and sort as texts: the municipal
+-- list of 08 ends with 345812, and in that of 02 "062.307..." comes first.
 INSERT INTO INSCRESTAD (CDEMPRESA, CDINSCESTA) VALUES ('01', '110042490114');
 INSERT INTO INSCRESTAD (CDEMPRESA, CDINSCESTA) VALUES ('01', '114287653110');
 INSERT INTO INSCRESTAD (CDEMPRESA, CDINSCESTA) VALUES ('02', '062.307.904/0081');

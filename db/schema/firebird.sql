@@ -1,21 +1,22 @@
--- Tables the fiscal book terms read, for Firebird 3. The database itself is created with
--- DEFAULT CHARACTER SET UTF8, so widths count characters and an over-long
--- parameter is refused instead of cut.
+-- Tables the fiscal book terms read, for Firebird 3. The database is created
+-- with DEFAULT CHARACTER SET UTF8, so that widths count characters and an
+-- over-long parameter is refused instead of cut.
 -- One statement per ";" at the end of a line, no ";" inside literals: the
 -- program and the scripts split the file there.
--- Two-character codes always fill their width; every other text is VARCHAR,
--- so that no engine hands back trailing blanks.
+-- Every text is VARCHAR, the codes too: CHAR comes back padded with blanks
+-- from PostgreSQL, and from Qt's Firebird driver, in a UTF8 database, padded
+-- to four times its width ("01" read as "01" and six blanks).
 
 CREATE TABLE IMPOSTONFE (
-  CDIMPOSTONFE    CHAR(2)     NOT NULL,
+  CDIMPOSTONFE    VARCHAR(2) NOT NULL,
   SGIMPOSTONFE    VARCHAR(10),
   IDORGARRECADNFE VARCHAR(1),
   CONSTRAINT PK_IMPOSTONFE PRIMARY KEY (CDIMPOSTONFE)
 );
 
 CREATE TABLE IMPOSTO (
-  CDIMPOSTO    VARCHAR(3)  NOT NULL,
-  CDIMPOSTONFE CHAR(2),
+  CDIMPOSTO    VARCHAR(3) NOT NULL,
+  CDIMPOSTONFE VARCHAR(2),
   DSIMPOSTO    VARCHAR(40),
   CONSTRAINT PK_IMPOSTO PRIMARY KEY (CDIMPOSTO),
   CONSTRAINT FK_IMPOSTO_IMPOSTONFE FOREIGN KEY (CDIMPOSTONFE) REFERENCES IMPOSTONFE (CDIMPOSTONFE)
@@ -25,7 +26,7 @@ CREATE TABLE IMPOSTO (
 -- IMPOSTO.CDIMPOSTONFE needs no index of its own here.
 
 CREATE TABLE EMPRESA (
-  CDEMPRESA        CHAR(2)     NOT NULL,
+  CDEMPRESA        VARCHAR(2) NOT NULL,
   NMEMPRESA        VARCHAR(40),
   NRCNPJ           VARCHAR(18),
   DSENDERECO       VARCHAR(60),
@@ -40,7 +41,7 @@ CREATE TABLE EMPRESA (
 
 -- The primary key (company first) also serves the per-company lists.
 CREATE TABLE INSCRESTAD (
-  CDEMPRESA  CHAR(2)     NOT NULL,
+  CDEMPRESA  VARCHAR(2)  NOT NULL,
   CDINSCESTA VARCHAR(16) NOT NULL,
   CONSTRAINT PK_INSCRESTAD PRIMARY KEY (CDEMPRESA, CDINSCESTA),
   CONSTRAINT FK_INSCRESTAD_EMPRESA FOREIGN KEY (CDEMPRESA) REFERENCES EMPRESA (CDEMPRESA)
@@ -48,7 +49,7 @@ CREATE TABLE INSCRESTAD (
 
 -- The columns may be NULL, so a unique index instead of a primary key.
 CREATE TABLE INSCRMUNICIP (
-  CDEMPRESA  CHAR(2),
+  CDEMPRESA  VARCHAR(2),
   CDINSCMUNI VARCHAR(16),
   CONSTRAINT FK_INSCRMUNICIP_EMPRESA FOREIGN KEY (CDEMPRESA) REFERENCES EMPRESA (CDEMPRESA)
 );

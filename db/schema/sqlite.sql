@@ -1,19 +1,21 @@
--- Tables the fiscal book terms read, for SQLite.
+-- Tables the fiscal book terms read, for SQLite (also through the SQLite
+-- ODBC driver).
 -- One statement per ";" at the end of a line, no ";" inside literals: the
 -- program and the scripts split the file there.
--- Two-character codes always fill their width; every other text is VARCHAR,
--- so that no engine hands back trailing blanks.
+-- Every text is VARCHAR, the codes too: CHAR comes back padded with blanks
+-- from PostgreSQL, and from Qt's Firebird driver, in a UTF8 database, padded
+-- to four times its width ("01" read as "01" and six blanks).
 
 CREATE TABLE IMPOSTONFE (
-  CDIMPOSTONFE    CHAR(2)     NOT NULL,
+  CDIMPOSTONFE    VARCHAR(2) NOT NULL,
   SGIMPOSTONFE    VARCHAR(10),
   IDORGARRECADNFE VARCHAR(1),
   CONSTRAINT PK_IMPOSTONFE PRIMARY KEY (CDIMPOSTONFE)
 );
 
 CREATE TABLE IMPOSTO (
-  CDIMPOSTO    VARCHAR(3)  NOT NULL,
-  CDIMPOSTONFE CHAR(2),
+  CDIMPOSTO    VARCHAR(3) NOT NULL,
+  CDIMPOSTONFE VARCHAR(2),
   DSIMPOSTO    VARCHAR(40),
   CONSTRAINT PK_IMPOSTO PRIMARY KEY (CDIMPOSTO),
   CONSTRAINT FK_IMPOSTO_IMPOSTONFE FOREIGN KEY (CDIMPOSTONFE) REFERENCES IMPOSTONFE (CDIMPOSTONFE)
@@ -23,7 +25,7 @@ CREATE TABLE IMPOSTO (
 CREATE INDEX IX_IMPOSTO_CDIMPOSTONFE ON IMPOSTO (CDIMPOSTONFE);
 
 CREATE TABLE EMPRESA (
-  CDEMPRESA        CHAR(2)     NOT NULL,
+  CDEMPRESA        VARCHAR(2) NOT NULL,
   NMEMPRESA        VARCHAR(40),
   NRCNPJ           VARCHAR(18),
   DSENDERECO       VARCHAR(60),
@@ -38,7 +40,7 @@ CREATE TABLE EMPRESA (
 
 -- The primary key (company first) also serves the per-company lists.
 CREATE TABLE INSCRESTAD (
-  CDEMPRESA  CHAR(2)     NOT NULL,
+  CDEMPRESA  VARCHAR(2)  NOT NULL,
   CDINSCESTA VARCHAR(16) NOT NULL,
   CONSTRAINT PK_INSCRESTAD PRIMARY KEY (CDEMPRESA, CDINSCESTA),
   CONSTRAINT FK_INSCRESTAD_EMPRESA FOREIGN KEY (CDEMPRESA) REFERENCES EMPRESA (CDEMPRESA)
@@ -46,7 +48,7 @@ CREATE TABLE INSCRESTAD (
 
 -- The columns may be NULL, so a unique index instead of a primary key.
 CREATE TABLE INSCRMUNICIP (
-  CDEMPRESA  CHAR(2),
+  CDEMPRESA  VARCHAR(2),
   CDINSCMUNI VARCHAR(16),
   CONSTRAINT FK_INSCRMUNICIP_EMPRESA FOREIGN KEY (CDEMPRESA) REFERENCES EMPRESA (CDEMPRESA)
 );

@@ -52,9 +52,12 @@ void TApplication::SetMainWindow(QMainWindow *window, QMdiArea *mdiArea)
     m_mainWindow = window;
     m_mdiArea = mdiArea;
     if (mdiArea) {
-        connect(mdiArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *sub) {
-            if (!sub)
-                return; // the main window lost the focus: no MDI child was left
+        connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+            // Null when the main window loses the focus: no MDI child was
+            // left, and coming back to the same child is no new activation.
+            if (!sub || sub->widget() == m_lastActivated)
+                return;
+            m_lastActivated = sub->widget();
             if (auto *form = qobject_cast<TForm *>(sub->widget()))
                 form->Activated();
         });

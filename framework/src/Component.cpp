@@ -105,7 +105,7 @@ namespace {
 [[noreturn]] void wrongKind(const TDefinitionValue &v, const char *expected)
 {
     throw EConvertError(QStringLiteral("valor %1 inválido: esperado %2")
-                            .arg(v.Describe(), QString::fromLatin1(expected)));
+                            .arg(v.Describe(), QString::fromUtf8(expected)));
 }
 } // namespace
 

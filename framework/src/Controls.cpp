@@ -2,7 +2,13 @@
 #include <lvr/Controls.h>
 #include <lvr/Forms.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
 #include <QFocusEvent>
 #include <QIcon>
 #include <QMdiArea>
@@ -350,12 +356,94 @@ void TMaskEdit::SetEditMask(const QString &mask)
     m_lastText = Text();
 }
 
+bool TMaskEdit::Admits(const QString &text) const
+{
+    if (m_positions.isEmpty())
+        return true;
+    for (const QChar c : text)
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != m_blank && c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+void TMaskEdit::Paste()
+{
+    if (isReadOnly())
+        return;
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!Admits(text.trimmed())) {
+        QApplication::beep();
+        return;
+    }
+    paste();
+}
+
+void TMaskEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste)) {
+        Paste();
+        event->accept();
+        return;
+    }
+    if (!event->text().isEmpty() && event->text().at(0).isPrint())
+        KeepCursorInReach();
+    TEdit::keyPressEvent(event);
+}
+
+void TMaskEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    // the menu's paste goes through the same check as the keyboard's
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste")) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, &TMaskEdit::Paste);
+        }
+    }
+    menu->exec(event->globalPos());
+}
+
+void TMaskEdit::dropEvent(QDropEvent *event)
+{
+    if (!event->mimeData()->hasText() || !Admits(event->mimeData()->text().trimmed())) {
+        event->ignore();
+        return;
+    }
+    TEdit::dropEvent(event);
+}
+
+// In a mask, a cursor past the last filled position could type nothing:
+// it goes to the first empty position instead.
+void TMaskEdit::KeepCursorInReach()
+{
+    if (m_positions.isEmpty() || hasSelectedText())
+        return;
+    const QString shown = displayText();
+    int reach = 0;
+    for (int i = 0; i < shown.size(); ++i)
+        if (shown.at(i) != m_blank && i < m_positions.size() && m_positions.at(i))
+            reach = i + 1;
+    if (cursorPosition() > reach)
+        setCursorPosition(reach);
+}
+
+void TMaskEdit::focusInEvent(QFocusEvent *event)
+{
+    TEdit::focusInEvent(event);
+    KeepCursorInReach();
+}
+
+void TMaskEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    TEdit::mouseReleaseEvent(event);
+    KeepCursorInReach();
+}
+
 // --- TComboBox ---------------------------------------------------------------
 
 TComboBox::TComboBox(QWidget *parent) : TControlT<QComboBox>(parent)
 {
     RegisterEvent("OnChange", OnChange);
-    setEditable(true);
     connect(this, &QComboBox::activated, this, [this] {
         if (Application)
             Application->Dispatch([&] { OnChange(this); });
@@ -391,6 +479,12 @@ void TComboBox::SetStyle(TComboStyle style)
 {
     m_style = style;
     setEditable(style == csDropDown);
+}
+
+void TComboBox::Loaded()
+{
+    // The editor is made only now, so a list-only combo never holds one.
+    setEditable(m_style == csDropDown);
 }
 
 // --- TPanel ------------------------------------------------------------------

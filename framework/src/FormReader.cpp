@@ -275,8 +275,8 @@ private:
     QString parseString()
     {
         QString result;
+        skipSpace();
         while (true) {
-            skipSpace();
             const QChar c = peek();
             if (c == QLatin1Char('\'')) {
                 ++m_pos;
@@ -309,11 +309,25 @@ private:
                 if (!ok || code > 0x10FFFF)
                     fail(QStringLiteral("código de caractere inválido"));
                 result.append(QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1));
-            } else if (c == QLatin1Char('+') && !result.isNull()) {
-                ++m_pos;
             } else {
                 break;
             }
+            // 'a'#13'b' is one text, and so is 'a' + 'b' across lines;
+            // texts apart from each other are separate values of a list.
+            const QChar after = peek();
+            if (after == QLatin1Char('\'') || after == QLatin1Char('#'))
+                continue;
+            const qsizetype save = m_pos;
+            const int saveLine = m_line;
+            skipSpace();
+            if (peek() == QLatin1Char('+')) {
+                ++m_pos;
+                skipSpace();
+                continue;
+            }
+            m_pos = save;
+            m_line = saveLine;
+            break;
         }
         return result.isNull() ? QStringLiteral("") : result;
     }
@@ -694,8 +708,7 @@ private:
     {
         QList<QWidget *> chain;
         collectTabChain(m_form, chain);
-        for (qsizetype i = 1; i < chain.size(); ++i)
-            QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+        m_form->SetTabChain(chain);
     }
 
   private:

@@ -206,6 +206,39 @@ void TForm::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+void TForm::SetTabChain(const QList<QWidget *> &chain)
+{
+    m_tabChain.clear();
+    for (QWidget *w : chain)
+        m_tabChain.append(w);
+}
+
+bool TForm::focusNextPrevChild(bool next)
+{
+    // Our own walk of the tab order: disabled and hidden controls are passed
+    // over, as the original library does.
+    const qsizetype n = m_tabChain.size();
+    if (n == 0)
+        return QWidget::focusNextPrevChild(next);
+    QWidget *current = QApplication::focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < n && at < 0; ++i) {
+        QWidget *w = m_tabChain.at(i);
+        if (w && (w == current || w->isAncestorOf(current)))
+            at = i;
+    }
+    const qsizetype start = at >= 0 ? at : (next ? n - 1 : 0);
+    for (qsizetype step = 1; step <= n; ++step) {
+        const qsizetype j = next ? (start + step) % n : (start + n - step) % n;
+        QWidget *w = m_tabChain.at(j);
+        if (w && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
+}
+
 void TForm::ShowHelp()
 {
     if (m_helpFile.isEmpty() || m_helpContext == 0 || !Application)
@@ -223,9 +256,8 @@ void TForm::ShowHelp()
 
 void TForm::Activated()
 {
-    if (m_released || Application->m_lastActivated == this)
+    if (m_released)
         return;
-    Application->m_lastActivated = this;
     Application->Dispatch([&] { OnActivate(this); });
 }
 

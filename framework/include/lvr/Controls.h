@@ -143,8 +143,21 @@ public:
     QString EditMask() const { return m_editMask; }
     // Raises EConvertError for a mask this edit does not support.
     void SetEditMask(const QString &mask);
+    // Pastes the clipboard's text; a text the mask does not admit changes
+    // nothing (a mask would quietly drop the characters it refuses).
+    void Paste();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    bool Admits(const QString &text) const;
+    void KeepCursorInReach();
+
     QString m_editMask;
     QList<bool> m_positions; // true for an input position, false for a literal
     bool m_saveLiterals = true;
@@ -171,6 +184,7 @@ public:
     void SetItemIndex(int index);
     TComboStyle Style() const { return m_style; }
     void SetStyle(TComboStyle style);
+    void Loaded() override;
 
     // Fired when the user chooses an item, not when the program sets one.
     TNotifyEvent OnChange;

@@ -60,6 +60,10 @@ public:
     void SetWindowState(TWindowState state);
     // The control that has (or last had) the focus within the form.
     QWidget *ActiveControl() const { return m_activeControl; }
+    // The order in which Tab visits the controls: TabOrder within each
+    // container, containers contributing their own controls in place.
+    const QList<QPointer<QWidget>> &TabChain() const { return m_tabChain; }
+    void SetTabChain(const QList<QWidget *> &chain);
 
     QMdiSubWindow *SubWindow() const { return m_subWindow; }
 
@@ -75,6 +79,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     friend class TApplication;
@@ -92,6 +97,7 @@ private:
     QPointer<QMdiSubWindow> m_subWindow;
     QPointer<QWidget> m_activeControl;
     QPointer<QWidget> m_focusSetInExit;
+    QList<QPointer<QWidget>> m_tabChain;
     bool m_inExit = false;
     bool m_released = false;
     bool m_visibleAtCreation = false;
