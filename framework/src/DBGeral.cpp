@@ -1,0 +1,1 @@
+#include <lvr/DBGeral.h>
