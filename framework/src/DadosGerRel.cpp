@@ -3,6 +3,7 @@
 #include <lvr/DadosGerRel.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 // Fills "%s" placeholders in order, as the message table's texts use them.
@@ -31,6 +32,14 @@ void TfrmDadosGerRel::Loaded()
 
 void TfrmDadosGerRel::RefreshReportList()
 {
+    // Definitions are saved by renaming a new file into place, which changes
+    // the folder's time: an unchanged folder needs no new reading.
+    const QString dir = QDir(Application->ReportDir()).filePath(lblCodRel->Caption());
+    const QDateTime stamp = QFileInfo(dir).lastModified();
+    if (dir == m_listedDir && stamp.isValid() && stamp == m_listedStamp)
+        return;
+    m_listedDir = dir;
+    m_listedStamp = stamp;
     const QString chosen = cbbReportNames->Text();
     m_reports = lvr::ListReports(Application->ReportDir(), lblCodRel->Caption());
     QStringList titles;

@@ -8,6 +8,8 @@
 #include <lvr/Messages.h>
 #include <lvr/Reports.h>
 
+#include <QDateTime>
+
 class LVR_FRAMEWORK_EXPORT TfrmDadosGerRel : public TForm
 {
     Q_OBJECT
@@ -72,4 +74,6 @@ public Q_SLOTS:
 private:
     void NotAvailable(const QString &key);
     QList<TReportInfo> m_reports;
+    QString m_listedDir;
+    QDateTime m_listedStamp; // the report folder's change time when last read
 };

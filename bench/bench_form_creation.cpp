@@ -1,0 +1,212 @@
+// Prints the cost of opening the screen: the first IniProc (the form made
+// from its definition) and a second one (the open screen brought forward),
+// beside making the same widgets directly in code.
+//
+//   build/bin/bench_form_creation [rounds]     (QT_QPA_PLATFORM=offscreen where no display)
+
+#include "MainWindow.h"
+#include "PackageLoader.h"
+
+#include <lvr/Application.h>
+#include <lvr/DadosGerRel.h>
+#include <lvr/FormReader.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+void flush()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// The screen's widget tree as its definitions make it, written out in code.
+void buildInCode(TfrmDadosGerRel *f)
+{
+    f->setObjectName(QStringLiteral("frmTermoAbertEncerramento"));
+    f->SetCaption(QStringLiteral("Termo de Abertura/Encerramento"));
+    f->SetFormStyle(TForm::fsMDIChild);
+    f->SetBorderStyle(TForm::bsSingle);
+    f->SetClientWidth(413);
+    f->SetClientHeight(307);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    f->setFont(font);
+
+    auto *grb = new TGroupBox(f);
+    grb->setObjectName(QStringLiteral("grbDadosRel"));
+    grb->setGeometry(0, 0, 413, 280);
+    auto *panRelat = new TPanel(grb);
+    panRelat->setObjectName(QStringLiteral("panRelat"));
+    panRelat->setGeometry(2, 15, 409, 22);
+    panRelat->SetBevelOuter(TPanel::bvNone);
+    auto *cbb = new TComboBox(panRelat);
+    cbb->setObjectName(QStringLiteral("cbbReportNames"));
+    cbb->setGeometry(4, 0, 338, 21);
+    cbb->SetStyle(TComboBox::csDropDownList);
+    cbb->setToolTip(QStringLiteral("Relatório a imprimir"));
+    auto *bvl = new TBevel(grb);
+    bvl->setObjectName(QStringLiteral("bvlSeparator"));
+    bvl->setGeometry(2, 153, 409, 0);
+    bvl->SetShape(TBevel::bsTopLine);
+
+    auto *panMenu = new TPanel(f);
+    panMenu->setObjectName(QStringLiteral("panMenu"));
+    panMenu->setGeometry(0, 280, 413, 27);
+    const struct { const char *name, *caption, *hint; int left, width; } buttons[] = {
+        {"sbtPrint", "Imprimir", "Imprimir o relatório", 2, 70},
+        {"sbtPreview", "Visualizar", "Visualizar o relatório na tela", 72, 70},
+        {"sbtReportEdit", "Editar", "Editar o relatório no editor de relatórios", 142, 70},
+        {"sbtSalvarComo", "Salvar como", "Salvar o relatório com outro título", 212, 80},
+    };
+    for (const auto &b : buttons) {
+        auto *sbt = new TSpeedButton(panMenu);
+        sbt->setObjectName(QString::fromLatin1(b.name));
+        sbt->setGeometry(b.left, 2, b.width, 23);
+        sbt->setText(QString::fromUtf8(b.caption));
+        sbt->setToolTip(QString::fromUtf8(b.hint));
+        sbt->setAutoRaise(true);
+    }
+    auto *lblTela = new TLabel(panMenu);
+    lblTela->setObjectName(QStringLiteral("lblCodTela"));
+    lblTela->setGeometry(300, 7, 60, 13);
+    lblTela->SetCaption(QStringLiteral("LVR00400"));
+    auto *lblRel = new TLabel(panMenu);
+    lblRel->setObjectName(QStringLiteral("lblCodRel"));
+    lblRel->setGeometry(370, 7, 34, 13);
+    lblRel->SetCaption(QStringLiteral("LVR004"));
+
+    auto *msg = new TMessages(f);
+    msg->setObjectName(QStringLiteral("msgPadrao"));
+    QStringList lines;
+    for (int i = 0; i < 22; ++i)
+        lines.append(QStringLiteral("Chave_%1|Texto da mensagem número %1 da tabela").arg(i));
+    msg->SetMessages(lines);
+    auto *msg2 = new TMessages(f);
+    msg2->setObjectName(QStringLiteral("msgMensagens"));
+    msg2->SetMessages(lines.mid(0, 4));
+    new TReportDesignerDialog(f);
+    for (const char *menu : {"ppmEditReport", "ppmSalvarRelatorio"}) {
+        auto *ppm = new TPopupMenu(f);
+        ppm->setObjectName(QString::fromLatin1(menu));
+        auto *item = new TMenuItem(ppm);
+        item->SetCaption(QStringLiteral("Item"));
+    }
+    auto *svd = new TSaveDialog(f);
+    svd->setObjectName(QStringLiteral("svdSaveReport"));
+
+    f->lblCodTela = lblTela;
+    f->grbDadosRel = grb;
+    f->bvlSeparator = bvl;
+    f->panRelat = panRelat;
+    f->cbbReportNames = cbb;
+    f->panMenu = panMenu;
+    f->lblCodRel = lblRel;
+    f->msgPadrao = msg;
+    f->msgMensagens = msg2;
+    f->Loaded(); // the report list, as after reading a definition
+    f->setFixedSize(f->size());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 30;
+
+    TApplication app;
+    app.SetReportDir(QStringLiteral(LVR_REPORT_DIR));
+    PackageLoader loader(QStringLiteral(LVR_PACKAGE_DIR));
+    MainWindow window(loader);
+    app.SetMainWindow(&window, window.MdiArea());
+    window.show();
+    QCoreApplication::processEvents();
+
+    const QString package = QStringLiteral("Pkg_Lvr00400");
+    loader.Load(package);
+    auto **instance = static_cast<TForm **>(loader.Resolve(package, "frmTermoAbertEncerramento"));
+
+    // Qt's first widgets pay for styles and fonts: paid before either side is timed.
+    {
+        TfrmDadosGerRel warm;
+        buildInCode(&warm);
+    }
+
+    QElapsedTimer t;
+    t.start();
+    loader.Open(package);
+    const double firstMs = t.nsecsElapsed() / 1e6;
+    t.start();
+    loader.Open(package);
+    const double secondMs = t.nsecsElapsed() / 1e6;
+
+    QList<double> openFromDefinition, openInCode, bringForward, readDefinition, buildCode;
+    for (int i = 0; i < rounds; ++i) {
+        (*instance)->Close();
+        flush();
+
+        t.start();
+        loader.Open(package);
+        openFromDefinition.append(t.nsecsElapsed() / 1e6);
+
+        t.start();
+        loader.Open(package);
+        bringForward.append(t.nsecsElapsed() / 1e6);
+
+        // the same widgets, made in code and shown the same way
+        t.start();
+        auto *direct = new TfrmDadosGerRel;
+        buildInCode(direct);
+        direct->Show();
+        direct->RefreshReportList(); // what its activation does
+        direct->Repaint();
+        openInCode.append(t.nsecsElapsed() / 1e6);
+        delete direct->SubWindow();
+        flush();
+
+        // the making alone, without showing: the reader against the code
+        t.start();
+        {
+            TfrmDadosGerRel f;
+            lvr::ReadFormDefinitions(&f, {QStringLiteral(":/lvr/framework/TfrmDadosGerRel.dfm")});
+            readDefinition.append(t.nsecsElapsed() / 1e6);
+        }
+        t.start();
+        {
+            TfrmDadosGerRel f;
+            buildInCode(&f);
+            buildCode.append(t.nsecsElapsed() / 1e6);
+        }
+    }
+
+    std::printf("form creation, %d rounds, medians in ms\n", rounds);
+    std::printf("  first IniProc (definition read and parsed, form shown)  %8.3f\n", firstMs);
+    std::printf("  second IniProc (open screen brought forward)            %8.3f   target < 1 ms: %s\n",
+                secondMs, secondMs < 1.0 ? "met" : "NOT met");
+    std::printf("  IniProc after close (form from its definition, shown)   %8.3f\n", median(openFromDefinition));
+    std::printf("  same widgets made in code, shown                        %8.3f   ratio %.2f\n",
+                median(openInCode), median(openFromDefinition) / median(openInCode));
+    std::printf("  IniProc on the open screen                              %8.3f\n", median(bringForward));
+    std::printf("  making alone: definition reader                         %8.3f\n", median(readDefinition));
+    std::printf("  making alone: code                                      %8.3f   ratio %.2f   target <= 1.5: %s\n",
+                median(buildCode), median(readDefinition) / median(buildCode),
+                median(readDefinition) / median(buildCode) <= 1.5 ? "met" : "NOT met");
+    (*instance)->Close();
+    flush();
+    return 0;
+}
