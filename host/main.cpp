@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStyle>
 #include <QTranslator>
 
 #include <cstdio>
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("lvr"));
     QApplication::setApplicationDisplayName(QStringLiteral("Livros Fiscais"));
     QApplication::setApplicationVersion(QStringLiteral(LVR_VERSION));
+    QApplication::setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
 
     // Qt's own dialogs speak the users' language.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
