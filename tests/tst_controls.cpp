@@ -7,6 +7,9 @@
 #include <lvr/FormReader.h>
 
 #include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -24,7 +27,8 @@ public:
     TMaskEdit *medB = nullptr;
     TMaskEdit *medC = nullptr;
     bool failA = false;
-    int exitsA = 0, exitsB = 0, changesA = 0;
+    int exitsA = 0, exitsB = 0, changesA = 0, closes = 0, listChanges = 0;
+    TCloseAction closeAction = caHide;
 
 public slots:
     void medAExit(QObject *)
@@ -41,7 +45,23 @@ public slots:
         }
     }
     void medBExit(QObject *) { ++exitsB; }
+    void FormClose(QObject *, TCloseAction &Action)
+    {
+        ++closes;
+        Action = closeAction;
+    }
+    void cbbListaChange(QObject *) { ++listChanges; }
     void medAChange(QObject *) { ++changesA; }
+};
+
+// Stands in for the desktop's browser.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
 };
 
 static const char *checkFormDefinition = R"(object frmCheck: CheckForm
@@ -49,6 +69,21 @@ static const char *checkFormDefinition = R"(object frmCheck: CheckForm
   ClientWidth = 300
   ClientHeight = 120
   FormStyle = fsMDIChild
+  HelpFile = 'Teste.hlp'
+  HelpContext = 42
+  OnClose = FormClose
+  object cbbLista: TComboBox
+    Left = 150
+    Top = 10
+    Width = 120
+    Height = 21
+    Style = csDropDownList
+    Items.Strings = (
+      'um'
+      'dois')
+    TabOrder = 3
+    OnChange = cbbListaChange
+  end
   object medA: TMaskEdit
     Left = 10
     Top = 10
@@ -205,10 +240,13 @@ private slots:
         QTest::keyClick(form->medB, Qt::Key_Tab);
         QCOMPARE(form->exitsB, 1);
         QVERIFY(form->medC->hasFocus());
+        auto *list = form->findChild<TComboBox *>(QStringLiteral("cbbLista"));
         QTest::keyClick(form->medC, Qt::Key_Tab);
+        QVERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Tab);
         QVERIFY(form->medA->hasFocus());
         QTest::keyClick(form->medA, Qt::Key_Backtab);
-        QVERIFY(form->medC->hasFocus());
+        QVERIFY(list->hasFocus());
         QCOMPARE(host->presenter->messages.size(), 0);
 
         // a disabled field is passed over
@@ -216,6 +254,65 @@ private slots:
         focusAndWait(form->medA);
         QTest::keyClick(form->medA, Qt::Key_Tab);
         QVERIFY(form->medC->hasFocus());
+    }
+
+    void closeActions_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("minimized");
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("none keeps it open") << int(caNone) << true << false << false;
+        QTest::newRow("hide") << int(caHide) << false << false << false;
+        QTest::newRow("minimize") << int(caMinimize) << true << true << false;
+        QTest::newRow("free destroys it after the event") << int(caFree) << false << false << true;
+    }
+    void closeActions()
+    {
+        QFETCH(int, action);
+        QFETCH(bool, visible);
+        QFETCH(bool, minimized);
+        QFETCH(bool, destroyed);
+        form->closeAction = TCloseAction(action);
+        QPointer<CheckForm> f = form;
+        form->Close();
+        QVERIFY(f); // never inside its own handler
+        QCOMPARE(form->closes, 1);
+        HostFixture::FlushDeletes();
+        QCOMPARE(f.isNull(), destroyed);
+        if (!destroyed) {
+            QCOMPARE(form->SubWindow()->isVisible(), visible);
+            QCOMPARE(form->WindowState() == wsMinimized, minimized);
+        }
+    }
+
+    void listChangeEventOnTheUsersChoiceOnly()
+    {
+        auto *list = form->findChild<TComboBox *>(QStringLiteral("cbbLista"));
+        list->SetItemIndex(1);
+        QCOMPARE(form->listChanges, 0);
+        focusAndWait(list);
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(list->Text(), QStringLiteral("um"));
+        QCOMPARE(form->listChanges, 1);
+    }
+
+    void f1OpensTheFormsHelpPageWhenInstalled()
+    {
+        UrlRecorder opener;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+        QTemporaryDir help;
+        host->app.SetHelpDir(help.path());
+        focusAndWait(form->medA);
+        QTest::keyClick(form->medA, Qt::Key_F1);
+        QCOMPARE(opener.opened.size(), 0); // not installed
+        QDir().mkpath(help.filePath(QStringLiteral("Teste")));
+        QFile page(help.filePath(QStringLiteral("Teste/42.html")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.close();
+        QTest::keyClick(form->medA, Qt::Key_F1);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(page.fileName())});
     }
 
     void leavingTheWindowIsNoExit()
