@@ -436,7 +436,7 @@ public:
                                 .arg(QString::fromLatin1(root.className), QString::fromLatin1(formClass)));
         m_form->setObjectName(QString::fromLatin1(root.name));
         m_rootLines.append({rootClass, m_file, root.line});
-        applyBody(m_form, m_form, root);
+        applyBody(m_form, root);
     }
 
     void Finish()
@@ -470,9 +470,8 @@ private:
 
     [[noreturn]] void fail(int line, const QString &reason) const { throw EFormDefinitionError(m_file, line, reason); }
 
-    void applyBody(QObject *obj, QObject *owner, const DfmObject &def)
+    void applyBody(QObject *obj, const DfmObject &def)
     {
-        Q_UNUSED(owner);
         for (const auto &prop : def.properties)
             setProperty(obj, prop);
         QWidget *asWidget = qobject_cast<QWidget *>(obj);
@@ -503,7 +502,7 @@ private:
                 m_components.insert(name, made);
                 m_loadOrder.append(made);
             }
-            applyBody(made, obj, child);
+            applyBody(made, child);
         }
     }
 

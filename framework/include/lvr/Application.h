@@ -138,8 +138,6 @@ private:
     void Carry(std::exception_ptr error) noexcept;
     void FormDestroyed(QObject *form);
 
-    friend class TForm;
-
     QList<TForm *> m_forms;
     QList<FormObserver> m_observers;
     QPointer<QMainWindow> m_mainWindow;
