@@ -324,6 +324,7 @@ void TMaskEdit::SetEditMask(const QString &mask)
 {
     m_editMask = mask;
     m_positions.clear();
+    m_literals.clear();
     m_saveLiterals = true;
     if (mask.isEmpty()) {
         setInputMask(QString());
@@ -345,6 +346,7 @@ void TMaskEdit::SetEditMask(const QString &mask)
         case '/': case ':': case '-': case '.': case ',': case ' ': case '(': case ')':
             qtMask += QLatin1Char('\\');
             qtMask += c;
+            m_literals += c;
             m_positions.append(false);
             break;
         default:
@@ -361,7 +363,8 @@ bool TMaskEdit::Admits(const QString &text) const
     if (m_positions.isEmpty())
         return true;
     for (const QChar c : text)
-        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != m_blank && c != QLatin1Char(' '))
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != m_blank && c != QLatin1Char(' ')
+            && !m_literals.contains(c))
             return false;
     return true;
 }

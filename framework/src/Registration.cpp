@@ -1,6 +1,7 @@
 #include <lvr/Component.h>
 #include <lvr/Controls.h>
 #include <lvr/DadosGerRel.h>
+#include <lvr/DateEdit.h>
 #include <lvr/Menus.h>
 #include <lvr/Messages.h>
 #include <lvr/Reports.h>
@@ -20,6 +21,7 @@ void lvrRegisterFrameworkClasses()
     TClassRegistry::Register<TGroupBox>();
     TClassRegistry::Register<TBevel>();
     TClassRegistry::Register<TSpeedButton>();
+    TClassRegistry::Register<TDateEditPlus>();
     TClassRegistry::Register<TMessages>();
     TClassRegistry::Register<TMenuItem>();
     TClassRegistry::Register<TPopupMenu>();

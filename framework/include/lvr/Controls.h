@@ -160,6 +160,7 @@ private:
 
     QString m_editMask;
     QList<bool> m_positions; // true for an input position, false for a literal
+    QString m_literals;
     bool m_saveLiterals = true;
     QChar m_blank = QLatin1Char(' ');
 };
