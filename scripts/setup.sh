@@ -9,6 +9,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # run: SQL drivers, translations, fonts
   libqt6sql6-sqlite qt6-translations-l10n fonts-liberation fonts-dejavu-core
+  libqt6sql6-psql libqt6sql6-ibase libqt6sql6-odbc libfbclient2
+  # ODBC drivers the tests reach PostgreSQL and SQLite through
+  unixodbc odbc-postgresql libsqliteodbc
 )
 
 missing=()

@@ -16,6 +16,12 @@ EInvalidCast::~EInvalidCast() = default;
 
 EInvalidOperation::~EInvalidOperation() = default;
 
+EDatabaseError::EDatabaseError(const QString &message, const QString &engineMessage, const QString &nativeCode)
+    : Exception(message), m_engineMessage(engineMessage), m_nativeCode(nativeCode)
+{
+}
+EDatabaseError::~EDatabaseError() = default;
+
 EFormDefinitionError::EFormDefinitionError(const QString &file, int line, const QString &reason)
     : Exception(QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(reason)),
       m_file(file), m_line(line), m_reason(reason)

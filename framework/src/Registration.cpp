@@ -1,9 +1,13 @@
+#include <lvr/BtnPesquisa.h>
 #include <lvr/Component.h>
+#include <lvr/Connection.h>
 #include <lvr/Controls.h>
+#include <lvr/Data.h>
 #include <lvr/DadosGerRel.h>
 #include <lvr/DateEdit.h>
 #include <lvr/Menus.h>
 #include <lvr/Messages.h>
+#include <lvr/Query.h>
 #include <lvr/Reports.h>
 
 // The classes every form definition can name.
@@ -22,9 +26,17 @@ void lvrRegisterFrameworkClasses()
     TClassRegistry::Register<TBevel>();
     TClassRegistry::Register<TSpeedButton>();
     TClassRegistry::Register<TDateEditPlus>();
+    TClassRegistry::Register<TBtnPesquisa>();
     TClassRegistry::Register<TMessages>();
     TClassRegistry::Register<TMenuItem>();
     TClassRegistry::Register<TPopupMenu>();
     TClassRegistry::Register<TSaveDialog>();
     TClassRegistry::Register<TReportDesignerDialog>();
+    TClassRegistry::Register<TADOIBQuery>();
+    TClassRegistry::Register<TADOIBStringField>();
+    TClassRegistry::Register<TStringField>();
+    TClassRegistry::Register<TDataSource>();
+    TClassRegistry::Register<TADOConnection>();
+    TClassRegistry::Register<TIBDatabase>();
+    TClassRegistry::Register<TIBTransaction>();
 }

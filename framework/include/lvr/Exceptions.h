@@ -55,6 +55,23 @@ public:
     ~EInvalidOperation() override;
 };
 
+// A failure of the database or of a statement. Message() is what the user
+// sees: where it happened and the engine's own text.
+class LVR_FRAMEWORK_EXPORT EDatabaseError : public Exception
+{
+public:
+    explicit EDatabaseError(const QString &message, const QString &engineMessage = {},
+                            const QString &nativeCode = {});
+    ~EDatabaseError() override;
+
+    const QString &EngineMessage() const noexcept { return m_engineMessage; }
+    const QString &NativeCode() const noexcept { return m_nativeCode; }
+
+private:
+    QString m_engineMessage;
+    QString m_nativeCode;
+};
+
 // A form definition that cannot be loaded: names the file and the line.
 class LVR_FRAMEWORK_EXPORT EFormDefinitionError : public Exception
 {
