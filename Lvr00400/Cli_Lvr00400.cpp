@@ -1,10 +1,30 @@
 #include "Cli_Lvr00400.h"
 
 #include <lvr/Application.h>
+#include <lvr/Consiste.h>
 
 // Module initialization: set each time the package is loaded.
 bool boStCriado = false;
 TfrmTermoAbertEncerramento *frmTermoAbertEncerramento = nullptr;
+
+namespace {
+// The two terms of the inventory register take no tax and both registrations.
+const QString tituloAberturaInventario = QStringLiteral("Termo de Abertura (Registro de Inventário)");
+const QString tituloEncerramentoInventario = QStringLiteral("Termo de Encerramento (Registro de Inventário)");
+
+// Runs a check's steps; whatever they raise puts the focus on the field being
+// checked first and then goes on unchanged.
+template<class Steps>
+void guarded(TControl *field, Steps &&steps)
+{
+    try {
+        steps();
+    } catch (...) {
+        field->SetFocus();
+        throw;
+    }
+}
+} // namespace
 
 TfrmTermoAbertEncerramento::TfrmTermoAbertEncerramento() = default;
 TfrmTermoAbertEncerramento::~TfrmTermoAbertEncerramento() = default;
@@ -41,6 +61,8 @@ void IniProc()
     CriaTermoAbertEncerra();
 }
 
+// --- lifecycle ---------------------------------------------------------------
+
 void TfrmTermoAbertEncerramento::FormClose(QObject *Sender, TCloseAction &Action)
 {
     TfrmDadosGerRel::FormClose(Sender, Action);
@@ -53,4 +75,302 @@ void TfrmTermoAbertEncerramento::FormActivate(QObject *Sender)
     TfrmDadosGerRel::FormActivate(Sender);
     Repaint();
     cbbReportNames->OnChange(cbbReportNames);
+}
+
+// --- report type -------------------------------------------------------------
+
+void TfrmTermoAbertEncerramento::cbbReportNamesChange(QObject *)
+{
+    const QString title = cbbReportNames->Text();
+    if (title == tituloAberturaInventario || title == tituloEncerramentoInventario) {
+        lblCdImposto->SetEnabled(false);
+        medCdImposto->Clear();
+        medCdImposto->SetEnabled(false);
+        btpImposto->SetEnabled(false);
+        edtNmImposto->Clear();
+        edtNmImposto->SetEnabled(false);
+        lblInscricao->SetEnabled(true);
+        edtNrInscricao->SetEnabled(true);
+        btpInscricao->SetEnabled(true);
+        lblinscricaoM->SetEnabled(true);
+        edtNrInscricaoM->SetEnabled(true);
+        btpinscricaoM->SetEnabled(true);
+        return;
+    }
+    lblCdImposto->SetEnabled(true);
+    medCdImposto->SetEnabled(true);
+    btpImposto->SetEnabled(true);
+    edtNmImposto->SetEnabled(false);
+    if (EmptyString(medCdImposto->Text())) {
+        edtNrInscricaoM->Clear();
+        lblinscricaoM->SetEnabled(false);
+        edtNrInscricaoM->SetEnabled(false);
+        btpinscricaoM->SetEnabled(false);
+        edtNrInscricao->Clear();
+        lblInscricao->SetEnabled(false);
+        edtNrInscricao->SetEnabled(false);
+        btpInscricao->SetEnabled(false);
+    } else {
+        Vd_Imposto(false);
+    }
+}
+
+// --- tax ---------------------------------------------------------------------
+
+void TfrmTermoAbertEncerramento::Vd_Imposto(bool required)
+{
+    if (!medCdImposto->Enabled())
+        return;
+    const bool empty = EmptyString(medCdImposto->Text());
+    guarded(medCdImposto, [&] {
+        if (empty) {
+            if (required)
+                MensErro(msgPadrao->Msg(QStringLiteral("Impo_Inf")), true);
+            return;
+        }
+        medCdImposto->SetText(Ajusta(medCdImposto->Text(), 2));
+        qryImposto->Close();
+        qryImposto->ParamByName(QStringLiteral("P_IMPOSTONFE"))->SetAsString(medCdImposto->Text());
+        qryImposto->ParamByName(QStringLiteral("P_TIMPOSTONFE"))->Clear();
+        qryImposto->Open();
+        if (qryImposto->IsEmpty())
+            MensErro(msgPadrao->Msg(QStringLiteral("Impo_Cad")), true);
+        edtNmImposto->SetText(qryImpostoSGIMPOSTONFE->AsString());
+        const QString indicator = qryImpostoIDORGARRECADNFE->AsString();
+        if (EmptyString(indicator))
+            return;
+        switch (indicator.at(0).unicode()) {
+        case 'E':
+            dtsInscricao->SetDataSet(qryInscrEstad->Query());
+            lblInscricao->SetCaption(msgPadrao->Msg(QStringLiteral("InscEsta")));
+            btpInscricao->SetEmptyError(msgPadrao->Msg(QStringLiteral("PesqEsta")));
+            lblInscricao->SetEnabled(true);
+            edtNrInscricao->SetEnabled(true);
+            btpInscricao->SetEnabled(true);
+            lblinscricaoM->SetEnabled(false);
+            edtNrInscricaoM->SetEnabled(false);
+            edtNrInscricaoM->Clear();
+            btpinscricaoM->SetEnabled(false);
+            break;
+        case 'M':
+            dtsInscMunicip->SetDataSet(qryInscrMunicip->Query());
+            lblinscricaoM->SetCaption(msgPadrao->Msg(QStringLiteral("InscMuni")));
+            btpinscricaoM->SetEmptyError(msgPadrao->Msg(QStringLiteral("PesqMuni")));
+            lblinscricaoM->SetEnabled(true);
+            edtNrInscricaoM->SetEnabled(true);
+            btpinscricaoM->SetEnabled(true);
+            lblInscricao->SetEnabled(false);
+            edtNrInscricao->SetEnabled(false);
+            edtNrInscricao->Clear();
+            btpInscricao->SetEnabled(false);
+            break;
+        default:
+            edtNrInscricao->Clear();
+            edtNrInscricaoM->Clear();
+            lblinscricaoM->SetEnabled(false);
+            edtNrInscricaoM->SetEnabled(false);
+            btpinscricaoM->SetEnabled(false);
+            lblInscricao->SetEnabled(false);
+            edtNrInscricao->SetEnabled(false);
+            btpInscricao->SetEnabled(false);
+            break;
+        }
+    });
+}
+
+void TfrmTermoAbertEncerramento::medCdImpostoExit(QObject *) { Vd_Imposto(false); }
+
+void TfrmTermoAbertEncerramento::medCdImpostoChange(QObject *)
+{
+    edtNmImposto->Clear();
+    edtNrInscricao->Clear();
+    edtNrInscricaoM->Clear();
+}
+
+// --- company and registrations -----------------------------------------------
+
+void TfrmTermoAbertEncerramento::Vd_Empresa(bool required)
+{
+    const bool empty = EmptyString(medCdEmpresa->Text());
+    guarded(medCdEmpresa, [&] {
+        if (empty) {
+            if (required)
+                MensErro(msgPadrao->Msg(QStringLiteral("Empr_Inf")), true);
+            return;
+        }
+        medCdEmpresa->SetText(Ajusta(medCdEmpresa->Text(), 2));
+        qryEmpresa->Close();
+        qryEmpresa->ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(medCdEmpresa->Text());
+        qryEmpresa->ParamByName(QStringLiteral("P_TEMPRESA"))->Clear();
+        qryEmpresa->Open();
+        if (qryEmpresa->IsEmpty())
+            MensErro(msgPadrao->Msg(QStringLiteral("Empr_Cad")), true);
+        edtNmEmpresa->SetText(qryEmpresaNMEMPRESA->AsString());
+    });
+}
+
+void TfrmTermoAbertEncerramento::Vd_Inscricao(bool required)
+{
+    if (!edtNrInscricao->Enabled())
+        return;
+    const bool empty = EmptyString(edtNrInscricao->Text());
+    guarded(edtNrInscricao, [&] {
+        if (empty) {
+            if (required)
+                MensErro(msgPadrao->Msg(QStringLiteral("InscEsta_Inf")), true);
+            return;
+        }
+        qryVdInscr->Close();
+        qryVdInscr->ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(medCdEmpresa->Text());
+        qryVdInscr->ParamByName(QStringLiteral("P_INSCESTA"))->SetAsString(edtNrInscricao->Text());
+        qryVdInscr->Open();
+        if (qryVdInscr->IsEmpty())
+            MensErro(msgPadrao->Msg(QStringLiteral("InscEsta_Cad")), true);
+    });
+}
+
+void TfrmTermoAbertEncerramento::Vd_InscricaoM(bool required)
+{
+    if (!edtNrInscricaoM->Enabled())
+        return;
+    const bool empty = EmptyString(edtNrInscricaoM->Text());
+    guarded(edtNrInscricaoM, [&] {
+        if (empty) {
+            if (required)
+                MensErro(msgPadrao->Msg(QStringLiteral("InscMuni_Inf")), true);
+            return;
+        }
+        qryVdInscrM->Close();
+        qryVdInscrM->ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(medCdEmpresa->Text());
+        qryVdInscrM->ParamByName(QStringLiteral("P_INSCMUNI"))->SetAsString(edtNrInscricaoM->Text());
+        qryVdInscrM->Open();
+        if (qryVdInscrM->IsEmpty())
+            MensErro(msgPadrao->Msg(QStringLiteral("InscMuni_Cad")), true);
+    });
+}
+
+void TfrmTermoAbertEncerramento::medCdEmpresaExit(QObject *) { Vd_Empresa(false); }
+
+void TfrmTermoAbertEncerramento::medCdEmpresaChange(QObject *)
+{
+    edtNmEmpresa->Clear();
+    edtNrInscricao->Clear();
+    edtNrInscricaoM->Clear();
+}
+
+void TfrmTermoAbertEncerramento::qryin(QObject *) { Vd_Inscricao(false); }
+
+void TfrmTermoAbertEncerramento::edtNrInscricaoMExit(QObject *) { Vd_InscricaoM(false); }
+
+// --- print parameters --------------------------------------------------------
+
+void TfrmTermoAbertEncerramento::Vd_Impressao()
+{
+    // Invalid dates first, and CheckValidDate moves no focus.
+    if (!EmptyString(depAbertura->Text()))
+        depAbertura->CheckValidDate();
+    if (!EmptyString(depEncerramento->Text()))
+        depEncerramento->CheckValidDate();
+    auto required = [this](TControl *field, const QString &text, const char *key) {
+        guarded(field, [&] {
+            if (EmptyString(text))
+                MensErro(msgPadrao->Msg(QLatin1String(key)), true);
+        });
+    };
+    required(medNumOrdem, medNumOrdem->Text(), "Ordem_Inf");
+    required(depAbertura, depAbertura->Text(), "DataAber_Inf");
+    required(depEncerramento, depEncerramento->Text(), "DataEncer_Inf");
+    guarded(depAbertura, [&] {
+        const QDateTime opening = depAbertura->GetDate();
+        const QDateTime closing = depEncerramento->GetDate();
+        if (closing < opening)
+            MensErro(msgPadrao->Msg(QStringLiteral("DtIni>DtFim")), true);
+    });
+    required(medPagInicial, medPagInicial->Text(), "PagInicial_Inf");
+    required(medPagFinal, medPagFinal->Text(), "PagFinal_Inf");
+    guarded(medPagInicial, [&] {
+        // equal-width right-aligned digit texts compare in numeric order
+        if (Ajusta(medPagInicial->Text(), 5) > Ajusta(medPagFinal->Text(), 5))
+            MensErro(msgPadrao->Msg(QStringLiteral("PagIni>PagFim")), true);
+    });
+}
+
+void TfrmTermoAbertEncerramento::medNumOrdemExit(QObject *Sender)
+{
+    auto *field = SenderAs<TMaskEdit>(Sender);
+    field->SetText(Ajusta(field->Text(), 2));
+}
+
+void TfrmTermoAbertEncerramento::medPagInicialExit(QObject *Sender)
+{
+    auto *field = SenderAs<TMaskEdit>(Sender);
+    field->SetText(Ajusta(field->Text(), 5));
+}
+
+void TfrmTermoAbertEncerramento::depAberturaExit(QObject *)
+{
+    if (!EmptyString(depAbertura->Text()))
+        depAbertura->CheckValidDate();
+}
+
+void TfrmTermoAbertEncerramento::depEncerramentoExit(QObject *)
+{
+    if (!EmptyString(depEncerramento->Text()))
+        depEncerramento->CheckValidDate();
+}
+
+// --- search buttons ----------------------------------------------------------
+
+void TfrmTermoAbertEncerramento::btpImpostoBeforePesq(QObject *, bool &)
+{
+    qryImposto->Close();
+    qryImposto->ParamByName(QStringLiteral("P_IMPOSTONFE"))->Clear();
+    qryImposto->ParamByName(QStringLiteral("P_TIMPOSTONFE"))->SetAsString(QStringLiteral("T"));
+    qryImposto->Open();
+}
+
+void TfrmTermoAbertEncerramento::btpImpostoAfterPesq(QObject *)
+{
+    medCdImposto->SetText(qryImpostoCDIMPOSTONFE->AsString());
+    edtNmImposto->SetText(qryImpostoSGIMPOSTONFE->AsString());
+}
+
+void TfrmTermoAbertEncerramento::btpEmpresaBeforePesq(QObject *, bool &)
+{
+    qryEmpresa->Close();
+    qryEmpresa->ParamByName(QStringLiteral("P_EMPRESA"))->Clear();
+    qryEmpresa->ParamByName(QStringLiteral("P_TEMPRESA"))->SetAsString(QStringLiteral("T"));
+    qryEmpresa->Open();
+}
+
+void TfrmTermoAbertEncerramento::btpEmpresaAfterPesq(QObject *)
+{
+    medCdEmpresa->SetText(qryEmpresaCDEMPRESA->AsString());
+    edtNmEmpresa->SetText(qryEmpresaNMEMPRESA->AsString());
+}
+
+void TfrmTermoAbertEncerramento::btpInscricaoBeforePesq(QObject *, bool &)
+{
+    qryInscrEstad->Close();
+    qryInscrEstad->ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(medCdEmpresa->Text());
+    qryInscrEstad->ParamByName(QStringLiteral("P_INSCESTA"))->SetAsString(QStringLiteral("T"));
+    qryInscrEstad->Open();
+}
+
+void TfrmTermoAbertEncerramento::btpInscricaoAfterPesq(QObject *)
+{
+    edtNrInscricao->SetText(qryInscrEstadCDINSCESTA->AsString());
+}
+
+void TfrmTermoAbertEncerramento::btpinscricaoMBeforePesq(QObject *, bool &)
+{
+    qryInscrMunicip->Close();
+    qryInscrMunicip->ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(medCdEmpresa->Text());
+    qryInscrMunicip->ParamByName(QStringLiteral("P_INSCMUNI"))->SetAsString(QStringLiteral("T"));
+    qryInscrMunicip->Open();
+}
+
+void TfrmTermoAbertEncerramento::btpinscricaoMAfterPesq(QObject *)
+{
+    edtNrInscricaoM->SetText(qryInscrMunicipCDINSCMUNI->AsString());
 }

@@ -3,6 +3,7 @@
 // main window and loader around the application object.
 
 #include <lvr/Application.h>
+#include <lvr/DBGeral.h>
 #include <lvr/Forms.h>
 
 #include "MainWindow.h"
@@ -32,8 +33,8 @@ public:
     QList<Entry> messages;
 };
 
-// The host as the program runs it: application object, package loader and
-// MDI main window, shown and active.
+// The host as the program runs it: application object, shared data module,
+// package loader and MDI main window, shown and active.
 struct HostFixture
 {
     explicit HostFixture(const QString &packageDir = qEnvironmentVariable("LVR_PACKAGE_DIR"))
@@ -57,6 +58,7 @@ struct HostFixture
     }
 
     TApplication app;
+    TdtmDBGeral module; // as in the host: there before any screen, connected when a test needs it
     PackageLoader loader;
     MainWindow window;
     RecordingPresenter *presenter = nullptr;

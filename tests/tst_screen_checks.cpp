@@ -1,0 +1,449 @@
+// The screen on a small database: layout, message table, the tax, company,
+// registration and print-parameter checks and the report type switching.
+
+#include "ScreenFixture.h"
+
+#include <lvr/Consiste.h>
+
+namespace {
+const QString aberturaInventario = QStringLiteral("Termo de Abertura (Registro de Inventário)");
+const QString encerramentoInventario = QStringLiteral("Termo de Encerramento (Registro de Inventário)");
+} // namespace
+
+class ScreenChecksTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ScreenFixture> s;
+    TMaskEdit *imposto = nullptr, *empresa = nullptr, *inscr = nullptr, *inscrM = nullptr, *ordem = nullptr,
+              *pagIni = nullptr, *pagFim = nullptr;
+    TEdit *nmImposto = nullptr, *nmEmpresa = nullptr;
+    TDateEditPlus *abertura = nullptr, *encerramento = nullptr;
+    TLabel *lblInscr = nullptr, *lblInscrM = nullptr;
+    TBtnPesquisa *btpInscr = nullptr, *btpInscrM = nullptr;
+
+    QStringList messages() const { return s->presenter->Texts(); }
+    QWidget *focused() const { return QApplication::focusWidget(); }
+    // Enabled states of the two registration rows: label, field, button.
+    QString rows() const
+    {
+        auto on = [](TControl *c) { return c->Enabled() ? QLatin1Char('1') : QLatin1Char('0'); };
+        return QString() + on(lblInscr) + on(inscr) + on(btpInscr) + QLatin1Char('|') + on(lblInscrM) + on(inscrM) + on(btpInscrM);
+    }
+    void chooseReport(const QString &title)
+    {
+        auto *list = s->form->cbbReportNames;
+        list->SetItemIndex(list->Items().indexOf(title));
+        QCOMPARE(list->Text(), title);
+        s->app.Dispatch([&] { list->OnChange(list); });
+    }
+
+private slots:
+    void init()
+    {
+        s = std::make_unique<ScreenFixture>();
+        s->Open();
+        imposto = s->C<TMaskEdit>("medCdImposto");
+        empresa = s->C<TMaskEdit>("medCdEmpresa");
+        inscr = s->C<TMaskEdit>("edtNrInscricao");
+        inscrM = s->C<TMaskEdit>("edtNrInscricaoM");
+        ordem = s->C<TMaskEdit>("medNumOrdem");
+        pagIni = s->C<TMaskEdit>("medPagInicial");
+        pagFim = s->C<TMaskEdit>("medPagFinal");
+        nmImposto = s->C<TEdit>("edtNmImposto");
+        nmEmpresa = s->C<TEdit>("edtNmEmpresa");
+        abertura = s->C<TDateEditPlus>("depAbertura");
+        encerramento = s->C<TDateEditPlus>("depEncerramento");
+        lblInscr = s->C<TLabel>("lblInscricao");
+        lblInscrM = s->C<TLabel>("lblinscricaoM");
+        btpInscr = s->C<TBtnPesquisa>("btpInscricao");
+        btpInscrM = s->C<TBtnPesquisa>("btpinscricaoM");
+        // another report than the inventory ones, as the user would start
+        chooseReport(QStringLiteral("Termo de Abertura"));
+        s->presenter->messages.clear();
+    }
+    void cleanup()
+    {
+        s.reset();
+        HostFixture::FlushDeletes();
+    }
+
+    void layoutAsDefined()
+    {
+        TfrmDadosGerRel *f = s->form;
+        QCOMPARE(f->Caption(), QStringLiteral("Termo de Abertura/Encerramento"));
+        QCOMPARE(f->size(), QSize(413, 307));
+        QCOMPARE(f->SubWindow()->pos(), QPoint(554, 165));
+        QCOMPARE(f->grbDadosRel->geometry(), QRect(0, 0, 413, 280));
+        QCOMPARE(f->cbbReportNames->width(), 338);
+        QCOMPARE(imposto->geometry(), QRect(125, 49, 25, 21));
+        QCOMPARE(inscrM->geometry(), QRect(126, 122, 123, 21));
+        QCOMPARE(pagFim->geometry(), QRect(187, 227, 38, 21));
+        QCOMPARE(s->C<TBtnPesquisa>("btpInscricao")->geometry(), QRect(253, 99, 20, 22));
+        QCOMPARE(s->C<TLabel>("lblMeioIntervalo")->pos(), QPoint(171, 234));
+        QCOMPARE(s->C<TLabel>("lblInscricao")->Caption(), QStringLiteral("Inscrição Estadual"));
+        QCOMPARE(s->C<TLabel>("lblIntervaloPagina")->Caption(), QStringLiteral("Páginas"));
+        QVERIFY(s->C<TLabel>("lblEmpresa")->font().bold());
+        QCOMPARE(s->C<TLabel>("lblEmpresa")->FocusControl(), empresa);
+        const QColor info = QPalette().color(QPalette::ToolTipBase);
+        for (TEdit *e : std::initializer_list<TEdit *>{imposto, empresa, inscr, inscrM, ordem, pagIni, pagFim, abertura})
+            QCOMPARE(e->palette().color(QPalette::Base), info);
+        QCOMPARE(nmEmpresa->palette().color(QPalette::Disabled, QPalette::Base), QPalette().color(QPalette::Button));
+        QCOMPARE(imposto->maxLength(), 2);
+        QCOMPARE(pagIni->maxLength(), 5);
+        QCOMPARE(inscr->maxLength(), 16);
+        QCOMPARE(abertura->NomeSemana(), (QStringList{"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"}));
+        QCOMPARE(abertura->ValidDateColor(), QColor(Qt::blue));
+        for (const char *b : {"btpImposto", "btpEmpresa", "btpInscricao", "btpinscricaoM"}) {
+            QCOMPARE(s->C<TBtnPesquisa>(b)->Hint(), QStringLiteral("Pesquisar"));
+            QCOMPARE(s->C<TBtnPesquisa>(b)->focusPolicy(), Qt::NoFocus);
+        }
+        QCOMPARE(s->C<TBtnPesquisa>("btpinscricaoM")->EmptyError(), QStringLiteral("Não há inscrição municipal cadastrada para a empresa informada."));
+        QCOMPARE(f->HelpFile(), QStringLiteral("LvrHelp.Hlp"));
+
+        // tab order of the fields; the name fields never take part while disabled
+        QList<QWidget *> chain;
+        for (const auto &w : f->TabChain())
+            if (w && w != f->cbbReportNames)
+                chain.append(w);
+        QCOMPARE(chain, (QList<QWidget *>{imposto, empresa, inscr, inscrM, ordem, abertura, encerramento,
+                                          nmEmpresa, pagIni, pagFim, nmImposto}));
+        QVERIFY(!nmImposto->isEnabled() && !nmEmpresa->isEnabled());
+    }
+
+    void initialStates()
+    {
+        // a fresh instance before any report is chosen: both registration rows off
+        QCOMPARE(rows(), QStringLiteral("000|000"));
+        QVERIFY(imposto->Enabled() && empresa->Enabled() && s->C<TBtnPesquisa>("btpImposto")->Enabled());
+        QVERIFY(EmptyString(imposto->Text()));
+        QVERIFY(EmptyString(abertura->Text()));
+    }
+
+    void messageTable()
+    {
+        const QStringList lines = s->form->msgPadrao->Messages();
+        QCOMPARE(lines.size(), 22);
+        QCOMPARE(lines.first(), QStringLiteral("Arq_Rel_Err|O arquivo contendo a definição do relatório de código '%s' não foi encontrado no diretório '%s'."));
+        QCOMPARE(lines.at(9), QStringLiteral("PagIni>PagFim|Página inicial deve ser menor ou igual a página final"));
+        QCOMPARE(lines.at(15), QStringLiteral("DtIni>DtFim|Data abertura deve ser menor ou igual a data encerramento"));
+        QCOMPARE(lines.last(), QStringLiteral("PesqEsta|Não há inscrição estadual cadastrada para a empresa informada."));
+        for (const char *key : {"InscMuni_Cad", "InscMuni_Inf", "InscEsta_Inf", "InscEsta_Cad"})
+            QVERIFY(s->form->msgPadrao->Msg(QLatin1String(key)).endsWith(QLatin1Char('.')));
+        // the search buttons show the same text before and after the tax check
+        QCOMPARE(s->form->msgPadrao->Msg(QStringLiteral("PesqEsta")), btpInscr->EmptyError());
+        QCOMPARE(s->form->msgPadrao->Msg(QStringLiteral("PesqMuni")), btpInscrM->EmptyError());
+    }
+
+    void taxSwitchesTheRegistrationRows_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("state");   // the state number after the check
+        QTest::addColumn<QString>("municipal");
+        QTest::newRow("E: state") << "01" << "ICMS" << "111|000" << "SE" << "";
+        QTest::newRow("M: municipal") << "02" << "ISS" << "000|111" << "" << "MU";
+        QTest::newRow("other letter: none") << "03" << "IPI" << "000|000" << "" << "";
+        QTest::newRow("lower-case e: none") << "06" << "ICMS-ST" << "000|000" << "" << "";
+        QTest::newRow("lower-case m: none") << "08" << "ISS-RET" << "000|000" << "" << "";
+        QTest::newRow("blank: rows kept") << "04" << "PIS" << "111|111" << "SE" << "MU";
+        QTest::newRow("null: rows kept") << "05" << "COFINS" << "111|111" << "SE" << "MU";
+        // "1" becomes "01", a change of the field, which empties both numbers
+        QTest::newRow("one digit looked up as two") << "1" << "ICMS" << "111|000" << "" << "";
+    }
+    void taxSwitchesTheRegistrationRows()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, rows);
+        QFETCH(QString, state);
+        QFETCH(QString, municipal);
+        // both rows on, as the inventory reports leave them, with numbers typed
+        chooseReport(aberturaInventario);
+        chooseReport(QStringLiteral("Termo de Abertura"));
+        for (TControl *c : std::initializer_list<TControl *>{lblInscr, inscr, btpInscr, lblInscrM, inscrM, btpInscrM})
+            c->SetEnabled(true);
+        imposto->SetText(code);
+        inscr->SetText(QStringLiteral("SE"));
+        inscrM->SetText(QStringLiteral("MU"));
+        s->Call("Vd_Imposto", true);
+        QCOMPARE(imposto->Text(), code.size() == 1 ? QStringLiteral("0") + code : code);
+        QCOMPARE(nmImposto->Text(), name);
+        QCOMPARE(this->rows(), rows);
+        QCOMPARE(inscr->Text(), state);
+        QCOMPARE(inscrM->Text(), municipal);
+        QCOMPARE(messages(), QStringList());
+        if (rows.startsWith(QLatin1String("111"))) {
+            QCOMPARE(lblInscr->Caption(), QStringLiteral("Inscrição Estadual"));
+            QCOMPARE(btpInscr->DataSource()->DataSet(), s->C<TADOIBQuery>("qryInscrEstad")->Query());
+        }
+    }
+
+    void normalisingTheCodeClearsWhatDependedOnIt()
+    {
+        chooseReport(aberturaInventario);
+        chooseReport(QStringLiteral("Termo de Abertura"));
+        inscr->SetEnabled(true);
+        imposto->SetText(QStringLiteral("1"));
+        nmImposto->SetText(QStringLiteral("velho"));
+        inscr->SetText(QStringLiteral("110042490114"));
+        inscrM->SetText(QStringLiteral("1234"));
+        s->Call("Vd_Imposto", false); // "1 " becomes "01": a change
+        QCOMPARE(imposto->Text(), QStringLiteral("01"));
+        QCOMPARE(inscr->Text(), QString()); // emptied by the change, kept by "E"
+        QCOMPARE(inscrM->Text(), QString());
+        // the same E tax checked again keeps the number typed in between
+        inscr->SetText(QStringLiteral("110042490114"));
+        s->Call("Vd_Imposto", false);
+        QCOMPARE(inscr->Text(), QStringLiteral("110042490114"));
+
+        empresa->SetText(QStringLiteral("1"));
+        nmEmpresa->SetText(QStringLiteral("velho"));
+        s->Call("Vd_Empresa", false);
+        QCOMPARE(empresa->Text(), QStringLiteral("01"));
+        QCOMPARE(nmEmpresa->Text(), QStringLiteral("Comércio Alfa Ltda"));
+        QCOMPARE(inscr->Text(), QString());
+        // a code typed in full is no change: the registration stays
+        inscr->SetText(QStringLiteral("110042490114"));
+        s->Call("Vd_Empresa", false);
+        QCOMPARE(inscr->Text(), QStringLiteral("110042490114"));
+    }
+
+    void failuresShowTheirMessageAndTakeTheFocus_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<bool>("required");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("tax missing") << "" << "Vd_Imposto" << true << QStringLiteral("Imposto deve ser informado") << "medCdImposto";
+        QTest::newRow("tax unknown") << "imposto=99" << "Vd_Imposto" << false << QStringLiteral("Imposto não cadastrado") << "medCdImposto";
+        QTest::newRow("tax without IMPOSTO row") << "imposto=07" << "Vd_Imposto" << false << QStringLiteral("Imposto não cadastrado") << "medCdImposto";
+        QTest::newRow("company missing") << "" << "Vd_Empresa" << true << QStringLiteral("Empresa deve ser informada") << "medCdEmpresa";
+        QTest::newRow("company unknown") << "empresa=55" << "Vd_Empresa" << false << QStringLiteral("Empresa não cadastrada") << "medCdEmpresa";
+        QTest::newRow("state missing") << "rows=E;empresa=01" << "Vd_Inscricao" << true << QStringLiteral("Inscrição estadual deve ser informada.") << "edtNrInscricao";
+        QTest::newRow("state of another company") << "rows=E;empresa=02;inscr=110042490114" << "Vd_Inscricao" << false << QStringLiteral("Inscrição estadual não cadastrada.") << "edtNrInscricao";
+        QTest::newRow("state with no company") << "rows=E;inscr=110042490114" << "Vd_Inscricao" << false << QStringLiteral("Inscrição estadual não cadastrada.") << "edtNrInscricao";
+        QTest::newRow("municipal missing") << "rows=M;empresa=01" << "Vd_InscricaoM" << true << QStringLiteral("Inscrição municipal deve ser informada.") << "edtNrInscricaoM";
+        QTest::newRow("municipal not as typed") << "rows=M;empresa=01;inscrM= 1234" << "Vd_InscricaoM" << false << QStringLiteral("Inscrição municipal não cadastrada.") << "edtNrInscricaoM";
+        QTest::newRow("injection is data") << "empresa=01;rows=M;inscrM=' OR '1'='1" << "Vd_InscricaoM" << false << QStringLiteral("Inscrição municipal não cadastrada.") << "edtNrInscricaoM";
+    }
+    void failuresShowTheirMessageAndTakeTheFocus()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, check);
+        QFETCH(bool, required);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        for (const QString &item : setup.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString key = item.section(QLatin1Char('='), 0, 0);
+            const QString value = item.section(QLatin1Char('='), 1);
+            if (key == QLatin1String("rows")) {
+                imposto->SetText(value == QLatin1String("E") ? QStringLiteral("01") : QStringLiteral("02"));
+                s->Call("Vd_Imposto", false);
+            } else if (key == QLatin1String("imposto")) {
+                imposto->SetText(value);
+            } else if (key == QLatin1String("empresa")) {
+                empresa->SetText(value);
+            } else if (key == QLatin1String("inscr")) {
+                inscr->SetText(value);
+            } else if (key == QLatin1String("inscrM")) {
+                inscrM->SetText(value);
+            }
+        }
+        ordem->SetFocus(); // somewhere else
+        s->presenter->messages.clear();
+        QVERIFY_THROWS_EXCEPTION(EAbort, s->Call(check.toLatin1().constData(), required));
+        QCOMPARE(messages(), QStringList{message});
+        QCOMPARE(focused(), s->form->property(focus.toLatin1().constData()).value<QWidget *>());
+    }
+
+    void disabledFieldsAreNotChecked()
+    {
+        chooseReport(aberturaInventario); // tax off, both rows on
+        s->presenter->messages.clear();
+        s->Call("Vd_Imposto", true);
+        chooseReport(QStringLiteral("Termo de Abertura")); // tax blank: both rows off
+        inscr->SetText(QStringLiteral("qualquer"));
+        s->Call("Vd_Inscricao", true);
+        s->Call("Vd_InscricaoM", true);
+        QCOMPARE(messages(), QStringList());
+    }
+
+    void unknownTaxAfterAnETaxKeepsTheRows()
+    {
+        imposto->SetText(QStringLiteral("01"));
+        s->Call("Vd_Imposto", false);
+        QCOMPARE(rows(), QStringLiteral("111|000"));
+        imposto->SetText(QStringLiteral("99"));
+        QVERIFY_THROWS_EXCEPTION(EAbort, s->Call("Vd_Imposto", false));
+        QCOMPARE(rows(), QStringLiteral("111|000"));
+        QCOMPARE(nmImposto->Text(), QString()); // emptied by the typing, not refilled
+    }
+
+    void leavingFieldsRunsTheirChecksOnce()
+    {
+        s->Enter(empresa, QStringLiteral("55"));
+        s->Enter(ordem);
+        QCOMPARE(messages(), QStringList{QStringLiteral("Empresa não cadastrada")});
+        QCOMPARE(focused(), empresa);
+        s->presenter->messages.clear();
+        s->Enter(empresa, QStringLiteral("2"));
+        s->Enter(ordem, QStringLiteral("3"));
+        QCOMPARE(messages(), QStringList());
+        QCOMPARE(empresa->Text(), QStringLiteral("02"));
+        QCOMPARE(nmEmpresa->Text(), QStringLiteral("Beta Serviços S.A."));
+        s->Enter(pagIni, QStringLiteral("12"));
+        QCOMPARE(ordem->Text(), QStringLiteral("03"));
+        s->Enter(pagFim, QStringLiteral("7"));
+        QCOMPARE(pagIni->Text(), QStringLiteral("00012"));
+        s->Enter(ordem);
+        QCOMPARE(pagFim->Text(), QStringLiteral("00007"));
+        QCOMPARE(pagIni->Text(), QStringLiteral("00012"));
+        // an empty field left shows nothing
+        s->Enter(imposto);
+        s->Enter(abertura);
+        s->Enter(ordem);
+        QCOMPARE(messages(), QStringList());
+    }
+
+    void printParametersInTheirOrder_data()
+    {
+        QTest::addColumn<QString>("ordem");
+        QTest::addColumn<QString>("abertura");
+        QTest::addColumn<QString>("encerramento");
+        QTest::addColumn<QString>("pagIni");
+        QTest::addColumn<QString>("pagFim");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("all empty") << "" << "" << "" << "" << "" << QStringLiteral("Número de ordem deve ser informado") << "medNumOrdem";
+        QTest::newRow("dates empty") << "1" << "" << "" << "" << "" << QStringLiteral("Data abertura deve ser informada") << "depAbertura";
+        QTest::newRow("closing empty") << "1" << "01/02/2026" << "" << "" << "" << QStringLiteral("Data encerramento deve ser informada") << "depEncerramento";
+        QTest::newRow("invalid date before missing order") << "" << "" << "31/02/2026" << "" << "" << QStringLiteral("'31/02/2026' não é uma data válida.") << "";
+        QTest::newRow("closing before opening") << "1" << "02/02/2026" << "01/02/2026" << "1" << "2" << QStringLiteral("Data abertura deve ser menor ou igual a data encerramento") << "depAbertura";
+        QTest::newRow("same day") << "1" << "02/02/2026" << "02/02/2026" << "" << "" << QStringLiteral("Página inicial deve ser informada") << "medPagInicial";
+        QTest::newRow("last page missing") << "1" << "02/02/2026" << "03/02/2026" << "1" << "" << QStringLiteral("Página final deve ser informada") << "medPagFinal";
+        QTest::newRow("pages 10 to 9") << "1" << "02/02/2026" << "03/02/2026" << "10" << "9" << QStringLiteral("Página inicial deve ser menor ou igual a página final") << "medPagInicial";
+        QTest::newRow("pages 9 to 10") << "1" << "02/02/2026" << "03/02/2026" << "9" << "10" << "" << "";
+        QTest::newRow("pages equal") << "01" << "02/02/2026" << "02/02/2026" << "00500" << "500" << "" << "";
+    }
+    void printParametersInTheirOrder()
+    {
+        QFETCH(QString, ordem);
+        QFETCH(QString, abertura);
+        QFETCH(QString, encerramento);
+        QFETCH(QString, pagIni);
+        QFETCH(QString, pagFim);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        this->ordem->SetText(ordem);
+        this->abertura->SetText(abertura);
+        this->encerramento->SetText(encerramento);
+        this->pagIni->SetText(pagIni);
+        this->pagFim->SetText(pagFim);
+        empresa->SetFocus();
+        s->presenter->messages.clear();
+        if (message.isEmpty()) {
+            s->Call("Vd_Impressao");
+            QCOMPARE(messages(), QStringList());
+            // the check writes nothing back
+            QCOMPARE(this->pagFim->Text().trimmed(), pagFim);
+            return;
+        }
+        QVERIFY_THROWS_EXCEPTION(EAbort, s->Call("Vd_Impressao"));
+        QCOMPARE(messages(), QStringList{message});
+        QWidget *expected = focus.isEmpty() ? static_cast<QWidget *>(empresa)
+                                            : s->form->property(focus.toLatin1().constData()).value<QWidget *>();
+        QCOMPARE(focused(), expected);
+    }
+
+    void badDatesAreReported_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("31 February") << "31/02/2026";
+        QTest::newRow("29 February of a common year") << "29/02/2025";
+        QTest::newRow("zeros") << "00/00/0000";
+        QTest::newRow("half typed") << "12/05/20";
+    }
+    void badDatesAreReported()
+    {
+        QFETCH(QString, text);
+        s->Enter(abertura, QString(text).remove(QLatin1Char('/')));
+        QVERIFY(!abertura->IsValidDate());
+        s->Enter(ordem);
+        QCOMPARE(messages().size(), 1);
+        QVERIFY(messages().first().contains(QStringLiteral("não é uma data válida")));
+        QVERIFY_THROWS_EXCEPTION(EConvertError, abertura->GetDate());
+        // a good date is blue and reads as a date at midnight
+        abertura->SetText(QStringLiteral("29/02/2028"));
+        QCOMPARE(abertura->GetDate(), QDateTime(QDate(2028, 2, 29), QTime(0, 0)));
+        QCOMPARE(abertura->palette().color(QPalette::Text), QColor(Qt::blue));
+    }
+
+    void reportTypeSwitching_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("inventory");
+        QTest::newRow("opening, inventory") << aberturaInventario << true;
+        QTest::newRow("closing, inventory") << encerramentoInventario << true;
+        QTest::newRow("another report") << QStringLiteral("Termo de Encerramento") << false;
+        QTest::newRow("other case") << QStringLiteral("Termo de abertura (Registro de Inventário)") << false;
+        QTest::newRow("no accent") << QStringLiteral("Termo de Abertura (Registro de Inventario)") << false;
+        QTest::newRow("trailing blank") << QStringLiteral("Termo de Abertura (Registro de Inventário) ") << false;
+    }
+    void reportTypeSwitching()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, inventory);
+        empresa->SetText(QStringLiteral("01"));
+        imposto->SetText(QStringLiteral("01"));
+        s->Call("Vd_Imposto", false);
+        inscr->SetText(QStringLiteral("110042490114"));
+        auto *list = s->form->cbbReportNames;
+        QStringList titles = list->Items();
+        if (!titles.contains(title)) {
+            titles.append(title);
+            list->SetItems(titles);
+        }
+        chooseReport(title);
+        QCOMPARE(messages(), QStringList());
+        QCOMPARE(empresa->Text(), QStringLiteral("01")); // the company row is not touched
+        QVERIFY(!nmImposto->Enabled());
+        if (inventory) {
+            QVERIFY(!imposto->Enabled() && !s->C<TLabel>("lblCdImposto")->Enabled() && !s->C<TBtnPesquisa>("btpImposto")->Enabled());
+            QVERIFY(EmptyString(imposto->Text()));
+            QCOMPARE(nmImposto->Text(), QString());
+            QCOMPARE(rows(), QStringLiteral("111|111"));
+            QCOMPARE(inscr->Text(), QString()); // the tax code was emptied: a change
+            // activation applies it again
+            auto *other = s->window.MdiArea()->addSubWindow(new QWidget);
+            other->show();
+            s->window.MdiArea()->setActiveSubWindow(other);
+            inscr->SetText(QStringLiteral("110042490114"));
+            s->window.MdiArea()->setActiveSubWindow(s->form->SubWindow());
+            QCOMPARE(rows(), QStringLiteral("111|111"));
+            QCOMPARE(inscr->Text(), QStringLiteral("110042490114"));
+            // back to another report: tax blank, both rows empty and off
+            chooseReport(QStringLiteral("Termo de Encerramento"));
+            QCOMPARE(rows(), QStringLiteral("000|000"));
+            QCOMPARE(inscr->Text(), QString());
+        } else {
+            QVERIFY(imposto->Enabled());
+            QCOMPARE(imposto->Text(), QStringLiteral("01"));
+            QCOMPARE(nmImposto->Text(), QStringLiteral("ICMS"));
+            QCOMPARE(rows(), QStringLiteral("111|000"));
+            QCOMPARE(inscr->Text(), QStringLiteral("110042490114"));
+        }
+    }
+
+    void reportChangeWithAnUnknownTax()
+    {
+        imposto->SetText(QStringLiteral("99"));
+        chooseReport(QStringLiteral("Termo de Encerramento"));
+        QCOMPARE(messages(), QStringList{QStringLiteral("Imposto não cadastrado")});
+        QCOMPARE(focused(), imposto);
+    }
+};
+
+QTEST_MAIN(ScreenChecksTest)
+#include "tst_screen_checks.moc"
