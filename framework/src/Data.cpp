@@ -210,8 +210,11 @@ TDataSet::TDataSet(QObject *owner) : TComponent(owner) {}
 
 TDataSet::~TDataSet()
 {
-    qDeleteAll(m_dynamic);
-    m_dynamic.clear();
+    const auto dynamic = std::exchange(m_dynamic, {});
+    for (TField *f : dynamic) {
+        f->m_dataSet = nullptr;
+        delete f;
+    }
     for (TField *f : std::as_const(m_persistent)) {
         f->m_dataSet = nullptr;
         f->m_column = -1;

@@ -1,0 +1,362 @@
+// What the engines' drivers differ in, run the same on every engine: one
+// name at two places, NULL binding, the flag compared with 'T', values read
+// back as stored, over-long texts, read-only connections, and a database
+// that goes away and comes back.
+
+#include "EngineSupport.h"
+#include "TestSupport.h"
+
+#include <lvr/DBGeral.h>
+#include <lvr/Query.h>
+
+#include <QSqlQuery>
+
+namespace {
+struct ParamSpec
+{
+    const char *name;
+    int size;
+};
+} // namespace
+
+class EnginesTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TApplication> app;
+    RecordingPresenter *presenter = nullptr;
+    testdb::Database database;
+    std::unique_ptr<TdtmDBGeral> module;
+    QObject owner;
+
+    TADOIBQuery *query(const char *name, const QStringList &sql, std::initializer_list<ParamSpec> params = {})
+    {
+        auto *q = new TADOIBQuery(&owner);
+        q->setObjectName(QString::fromLatin1(name));
+        q->SetADOConnection(module->adcGeral);
+        q->SetDataBase(module->dtbGeral);
+        q->SetTransaction(module->ibtGeral);
+        q->SetSQL(sql);
+        for (const auto &p : params) {
+            q->ParamByName(QString::fromLatin1(p.name))->SetDataType(ftString);
+            q->ParamByName(QString::fromLatin1(p.name))->SetSize(p.size);
+        }
+        q->Loaded();
+        return q;
+    }
+
+    static QStringList column(TADOIBQuery *q, const char *field)
+    {
+        QStringList values;
+        TField *f = q->FieldByName(QString::fromLatin1(field));
+        for (q->Query()->First(); !q->Query()->Eof(); q->Query()->Next())
+            values.append(f->AsString());
+        return values;
+    }
+
+    // The statements as the screen stores them.
+    static QStringList companyStatement()
+    {
+        return {QStringLiteral("SELECT CDEMPRESA, NMEMPRESA"), QStringLiteral("FROM EMPRESA"),
+                QStringLiteral("WHERE (CDEMPRESA = :P_EMPRESA OR :P_TEMPRESA = 'T')"),
+                QStringLiteral("ORDER BY CDEMPRESA")};
+    }
+    static QStringList stateListStatement()
+    {
+        return {QStringLiteral("SELECT CDEMPRESA, CDINSCESTA"), QStringLiteral("FROM INSCRESTAD"),
+                QStringLiteral("WHERE CDEMPRESA   = :P_EMPRESA AND"),
+                QStringLiteral("      (CDINSCESTA = :P_INSCESTA OR :P_INSCESTA = 'T')"),
+                QStringLiteral("ORDER BY CDINSCESTA")};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        app = std::make_unique<TApplication>();
+        auto recorder = std::make_unique<RecordingPresenter>();
+        presenter = recorder.get();
+        app->SetPresenter(std::move(recorder));
+        QVERIFY2(database.Make(), qPrintable(database.error));
+        module = std::make_unique<TdtmDBGeral>();
+        try {
+            module->Connect(database.target);
+        } catch (const Exception &e) {
+            QFAIL(qPrintable(e.Message()));
+        }
+        qInfo("engine %s: %s (%s)", qPrintable(testdb::Engine()), qPrintable(database.target.Describe()),
+              qPrintable(module->Connection()->ReadOnlyNote()));
+    }
+
+    void cleanupTestCase()
+    {
+        qDeleteAll(owner.children());
+        module.reset();
+        app.reset();
+    }
+
+    void init() { presenter->messages.clear(); }
+
+    void oneNameAtTwoPlaces_data()
+    {
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<QString>("registration");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("flag lists every registration of the company, as texts sort")
+            << "02" << "T" << QStringList{"062.307.904/0081", "0627731560172", "3134582910045"};
+        QTest::newRow("a number finds only itself") << "02" << "0627731560172" << QStringList{"0627731560172"};
+        QTest::newRow("a number filling the width") << "02" << "062.307.904/0081" << QStringList{"062.307.904/0081"};
+        QTest::newRow("a number of another company") << "01" << "0627731560172" << QStringList{};
+        QTest::newRow("company without state registrations") << "04" << "T" << QStringList{};
+    }
+    void oneNameAtTwoPlaces()
+    {
+        QFETCH(QString, company);
+        QFETCH(QString, registration);
+        QFETCH(QStringList, expected);
+        TADOIBQuery *q = query("qryInscrEstad", stateListStatement(), {{"P_EMPRESA", 2}, {"P_INSCESTA", 16}});
+        QCOMPARE(q->Params().Count(), 2);
+        q->ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(company);
+        q->ParamByName(QStringLiteral("P_INSCESTA"))->SetAsString(registration);
+        q->Open();
+        QCOMPARE(column(q, "CDINSCESTA"), expected);
+        for (const QString &code : column(q, "CDEMPRESA"))
+            QCOMPARE(code, company);
+    }
+
+    void clearedParameters_data()
+    {
+        QTest::addColumn<QVariant>("code");
+        QTest::addColumn<QVariant>("flag");
+        QTest::addColumn<QStringList>("expected");
+        const QVariant null;
+        const QStringList all{"01", "02", "03", "04", "05", "06", "07", "08", "10"};
+        QTest::newRow("check: code given, flag cleared") << QVariant("03") << null << QStringList{"03"};
+        QTest::newRow("list: code cleared, flag T") << null << QVariant("T") << all;
+        QTest::newRow("both cleared match nothing") << null << null << QStringList{};
+        QTest::newRow("code of no company") << QVariant("09") << null << QStringList{};
+        QTest::newRow("flag in lower case is no flag") << null << QVariant("t") << QStringList{};
+        QTest::newRow("empty flag is no flag") << null << QVariant("") << QStringList{};
+        QTest::newRow("blank flag is no flag") << null << QVariant(" ") << QStringList{};
+        QTest::newRow("empty code is no code") << QVariant("") << null << QStringList{};
+    }
+    void clearedParameters()
+    {
+        QFETCH(QVariant, code);
+        QFETCH(QVariant, flag);
+        QFETCH(QStringList, expected);
+        TADOIBQuery *q = query("qryEmpresa", companyStatement(), {{"P_EMPRESA", 2}, {"P_TEMPRESA", 1}});
+        // Values left by an earlier use are replaced by each use.
+        q->ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(QStringLiteral("01"));
+        q->ParamByName(QStringLiteral("P_TEMPRESA"))->SetAsString(QStringLiteral("T"));
+        q->Open();
+        q->Close();
+        q->ParamByName(QStringLiteral("P_EMPRESA"))->SetValue(code);
+        q->ParamByName(QStringLiteral("P_TEMPRESA"))->SetValue(flag);
+        QCOMPARE(q->ParamByName(QStringLiteral("P_EMPRESA"))->IsNull(), code.isNull());
+        q->Open();
+        QCOMPARE(column(q, "CDEMPRESA"), expected);
+        QCOMPARE(q->IsEmpty(), expected.isEmpty());
+    }
+
+    // A NULL reaches the engine as NULL, where Firebird's driver would send
+    // an empty text and PostgreSQL refuse an untyped parameter.
+    void nullReachesTheEngine_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("cleared") << QVariant() << 9;
+        QTest::newRow("empty text") << QVariant("") << 0;
+        QTest::newRow("a code") << QVariant("01") << 0;
+    }
+    void nullReachesTheEngine()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(int, rows);
+        TADOIBQuery *q = query("qryNulo",
+                               {QStringLiteral("SELECT CDEMPRESA FROM EMPRESA WHERE :P_EMPRESA IS NULL")},
+                               {{"P_EMPRESA", 2}});
+        q->ParamByName(QStringLiteral("P_EMPRESA"))->SetValue(value);
+        q->Open();
+        QCOMPARE(q->Query()->RecordCount(), rows);
+    }
+
+    void valuesReadAsStored()
+    {
+        TADOIBQuery *taxes = query("qryImposto",
+                                   {QStringLiteral("SELECT CDIMPOSTONFE, SGIMPOSTONFE, IDORGARRECADNFE"),
+                                    QStringLiteral("FROM IMPOSTONFE"), QStringLiteral("ORDER BY CDIMPOSTONFE")});
+        taxes->Open();
+        QCOMPARE(column(taxes, "CDIMPOSTONFE"), (QStringList{"01", "02", "03", "04", "05", "06", "07", "08"}));
+        QCOMPARE(column(taxes, "IDORGARRECADNFE"), (QStringList{"E", "M", "F", " ", "", "e", "E", "M"}));
+        taxes->Query()->SetRecNo(5);
+        QVERIFY(taxes->FieldByName(QStringLiteral("IDORGARRECADNFE"))->IsNull());
+        QVERIFY(!taxes->FieldByName(QStringLiteral("SGIMPOSTONFE"))->IsNull());
+
+        TADOIBQuery *q = query("qryEmpresa", companyStatement(), {{"P_EMPRESA", 2}, {"P_TEMPRESA", 1}});
+        q->ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(QStringLiteral("02"));
+        q->ParamByName(QStringLiteral("P_TEMPRESA"))->Clear();
+        q->Open();
+        const QString name = q->FieldByName(QStringLiteral("NMEMPRESA"))->AsString();
+        QCOMPARE(name, QStringLiteral("Metalúrgica Vale do Aço - Indústria S.A."));
+        QCOMPARE(name.size(), 40);
+        QCOMPARE(q->FieldByName(QStringLiteral("CDEMPRESA"))->AsString(), QStringLiteral("02"));
+
+        TADOIBQuery *municipal = query("qryInscrMunicip",
+                                       {QStringLiteral("SELECT CDINSCMUNI FROM INSCRMUNICIP"),
+                                        QStringLiteral("WHERE CDEMPRESA = :P_EMPRESA ORDER BY CDINSCMUNI")},
+                                       {{"P_EMPRESA", 2}});
+        municipal->ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(QStringLiteral("08"));
+        municipal->Open();
+        QCOMPARE(column(municipal, "CDINSCMUNI"), (QStringList{"2014578963", "2014579021", "345812"}));
+    }
+
+    void overLongTextRefusedBeforeBinding_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("parameter");
+        QTest::newRow("code of three") << "011" << "" << "P_EMPRESA";
+        QTest::newRow("doubled flag") << "01" << "TT" << "P_TEMPRESA";
+        QTest::newRow("quote trick") << "' OR '1'='1" << "" << "P_EMPRESA";
+    }
+    void overLongTextRefusedBeforeBinding()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, flag);
+        QFETCH(QString, parameter);
+        TADOIBQuery *q = query("qryEmpresa", companyStatement(), {{"P_EMPRESA", 2}, {"P_TEMPRESA", 1}});
+        q->ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(code);
+        q->ParamByName(QStringLiteral("P_TEMPRESA"))->SetAsString(flag);
+        try {
+            q->Open();
+            QFAIL("an over-long text was bound");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().contains(QLatin1String("qryEmpresa")) && e.Message().contains(parameter),
+                     qPrintable(e.Message()));
+        }
+        QVERIFY(!q->Active());
+        // the same query goes on working
+        q->ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(QStringLiteral("01"));
+        q->ParamByName(QStringLiteral("P_TEMPRESA"))->Clear();
+        q->Open();
+        QCOMPARE(column(q, "CDEMPRESA"), QStringList{"01"});
+    }
+
+    void quotesInAValueAreData_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("or-true") << "' OR '1'='1";
+        QTest::newRow("comment") << "x' --";
+        QTest::newRow("statement") << "';DROP TABLE X--";
+    }
+    void quotesInAValueAreData()
+    {
+        QFETCH(QString, value);
+        TADOIBQuery *check = query("qryVdInscr",
+                                   {QStringLiteral("SELECT CDEMPRESA, CDINSCESTA"), QStringLiteral("FROM INSCRESTAD"),
+                                    QStringLiteral("WHERE CDEMPRESA   = :P_EMPRESA AND"),
+                                    QStringLiteral("      CDINSCESTA = :P_INSCESTA")},
+                                   {{"P_EMPRESA", 2}, {"P_INSCESTA", 16}});
+        check->ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(QStringLiteral("01"));
+        check->ParamByName(QStringLiteral("P_INSCESTA"))->SetAsString(value);
+        check->Open();
+        QVERIFY(check->IsEmpty());
+        TADOIBQuery *all = query("qryTodas", {QStringLiteral("SELECT CDINSCESTA FROM INSCRESTAD")});
+        all->Open();
+        QCOMPARE(all->Query()->RecordCount(), 11);
+    }
+
+    void connectionIsReadOnly()
+    {
+        if (testdb::Engine() == QLatin1String("firebird"))
+            QSKIP("Qt's Firebird driver starts read-write transactions only");
+        QSqlQuery q(module->Connection()->Database());
+        QVERIFY(!q.exec(QStringLiteral("DELETE FROM INSCRESTAD")));
+        TADOIBQuery *all = query("qryTodas", {QStringLiteral("SELECT CDINSCESTA FROM INSCRESTAD")});
+        all->Open();
+        QCOMPARE(all->Query()->RecordCount(), 11);
+    }
+
+    void statementPreparedOnceAcrossUses()
+    {
+        if (module->Connection()->DetectedDbms() != QSqlDriver::PostgreSQL || testdb::Engine() != "postgresql")
+            QSKIP("the server's own list of prepared statements is read on PostgreSQL");
+        TADOIBQuery *q = query("qryEmpresa", companyStatement(), {{"P_EMPRESA", 2}, {"P_TEMPRESA", 1}});
+        TADOIBQuery *prepared = query("qryPreparados", {QStringLiteral("SELECT count(*) AS N FROM pg_prepared_statements")});
+        int before = -1;
+        for (const char *code : {"01", "02", "03", "04"}) {
+            q->Close();
+            q->ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(QString::fromLatin1(code));
+            q->ParamByName(QStringLiteral("P_TEMPRESA"))->Clear();
+            q->Open();
+            QCOMPARE(column(q, "CDEMPRESA"), QStringList{QString::fromLatin1(code)});
+            prepared->Close();
+            prepared->Open();
+            const int count = prepared->FieldByName(QStringLiteral("N"))->AsString().toInt();
+            if (before >= 0)
+                QCOMPARE(count, before);
+            before = count;
+        }
+    }
+
+    // The database refuses connections and drops ours; the query's Open
+    // raises the engine's error, shown once by the default handling, and
+    // the first use after the database is back works.
+    void databaseGoesAwayAndComesBack()
+    {
+        if (testdb::Engine() != QLatin1String("postgresql") && testdb::Engine() != QLatin1String("odbc-postgresql"))
+            QSKIP("run on the PostgreSQL server");
+        TADOIBQuery *q = query("qryEmpresa", companyStatement(), {{"P_EMPRESA", 2}, {"P_TEMPRESA", 1}});
+        q->ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(QStringLiteral("01"));
+        q->ParamByName(QStringLiteral("P_TEMPRESA"))->Clear();
+        q->Open();
+        QVERIFY(!q->IsEmpty());
+
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
+        admin.setHostName(database.admin.host);
+        admin.setPort(database.admin.port);
+        admin.setUserName(database.admin.user);
+        admin.setDatabaseName(QStringLiteral("postgres"));
+        QVERIFY2(admin.open(), qPrintable(admin.lastError().text()));
+        auto exec = [&admin](const QString &sql, const QString &bound = {}) {
+            QSqlQuery a(admin);
+            if (bound.isNull())
+                return a.exec(sql);
+            a.prepare(sql);
+            a.addBindValue(bound);
+            return a.exec();
+        };
+        const QString name = QLatin1Char('"') + database.admin.database + QLatin1Char('"');
+        QVERIFY(exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(name)));
+        QVERIFY(exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                    "WHERE datname = ? AND pid <> pg_backend_pid()"),
+                     database.admin.database));
+
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            presenter->messages.clear();
+            q->Close();
+            app->Dispatch([&] { q->Open(); });
+            QCOMPARE(presenter->messages.size(), 1);
+            QVERIFY2(presenter->messages.first().text.contains(QLatin1String("qryEmpresa"))
+                         || presenter->messages.first().text.contains(QLatin1String("PostgreSQL"))
+                         || presenter->messages.first().text.contains(QLatin1String("ODBC")),
+                     qPrintable(presenter->messages.first().text));
+            QVERIFY(!q->Active());
+        }
+        const QString shown = presenter->messages.first().text;
+        QVERIFY2(!shown.contains(qEnvironmentVariable("PGPASSWORD")), "the password was shown");
+
+        QVERIFY(exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(name)));
+        presenter->messages.clear();
+        q->Close();
+        q->ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(QStringLiteral("02"));
+        app->Dispatch([&] { q->Open(); });
+        QCOMPARE(presenter->Texts(), QStringList{});
+        QCOMPARE(column(q, "CDEMPRESA"), QStringList{"02"});
+        admin.close();
+        admin = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("admin"));
+    }
+};
+
+QTEST_MAIN(EnginesTest)
+#include "tst_engines.moc"
