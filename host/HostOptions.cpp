@@ -22,10 +22,17 @@ bool ParseHostOptions(const QStringList &arguments, HostOptions &options, QStrin
     QCommandLineOption help(QStringLiteral("help-dir"), QStringLiteral("Diretório das páginas de ajuda."),
                             QStringLiteral("dir"), base.filePath(QStringLiteral("share/lvr/help")));
     QCommandLineOption database({QStringLiteral("d"), QStringLiteral("database")},
-                                QStringLiteral("Banco de dados a usar."), QStringLiteral("banco"));
+                                QStringLiteral("Banco de dados a usar: um arquivo SQLite (o padrão é o de demonstração na "
+                                               "pasta de dados do usuário), postgresql://usuario@servidor:porta/banco, "
+                                               "firebird://usuario@servidor:porta/caminho, odbc:FONTE ou "
+                                               "DRIVER={...};... (senhas só pelo ambiente: PGPASSWORD, ISC_PASSWORD)."),
+                                QStringLiteral("banco"));
+    QCommandLineOption create(QStringLiteral("create-database"),
+                              QStringLiteral("Cria e preenche o banco DESTINO (mesmas formas de --database) e sai."),
+                              QStringLiteral("DESTINO"));
     QCommandLineOption open({QStringLiteral("o"), QStringLiteral("open")},
                             QStringLiteral("Abre a tela do pacote NOME ao iniciar."), QStringLiteral("NOME"));
-    parser.addOptions({packages, reports, help, database, open});
+    parser.addOptions({packages, reports, help, database, create, open});
     parser.process(arguments); // --help and --version exit here
     if (!parser.positionalArguments().isEmpty()) {
         error = QStringLiteral("argumento inesperado: %1").arg(parser.positionalArguments().join(QLatin1Char(' ')));

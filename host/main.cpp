@@ -1,12 +1,15 @@
+#include "HostDatabase.h"
 #include "HostOptions.h"
 #include "MainWindow.h"
 #include "PackageLoader.h"
 
 #include <lvr/Application.h>
+#include <lvr/DBGeral.h>
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QStyle>
 #include <QTranslator>
 
@@ -14,6 +17,13 @@
 
 int main(int argc, char *argv[])
 {
+    // Making a database needs no window, nor a display.
+    if (WantsCreateDatabase(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("lvr"));
+        return RunCreateDatabase(QCoreApplication::arguments());
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lvr"));
     QApplication::setApplicationDisplayName(QStringLiteral("Livros Fiscais"));
@@ -40,9 +50,14 @@ int main(int argc, char *argv[])
     lvrApp.SetHelpDir(options.helpDir);
 
     // The shared data module connects here, before any screen opens.
-    if (!options.database.isEmpty()) {
-        std::fprintf(stderr, "lvr: a escolha do banco de dados ainda não está disponível nesta versão.\n");
-        return 2;
+    TdtmDBGeral dataModule;
+    QString databaseError;
+    if (!ConnectDataModule(dataModule, options.database, databaseError)) {
+        std::fprintf(stderr, "lvr: %s\n", qPrintable(databaseError));
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+            QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), databaseError);
+        return 1;
     }
 
     PackageLoader loader(options.packageDir);

@@ -23,10 +23,9 @@ void readAuthority(const QString &authority, TDatabaseTarget &t, const QString &
     if (at >= 0) {
         const QString user = authority.left(at);
         if (user.contains(QLatin1Char(':')))
-            badTarget(QStringLiteral("A senha não pode ser dada no endereço do banco de dados (%1). "
-                                     "Use a variável de ambiente ou o arquivo de senhas do banco.")
-                          .arg(t.engine == TEngine::Firebird ? QStringLiteral("ISC_PASSWORD")
-                                                             : QStringLiteral("PGPASSWORD ou ~/.pgpass")));
+            badTarget(QStringLiteral("A senha não pode ser dada no endereço do banco de dados. Use %1.")
+                          .arg(t.engine == TEngine::Firebird ? QStringLiteral("a variável de ambiente ISC_PASSWORD")
+                                                             : QStringLiteral("a variável de ambiente PGPASSWORD ou o arquivo ~/.pgpass")));
         t.user = QUrl::fromPercentEncoding(user.toUtf8());
         hostPort = authority.mid(at + 1);
     }
@@ -161,7 +160,11 @@ QString TDatabaseTarget::ToString() const
         return a;
     };
     switch (engine) {
-    case TEngine::SQLite: return database;
+    case TEngine::SQLite:
+        // A name that would read as another engine's keeps its prefix.
+        if (Parse(database).engine != TEngine::SQLite)
+            return QStringLiteral("sqlite:") + database;
+        return database;
     case TEngine::PostgreSQL: return QStringLiteral("postgresql://") + authority() + QLatin1Char('/') + database;
     case TEngine::Firebird:
         if (host.isEmpty())
@@ -353,11 +356,9 @@ void TSqlConnection::connectDatabase()
         }
     }
     if (!answers()) {
-        QSqlQuery q(db);
         QString reason = QStringLiteral("o banco de dados não respondeu.");
         if (m_target.engine == TEngine::SQLite)
             reason = QStringLiteral("o arquivo não é um banco de dados SQLite.");
-        q = QSqlQuery();
         db.close();
         fail(reason);
     }

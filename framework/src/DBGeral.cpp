@@ -159,21 +159,25 @@ void createSqlite(const TDatabaseTarget &target, bool demoData)
     // failure or a second program never sees a half-filled database.
     const QString partial = info.absoluteFilePath() + QStringLiteral(".criando-")
                             + QUuid::createUuid().toString(QUuid::Id128).left(8);
-    try {
-        {
-            ScratchConnection c(QStringLiteral("QSQLITE"));
-            c.db().setDatabaseName(partial);
-            if (!c.db().open())
-                createFailed(target, errorOf(c.db().lastError()));
-            fillDatabase(c.db(), QSqlDriver::SQLite, demoData);
+    QString failure;
+    {
+        ScratchConnection c(QStringLiteral("QSQLITE"));
+        c.db().setDatabaseName(partial);
+        if (!c.db().open()) {
+            failure = errorOf(c.db().lastError());
+        } else {
+            try {
+                fillDatabase(c.db(), QSqlDriver::SQLite, demoData);
+            } catch (const EDatabaseError &e) {
+                failure = e.Message();
+            }
         }
-        if (!QFile::rename(partial, info.absoluteFilePath()))
-            createFailed(target, QStringLiteral("não foi possível gravar o arquivo."));
-    } catch (const EDatabaseError &e) {
+    }
+    if (failure.isEmpty() && !QFile::rename(partial, info.absoluteFilePath()))
+        failure = QStringLiteral("não foi possível gravar o arquivo.");
+    if (!failure.isEmpty()) {
         QFile::remove(partial);
-        if (e.Message().startsWith(QLatin1String("Não foi possível criar")))
-            throw;
-        createFailed(target, e.Message());
+        createFailed(target, failure);
     }
 }
 

@@ -1,0 +1,61 @@
+#include "HostDatabase.h"
+
+#include <lvr/DBGeral.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstring>
+
+bool ConnectDataModule(TdtmDBGeral &module, const QString &database, QString &error)
+{
+    try {
+        module.Connect(lvr::ChooseDatabase(database));
+        return true;
+    } catch (const Exception &e) {
+        error = e.Message();
+    }
+    return false;
+}
+
+bool WantsCreateDatabase(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--create-database") == 0 || std::strncmp(argv[i], "--create-database=", 18) == 0)
+            return true;
+    }
+    return false;
+}
+
+int RunCreateDatabase(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Cria um banco de dados com as tabelas e os dados de demonstração."));
+    parser.addHelpOption();
+    QCommandLineOption create(QStringLiteral("create-database"),
+                              QStringLiteral("Cria o banco DESTINO: um arquivo SQLite, postgresql://usuario@servidor:porta/banco, "
+                                             "firebird://usuario@servidor:porta/caminho ou odbc:FONTE."),
+                              QStringLiteral("DESTINO"));
+    QCommandLineOption empty(QStringLiteral("no-demo-data"), QStringLiteral("Cria só as tabelas, sem os dados de demonstração."));
+    parser.addOptions({create, empty});
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "lvr: %s\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "lvr: argumento inesperado: %s\n", qPrintable(parser.positionalArguments().join(QLatin1Char(' '))));
+        return 2;
+    }
+    try {
+        const TDatabaseTarget target = TDatabaseTarget::Parse(parser.value(create));
+        lvr::CreateDatabase(target, !parser.isSet(empty));
+        std::printf("Banco de dados criado: %s\n", qPrintable(target.Describe()));
+        return 0;
+    } catch (const Exception &e) {
+        std::fprintf(stderr, "lvr: %s\n", qPrintable(e.Message()));
+    }
+    return 1;
+}

@@ -1,0 +1,264 @@
+// The shared data module and the host: which database is chosen and how it
+// is named, the demo database made on first run, the create command, and a
+// database that cannot be reached at start.
+
+#include "TestSupport.h"
+
+#include <lvr/DBGeral.h>
+#include <lvr/Query.h>
+
+#include <QProcess>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+namespace {
+int companies(const TDatabaseTarget &target)
+{
+    TdtmDBGeral module;
+    module.Connect(target);
+    TADOIBQuery q;
+    q.SetADOConnection(module.adcGeral);
+    q.SetDataBase(module.dtbGeral);
+    q.SetSQL({QStringLiteral("SELECT CDEMPRESA FROM EMPRESA")});
+    q.Open();
+    return q.Query()->RecordCount();
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    QString out;
+    QString err;
+};
+
+Run runHost(const QStringList &arguments, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(qEnvironmentVariable("LVR_HOST_BINARY"), arguments);
+    Run r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitCode();
+    r.status = p.exitStatus();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+} // namespace
+
+class DatabaseModuleTest : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir home;
+    std::unique_ptr<TApplication> app;
+
+private slots:
+    void initTestCase()
+    {
+        // The user's folders of this test only.
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+        QCoreApplication::setApplicationName(QStringLiteral("lvr"));
+        app = std::make_unique<TApplication>();
+    }
+    void cleanupTestCase() { app.reset(); }
+
+    void targetsRead_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("described");
+        const int sqlite = int(TEngine::SQLite), pg = int(TEngine::PostgreSQL), fb = int(TEngine::Firebird),
+                  odbc = int(TEngine::ODBC);
+        QTest::newRow("sqlite path") << "/srv/lvr.db" << sqlite << "" << -1 << "/srv/lvr.db" << ""
+                                     << "SQLite /srv/lvr.db";
+        QTest::newRow("sqlite prefix") << "sqlite:/srv/a.fdb" << sqlite << "" << -1 << "/srv/a.fdb" << ""
+                                       << "SQLite sqlite:/srv/a.fdb";
+        QTest::newRow("postgresql url") << "postgresql://fiscal@db.local:5433/lvr" << pg << "db.local" << 5433 << "lvr"
+                                        << "fiscal" << "PostgreSQL postgresql://fiscal@db.local:5433/lvr";
+        QTest::newRow("postgres url, defaults") << "postgres://127.0.0.1/lvr" << pg << "127.0.0.1" << -1 << "lvr" << ""
+                                                << "PostgreSQL postgresql://127.0.0.1/lvr";
+        QTest::newRow("ipv6 host") << "postgresql://[::1]:5432/lvr" << pg << "::1" << 5432 << "lvr" << ""
+                                   << "PostgreSQL postgresql://[::1]:5432/lvr";
+        QTest::newRow("firebird path") << "firebird://SYSDBA@127.0.0.1:3050/var/lib/lvr.fdb" << fb << "127.0.0.1"
+                                       << 3050 << "/var/lib/lvr.fdb" << "SYSDBA"
+                                       << "Firebird firebird://SYSDBA@127.0.0.1:3050/var/lib/lvr.fdb";
+        QTest::newRow("firebird alias") << "firebird://srv/lvr" << fb << "srv" << -1 << "lvr" << ""
+                                        << "Firebird firebird://srv/lvr";
+        QTest::newRow("firebird local file") << "/dados/lvr.FDB" << fb << "" << -1 << "/dados/lvr.FDB" << ""
+                                             << "Firebird firebird:/dados/lvr.FDB";
+        QTest::newRow("odbc dsn") << "odbc:Fiscal" << odbc << "" << -1 << "Fiscal" << "" << "ODBC odbc:Fiscal";
+        QTest::newRow("odbc string") << "DRIVER={SQLite3};DATABASE=/a.db;" << odbc << "" << -1
+                                     << "DRIVER={SQLite3};DATABASE=/a.db;" << ""
+                                     << "ODBC odbc:DRIVER={SQLite3};DATABASE=/a.db;";
+    }
+    void targetsRead()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, engine);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(QString, database);
+        QFETCH(QString, user);
+        QFETCH(QString, described);
+        const TDatabaseTarget t = TDatabaseTarget::Parse(text);
+        QCOMPARE(int(t.engine), engine);
+        QCOMPARE(t.host, host);
+        QCOMPARE(t.port, port);
+        QCOMPARE(t.database, database);
+        QCOMPARE(t.user, user);
+        QCOMPARE(t.Describe(), described);
+        // what is described reads back as the same target
+        const TDatabaseTarget again = TDatabaseTarget::Parse(t.ToString());
+        QCOMPARE(again.Describe(), described);
+    }
+
+    void badTargetsRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("password in a url") << "postgresql://u:segredo@h/lvr" << "senha";
+        QTest::newRow("password in firebird url") << "firebird://SYSDBA:masterkey@h/x.fdb" << "ISC_PASSWORD";
+        QTest::newRow("password in odbc") << "odbc:DSN=x;PWD=segredo" << "senha";
+        QTest::newRow("password in a dsn-less string") << "DRIVER={PostgreSQL Unicode};Password=s;" << "senha";
+        QTest::newRow("no database") << "postgresql://h:5432" << "Falta o banco";
+        QTest::newRow("bad port") << "postgresql://h:porta/lvr" << "Porta inválida";
+        QTest::newRow("port out of range") << "postgresql://h:70000/lvr" << "Porta inválida";
+        QTest::newRow("no host") << "postgresql://:5432/lvr" << "Falta o servidor";
+        QTest::newRow("unknown scheme") << "mysql://h/lvr" << "desconhecido";
+        QTest::newRow("empty") << "   " << "Nenhum banco";
+    }
+    void badTargetsRefused()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        try {
+            TDatabaseTarget::Parse(text);
+            QFAIL("accepted");
+        } catch (const EConvertError &e) {
+            QVERIFY2(e.Message().contains(message), qPrintable(e.Message()));
+            QVERIFY(!e.Message().contains(QLatin1String("segredo")));
+        }
+    }
+
+    void demoDatabaseMadeOnFirstRun()
+    {
+        const QString path = lvr::DefaultDatabasePath();
+        QVERIFY2(path.startsWith(home.path()), qPrintable(path));
+        QVERIFY(!QFile::exists(path));
+        const TDatabaseTarget target = lvr::ChooseDatabase(QString());
+        QCOMPARE(target.database, path);
+        QCOMPARE(companies(target), 9);
+        // The next run uses it as it is.
+        const QDateTime made = QFileInfo(path).lastModified();
+        QCOMPARE(lvr::ChooseDatabase(QString()).database, path);
+        QCOMPARE(QFileInfo(path).lastModified(), made);
+    }
+
+    void settingsAndCommandLine()
+    {
+        const QString configured = home.filePath(QStringLiteral("configurado.db"));
+        lvr::CreateDatabase(TDatabaseTarget::Parse(configured), false);
+        {
+            QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("lvr"), QStringLiteral("lvr"));
+            settings.setValue(QStringLiteral("database/target"), configured);
+        }
+        QCOMPARE(lvr::ChooseDatabase(QString()).database, configured);
+        QCOMPARE(companies(lvr::ChooseDatabase(QString())), 0);
+        QCOMPARE(lvr::ChooseDatabase(lvr::DefaultDatabasePath()).database, lvr::DefaultDatabasePath());
+        {
+            QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("lvr"), QStringLiteral("lvr"));
+            settings.setValue(QStringLiteral("database/target"), QStringLiteral("postgresql://u:segredo@h/lvr"));
+        }
+        QVERIFY_THROWS_EXCEPTION(EConvertError, lvr::ChooseDatabase(QString()));
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("lvr"), QStringLiteral("lvr")).clear();
+    }
+
+    void notADatabaseFile()
+    {
+        const QString path = home.filePath(QStringLiteral("texto.db"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        TdtmDBGeral module;
+        try {
+            module.Connect(TDatabaseTarget::Parse(path));
+            QFAIL("connected");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().contains(QLatin1String("SQLite")) && e.Message().contains(path), qPrintable(e.Message()));
+        }
+        QCOMPARE(module.Connection(), nullptr);
+    }
+
+    void createRefusesAnExistingDatabase()
+    {
+        const QString path = home.filePath(QStringLiteral("existe.db"));
+        lvr::CreateDatabase(TDatabaseTarget::Parse(path), true);
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, lvr::CreateDatabase(TDatabaseTarget::Parse(path), true));
+        QCOMPARE(companies(TDatabaseTarget::Parse(path)), 9);
+    }
+
+    void hostCreatesADatabase_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("sqlite") << "%1" << "criado.db";
+        QTest::newRow("odbc sqlite") << "DRIVER={SQLite3};DATABASE=%1;" << "criado-odbc.db";
+    }
+    void hostCreatesADatabase()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, file);
+        const QString path = home.filePath(file);
+        const QString text = target.arg(path);
+        Run r = runHost({QStringLiteral("--create-database"), text});
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(QLatin1String("criado")), qPrintable(r.out));
+        QCOMPARE(companies(TDatabaseTarget::Parse(text)), 9);
+        r = runHost({QStringLiteral("--create-database"), text});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("já")), qPrintable(r.err));
+    }
+
+    void unreachableDatabaseAtStart_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("sqlite file missing") << home.filePath(QStringLiteral("nada.db")) << "SQLite";
+        QTest::newRow("postgresql server down") << "postgresql://postgres@127.0.0.1:1/lvr" << "PostgreSQL";
+        QTest::newRow("firebird server down") << "firebird://127.0.0.1:1/srv/lvr.fdb" << "Firebird";
+        QTest::newRow("odbc source missing") << "odbc:FonteQueNaoHa" << "ODBC";
+        QTest::newRow("password on the command line") << "postgresql://u:segredo-da-linha@127.0.0.1/lvr" << "senha";
+    }
+    void unreachableDatabaseAtStart()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, named);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("PGPASSWORD"), QStringLiteral("segredo-do-ambiente"));
+        env.insert(QStringLiteral("ISC_PASSWORD"), QStringLiteral("segredo-do-ambiente"));
+        const Run r = runHost({QStringLiteral("--database"), target}, env);
+        QCOMPARE(r.status, QProcess::NormalExit);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(named), qPrintable(r.err));
+        if (named != QLatin1String("senha"))
+            QVERIFY2(r.err.contains(target), qPrintable(r.err));
+        QVERIFY(!r.err.contains(QLatin1String("segredo")));
+    }
+};
+
+QTEST_MAIN(DatabaseModuleTest)
+#include "tst_database_module.moc"
