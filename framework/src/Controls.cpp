@@ -261,6 +261,14 @@ void TLabel::SetCaption(const QString &caption)
         adjustSize();
 }
 
+void TLabel::changeEvent(QEvent *event)
+{
+    TControlT<QLabel>::changeEvent(event);
+    // a definition may give the font after the caption
+    if (event->type() == QEvent::FontChange && m_autoSize)
+        adjustSize();
+}
+
 // --- TEdit -------------------------------------------------------------------
 
 TEdit::TEdit(QWidget *parent) : TControlT<QLineEdit>(parent)

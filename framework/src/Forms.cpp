@@ -82,7 +82,7 @@ void TForm::EnsureSubWindow()
     auto *sub = new QMdiSubWindow;
     sub->setWidget(this);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    sub->setWindowIcon(QIcon());
+    sub->setWindowIcon(windowIcon()); // the program's, not the style's default
     area->addSubWindow(sub);
     sub->adjustSize();
     if (m_left >= 0 && m_top >= 0)

@@ -94,6 +94,9 @@ public:
     QWidget *FocusControl() const { return buddy(); }
     void SetFocusControl(QWidget *control) { setBuddy(control); }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     QString m_caption;
     bool m_transparent = false;
