@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -169,7 +170,6 @@ public:
 
         m_table = new QTableView(this);
         m_table->setObjectName(QStringLiteral("registros"));
-        m_table->setModel(m_filter);
         m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_table->setSelectionMode(QAbstractItemView::SingleSelection);
         m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -178,11 +178,13 @@ public:
         m_table->setShowGrid(false);
         m_table->setAlternatingRowColors(true);
         m_table->setCornerButtonEnabled(false);
-        // Every row of one height: the view never measures rows it does not show.
+        // Every row of one height, so the view never measures rows it does
+        // not show; set before the rows come, as afterwards it resizes each.
         QHeaderView *rowsHeader = m_table->verticalHeader();
         rowsHeader->hide();
         rowsHeader->setSectionResizeMode(QHeaderView::Fixed);
         rowsHeader->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+        m_table->setModel(m_rows);
         m_table->horizontalHeader()->setHighlightSections(false);
         m_table->horizontalHeader()->setStretchLastSection(true);
 
@@ -192,10 +194,6 @@ public:
         auto *buttons = new QDialogButtonBox(this);
         m_pick = buttons->addButton(QStringLiteral("&Selecionar"), QDialogButtonBox::AcceptRole);
         buttons->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
-        const auto allButtons = buttons->buttons();
-        for (QAbstractButton *b : allButtons)
-            if (auto *push = qobject_cast<QPushButton *>(b))
-                push->setAutoDefault(false);
 
         auto *top = new QHBoxLayout;
         top->addWidget(caption);
@@ -208,10 +206,7 @@ public:
         layout->addWidget(m_table, 1);
         layout->addLayout(bottom);
 
-        connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
-            m_filter->SetText(text);
-            SelectFirst();
-        });
+        connect(m_edit, &QLineEdit::textChanged, this, &PickList::Filter);
         connect(m_table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) { Pick(index); });
         connect(buttons, &QDialogButtonBox::accepted, this, [this] { Pick(m_table->currentIndex()); });
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -227,6 +222,14 @@ public:
     int PickedRow() const { return m_picked; }
 
 protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QDialog::showEvent(event);
+        // Not every platform activates a new window by itself, and the
+        // keyboard must reach the filter at once.
+        activateWindow();
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::KeyPress)
@@ -270,18 +273,33 @@ protected:
     }
 
 private:
+    // The view shows the rows themselves until a filter is typed: the
+    // proxy's mapping of a long list costs as much as the rest of the opening.
+    void Filter(const QString &text)
+    {
+        m_filter->SetText(text);
+        QAbstractItemModel *shown = text.isEmpty() ? static_cast<QAbstractItemModel *>(m_rows) : m_filter;
+        if (m_table->model() != shown) {
+            QItemSelectionModel *old = m_table->selectionModel();
+            m_table->setModel(shown);
+            delete old;
+        }
+        SelectFirst();
+    }
+
     void Pick(const QModelIndex &index)
     {
         if (!index.isValid())
             return;
-        m_picked = m_filter->mapToSource(index).row();
+        m_picked = index.model() == m_filter ? m_filter->mapToSource(index).row() : index.row();
         accept();
     }
 
     void SelectFirst()
     {
-        const int shown = m_filter->rowCount();
-        const QModelIndex first = m_filter->index(0, 0);
+        const QAbstractItemModel *model = m_table->model();
+        const int shown = model->rowCount();
+        const QModelIndex first = model->index(0, 0);
         if (first.isValid()) {
             m_table->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             m_table->scrollToTop();
@@ -296,28 +314,37 @@ private:
     }
 
     // Widths from the header and a sample of rows spread over the list: the
-    // whole list would cost as much as reading it.
+    // whole list would cost as much as reading it. Measuring a text is what
+    // costs, so only the longest texts of the sample are measured.
     void SizeColumns()
     {
+        constexpr int sampled = 1000, measured = 8;
         const int rows = m_rows->rowCount();
         QList<int> sample;
-        if (rows <= 400) {
+        if (rows <= sampled) {
             for (int r = 0; r < rows; ++r)
                 sample.append(r);
         } else {
-            for (int r = 0; r < 200; ++r)
+            for (int r = 0; r < sampled / 2; ++r)
                 sample.append(r);
-            for (int i = 0; i < 200; ++i)
-                sample.append(200 + int(qint64(rows - 200) * i / 200));
+            for (int i = 0; i < sampled / 2; ++i)
+                sample.append(sampled / 2 + int(qint64(rows - sampled / 2) * i / (sampled / 2)));
         }
         const QFontMetrics metrics = m_table->fontMetrics();
         const int margin = 2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1) + 6;
         const int widest = qMax(120, availableWidth() / 2);
         QHeaderView *header = m_table->horizontalHeader();
         for (int c = 0, n = m_rows->columnCount(); c < n; ++c) {
-            int width = header->sectionSizeHint(c);
+            QStringList texts;
+            texts.reserve(sample.size());
             for (int r : std::as_const(sample))
-                width = qMax(width, metrics.horizontalAdvance(m_rows->Text(r, c)) + margin);
+                texts.append(m_rows->Text(r, c));
+            const auto longer = [](const QString &a, const QString &b) { return a.size() > b.size(); };
+            const qsizetype k = qMin<qsizetype>(measured, texts.size());
+            std::partial_sort(texts.begin(), texts.begin() + k, texts.end(), longer);
+            int width = header->sectionSizeHint(c);
+            for (qsizetype i = 0; i < k; ++i)
+                width = qMax(width, metrics.horizontalAdvance(texts.at(i)) + margin);
             header->resizeSection(c, qMin(width, widest));
         }
     }
