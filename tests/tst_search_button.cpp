@@ -1,6 +1,7 @@
 // The search button through a form: the before-event, the pick list and
 // what a pick, a cancel or an empty list leave behind.
 
+#include "PickList.h"
 #include "TestSupport.h"
 
 #include <lvr/BtnPesquisa.h>
@@ -155,55 +156,9 @@ class SearchButtonTest : public QObject
         field("UF", "", true);
     }
 
-    static void key(QDialog *list, int combined)
-    {
-        QWidget *target = QApplication::focusWidget();
-        QVERIFY2(target && list->isAncestorOf(target), "the keyboard focus is not in the list");
-        const QKeyCombination k = QKeyCombination::fromCombined(combined);
-        QTest::keyClick(target, k.key(), k.keyboardModifiers());
-    }
-
-    static QTableView *table(QDialog *list) { return list->findChild<QTableView *>(QStringLiteral("registros")); }
-    static QLineEdit *filter(QDialog *list) { return list->findChild<QLineEdit *>(QStringLiteral("filtro")); }
-
-    // The texts of one column of the list, top to bottom.
-    static QStringList shownColumn(QDialog *list, int column)
-    {
-        const QAbstractItemModel *model = table(list)->model();
-        QStringList texts;
-        for (int r = 0; r < model->rowCount(); ++r)
-            texts.append(model->index(r, column).data().toString());
-        return texts;
-    }
-
-    // Presses the button as the user does. `drive` runs on the list once it
-    // is up; a list it leaves open is closed without a pick. True when a list
-    // came up.
     bool press(const std::function<void(QDialog *)> &drive, bool byMouse = true)
     {
-        bool shown = false;
-        QTimer timer;
-        timer.setSingleShot(true);
-        connect(&timer, &QTimer::timeout, [&] {
-            auto *list = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!list || list->objectName() != QLatin1String(TBtnPesquisa::ListObjectName))
-                return;
-            shown = true;
-            [&] {
-                // qWaitForWindowActive would also accept the main window
-                // behind the list
-                QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(list));
-                drive(list);
-            }();
-            if (list->isVisible())
-                list->reject();
-        });
-        timer.start(0);
-        if (byMouse)
-            QTest::mouseClick(form->btpLista, Qt::LeftButton);
-        else
-            form->btpLista->Click();
-        return shown;
+        return picklist::press(form->btpLista, drive, byMouse);
     }
 
     void startIn(TControl *field)
@@ -248,7 +203,7 @@ private slots:
         QVERIFY(!form->rows->Active()); // the rows exist only once the before-event has run
         const bool shown = press([&](QDialog *list) {
             QCOMPARE(list->windowTitle(), QStringLiteral("Empresa"));
-            QTableView *view = table(list);
+            QTableView *view = picklist::table(list);
             QVERIFY(view);
             const QAbstractItemModel *model = view->model();
             QStringList headers;
@@ -259,7 +214,7 @@ private slots:
                 QStringList expected;
                 for (const QStringList &row : fixtureRows)
                     expected.append(row.at(columns.at(c)));
-                QCOMPARE(shownColumn(list, c), expected);
+                QCOMPARE(picklist::shownColumn(list, c), expected);
                 // wide enough for the longest text and the label
                 const QFontMetrics metrics = view->fontMetrics();
                 int widest = metrics.horizontalAdvance(labels.at(c));
@@ -270,7 +225,7 @@ private slots:
             QCOMPARE(view->currentIndex().row(), 0);
             QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
             QCOMPARE(view->selectionModel()->selectedRows().first().row(), 0);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(filter(list)));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(picklist::filter(list)));
         });
         QVERIFY(shown);
         QCOMPARE(form->events, QStringList{"before"});
@@ -279,9 +234,9 @@ private slots:
     void eachPressShowsTheRowsOfItsBeforeEvent()
     {
         QStringList first, second;
-        QVERIFY(press([&](QDialog *list) { first = shownColumn(list, 1); }));
+        QVERIFY(press([&](QDialog *list) { first = picklist::shownColumn(list, 1); }));
         form->values = valuesOf({{"Zeta", "09", "zzz", "AC"}});
-        QVERIFY(press([&](QDialog *list) { second = shownColumn(list, 1); }));
+        QVERIFY(press([&](QDialog *list) { second = picklist::shownColumn(list, 1); }));
         QCOMPARE(first, (QStringList{"01", "02", "03", "04", "05"}));
         QCOMPARE(second, QStringList{"09"});
     }
@@ -369,7 +324,7 @@ private slots:
         bool closedByKeys = false;
         QVERIFY(press([&](QDialog *list) {
             for (int k : std::as_const(keys))
-                key(list, k);
+                picklist::key(list, k);
             closedByKeys = !list->isVisible();
         }));
         QVERIFY(closedByKeys);
@@ -386,7 +341,7 @@ private slots:
     {
         startIn(form->edtOutro);
         QVERIFY(press([&](QDialog *list) {
-            QTableView *view = table(list);
+            QTableView *view = picklist::table(list);
             const QRect cell = view->visualRect(view->model()->index(3, 1));
             // what a double click delivers: press, release, then the double click
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
@@ -411,10 +366,10 @@ private slots:
         startIn(form->edtOutro);
         bool closed = false;
         QVERIFY(press([&](QDialog *list) {
-            key(list, Qt::Key_Down);
-            key(list, Qt::Key_Down);
+            picklist::key(list, Qt::Key_Down);
+            picklist::key(list, Qt::Key_Down);
             if (escape) {
-                key(list, Qt::Key_Escape);
+                picklist::key(list, Qt::Key_Escape);
             } else {
                 QPushButton *cancel = nullptr;
                 for (QPushButton *b : list->findChildren<QPushButton *>())
@@ -455,14 +410,14 @@ private slots:
         addFields();
         QVERIFY(press([&](QDialog *list) {
             QTest::keyClicks(QApplication::focusWidget(), typed);
-            QCOMPARE(filter(list)->text(), typed);
-            QCOMPARE(shownColumn(list, 0), codes);
+            QCOMPARE(picklist::filter(list)->text(), typed);
+            QCOMPARE(picklist::shownColumn(list, 0), codes);
             if (!codes.isEmpty())
-                QCOMPARE(table(list)->currentIndex().row(), 0);
-            key(list, Qt::Key_Return); // picks the first row left, if any
+                QCOMPARE(picklist::table(list)->currentIndex().row(), 0);
+            picklist::key(list, Qt::Key_Return); // picks the first row left, if any
             if (codes.isEmpty()) {
                 QVERIFY(list->isVisible());
-                key(list, Qt::Key_Escape);
+                picklist::key(list, Qt::Key_Escape);
             }
         }));
         if (codes.isEmpty()) {
@@ -479,19 +434,19 @@ private slots:
     void typingOnTheRowsFilters()
     {
         QVERIFY(press([&](QDialog *list) {
-            QTableView *view = table(list);
+            QTableView *view = picklist::table(list);
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
             QVERIFY(view->hasFocus());
             QTest::keyClicks(view, QStringLiteral("GAMA"));
-            QCOMPARE(filter(list)->text(), QStringLiteral("GAMA"));
-            QCOMPARE(shownColumn(list, 1), (QStringList{"03", "05"}));
+            QCOMPARE(picklist::filter(list)->text(), QStringLiteral("GAMA"));
+            QCOMPARE(picklist::shownColumn(list, 1), (QStringList{"03", "05"}));
             // erased, the filter gives the whole list back
             for (int i = 0; i < 4; ++i)
-                key(list, Qt::Key_Backspace);
-            QCOMPARE(shownColumn(list, 1), (QStringList{"01", "02", "03", "04", "05"}));
+                picklist::key(list, Qt::Key_Backspace);
+            QCOMPARE(picklist::shownColumn(list, 1), (QStringList{"01", "02", "03", "04", "05"}));
             QCOMPARE(view->currentIndex().row(), 0);
-            key(list, Qt::Key_Down);
-            key(list, Qt::Key_Return);
+            picklist::key(list, Qt::Key_Down);
+            picklist::key(list, Qt::Key_Return);
         }));
         QCOMPARE(form->recNoInAfter, 2);
         QCOMPARE(form->edtCodigo->Text(), QStringLiteral("02"));
@@ -501,7 +456,7 @@ private slots:
     {
         form->edtCodigo->SetEnabled(false);
         startIn(form->edtOutro);
-        QVERIFY(press([&](QDialog *list) { key(list, Qt::Key_Return); }));
+        QVERIFY(press([&](QDialog *list) { picklist::key(list, Qt::Key_Return); }));
         QCOMPARE(form->events, (QStringList{"before", "after"}));
         QVERIFY(QTest::qWaitForWindowActive(&host->window));
         QTRY_VERIFY(form->edtOutro->hasFocus());
@@ -518,12 +473,12 @@ private slots:
             form->values.append(QStringLiteral("Empresa %1").arg(i));
         }
         QVERIFY(press([&](QDialog *list) {
-            QTableView *view = table(list);
+            QTableView *view = picklist::table(list);
             QCOMPARE(view->model()->rowCount(), count);
             QCOMPARE(view->currentIndex().row(), 0);
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("099999"));
-            QCOMPARE(shownColumn(list, 0), QStringList{"099999"});
-            key(list, Qt::Key_Return);
+            QCOMPARE(picklist::shownColumn(list, 0), QStringList{"099999"});
+            picklist::key(list, Qt::Key_Return);
         }));
         QCOMPARE(form->recNoInAfter, 99999);
         QCOMPARE(form->edtCodigo->Text(), QStringLiteral("099999"));
