@@ -415,11 +415,13 @@ inherited frmTermoAbertEncerramento: TfrmTermoAbertEncerramento
         DataType = ftString
         Name = 'P_IMPOSTONFE'
         ParamType = ptUnknown
+        Size = 2
       end
       item
         DataType = ftString
         Name = 'P_TIMPOSTONFE'
         ParamType = ptUnknown
+        Size = 1
       end>
     object qryImpostoCDIMPOSTONFE: TADOIBStringField
       FieldName = 'CDIMPOSTONFE'
@@ -473,11 +475,13 @@ inherited frmTermoAbertEncerramento: TfrmTermoAbertEncerramento
         DataType = ftString
         Name = 'P_EMPRESA'
         ParamType = ptUnknown
+        Size = 2
       end
       item
         DataType = ftString
         Name = 'P_TEMPRESA'
         ParamType = ptUnknown
+        Size = 1
       end>
     object qryEmpresaCDEMPRESA: TADOIBStringField
       FieldName = 'CDEMPRESA'
@@ -526,16 +530,19 @@ inherited frmTermoAbertEncerramento: TfrmTermoAbertEncerramento
         DataType = ftString
         Name = 'P_EMPRESA'
         ParamType = ptUnknown
+        Size = 2
       end
       item
         DataType = ftString
         Name = 'P_INSCESTA'
         ParamType = ptUnknown
+        Size = 16
       end
       item
         DataType = ftString
         Name = 'P_INSCESTA'
         ParamType = ptUnknown
+        Size = 16
       end>
     object qryInscrEstadCDEMPRESA: TADOIBStringField
       FieldName = 'CDEMPRESA'
@@ -585,16 +592,19 @@ inherited frmTermoAbertEncerramento: TfrmTermoAbertEncerramento
         DataType = ftString
         Name = 'P_EMPRESA'
         ParamType = ptUnknown
+        Size = 2
       end
       item
         DataType = ftString
         Name = 'P_INSCMUNI'
         ParamType = ptUnknown
+        Size = 16
       end
       item
         DataType = ftString
         Name = 'P_INSCMUNI'
         ParamType = ptUnknown
+        Size = 16
       end>
     object qryInscrMunicipCDEMPRESA: TADOIBStringField
       FieldName = 'CDEMPRESA'
@@ -643,11 +653,13 @@ inherited frmTermoAbertEncerramento: TfrmTermoAbertEncerramento
         DataType = ftString
         Name = 'P_EMPRESA'
         ParamType = ptUnknown
+        Size = 2
       end
       item
         DataType = ftString
         Name = 'P_INSCESTA'
         ParamType = ptUnknown
+        Size = 16
       end>
     object qryVdInscrCDEMPRESA: TADOIBStringField
       FieldName = 'CDEMPRESA'
@@ -693,11 +705,13 @@ inherited frmTermoAbertEncerramento: TfrmTermoAbertEncerramento
         DataType = ftString
         Name = 'P_EMPRESA'
         ParamType = ptUnknown
+        Size = 2
       end
       item
         DataType = ftString
         Name = 'P_INSCMUNI'
         ParamType = ptUnknown
+        Size = 16
       end>
   end
   object dtsImposto: TDataSource
