@@ -307,11 +307,20 @@ void TSqlConnection::connectDatabase()
         m_readOnlyNote = QStringLiteral("o driver Firebird do Qt não abre transações somente de leitura");
         break;
     }
-    case TEngine::ODBC:
-        db.setDatabaseName(m_target.database);
+    case TEngine::ODBC: {
+        // Debian's psqlODBC logs every connection to a file in /tmp unless told not to.
+        QString source = m_target.database;
+        if (source.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)
+            && !source.contains(QLatin1String("CommLog"), Qt::CaseInsensitive) && looksLikeOdbcString(source)) {
+            if (!source.trimmed().endsWith(QLatin1Char(';')))
+                source += QLatin1Char(';');
+            source += QStringLiteral("CommLog=0;");
+        }
+        db.setDatabaseName(source);
         if (m_readOnly)
             options << QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY");
         break;
+    }
     }
     db.setConnectOptions(options.join(QLatin1Char(';')));
     const bool opened = db.open();
