@@ -298,6 +298,37 @@ private slots:
         }
     }
 
+    // The server drops our attachment: Open raises once through the default
+    // handling, and the next use connects again.
+    void firebirdAttachmentDropped()
+    {
+        if (testdb::Engine() != QLatin1String("firebird"))
+            QSKIP("run on the Firebird server");
+        TADOIBQuery *q = query("qryEmpresa", companyStatement(), {{"P_EMPRESA", 2}, {"P_TEMPRESA", 1}});
+        q->ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(QStringLiteral("01"));
+        q->ParamByName(QStringLiteral("P_TEMPRESA"))->Clear();
+        q->Open();
+        QVERIFY(!q->IsEmpty());
+        {
+            TSqlConnection admin;
+            admin.Open(database.target, false);
+            QSqlQuery a(admin.Database());
+            QVERIFY2(a.exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION")),
+                     qPrintable(a.lastError().text()));
+        }
+        presenter->messages.clear();
+        q->Close();
+        app->Dispatch([&] { q->Open(); });
+        QCOMPARE(presenter->messages.size(), 1);
+        QVERIFY2(presenter->messages.first().text.contains(QLatin1String("Firebird")), qPrintable(presenter->messages.first().text));
+        QVERIFY(!q->Active());
+        presenter->messages.clear();
+        q->Close();
+        app->Dispatch([&] { q->Open(); });
+        QCOMPARE(presenter->Texts(), QStringList{});
+        QCOMPARE(column(q, "CDEMPRESA"), QStringList{"01"});
+    }
+
     // The database refuses connections and drops ours; the query's Open
     // raises the engine's error, shown once by the default handling, and
     // the first use after the database is back works.
