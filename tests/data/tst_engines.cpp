@@ -281,8 +281,11 @@ private slots:
         if (module->Connection()->DetectedDbms() != QSqlDriver::PostgreSQL || testdb::Engine() != "postgresql")
             QSKIP("the server's own list of prepared statements is read on PostgreSQL");
         TADOIBQuery *q = query("qryEmpresa", companyStatement(), {{"P_EMPRESA", 2}, {"P_TEMPRESA", 1}});
-        TADOIBQuery *prepared = query("qryPreparados", {QStringLiteral("SELECT count(*) AS N FROM pg_prepared_statements")});
-        int before = -1;
+        // Qt names each statement it prepares anew: the same names mean
+        // the same statements, run again.
+        TADOIBQuery *prepared = query("qryPreparados",
+                                      {QStringLiteral("SELECT name AS NOME FROM pg_prepared_statements ORDER BY name")});
+        QStringList before;
         for (const char *code : {"01", "02", "03", "04"}) {
             q->Close();
             q->ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(QString::fromLatin1(code));
@@ -291,10 +294,10 @@ private slots:
             QCOMPARE(column(q, "CDEMPRESA"), QStringList{QString::fromLatin1(code)});
             prepared->Close();
             prepared->Open();
-            const int count = prepared->FieldByName(QStringLiteral("N"))->AsString().toInt();
-            if (before >= 0)
-                QCOMPARE(count, before);
-            before = count;
+            const QStringList names = column(prepared, "NOME");
+            if (!before.isEmpty())
+                QCOMPARE(names, before);
+            before = names;
         }
     }
 
