@@ -10,6 +10,8 @@
 // Prints the time per call of the company and the registration checks, the
 // time and peak memory of opening the list of every company, and the ratios.
 
+#include "BenchSupport.h"
+
 #include <lvr/DBGeral.h>
 #include <lvr/Query.h>
 
@@ -19,8 +21,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlQuery>
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -47,14 +47,6 @@ QString registration(int company, int k) { return QStringLiteral("%1%2").arg(com
 
 // --- generation ----------------------------------------------------------
 
-void exec(QSqlQuery &q, const QString &sql)
-{
-    if (!q.exec(sql)) {
-        std::fprintf(stderr, "bench: %s\n%s\n", qPrintable(sql.left(200)), qPrintable(q.lastError().text()));
-        std::exit(1);
-    }
-}
-
 // Made in the engine itself, one statement per table: no row crosses the
 // connection (a recursive CTE on SQLite, generate_series on PostgreSQL).
 void generate(QSqlDatabase db, bool postgres)
@@ -73,12 +65,12 @@ void generate(QSqlDatabase db, bool postgres)
         std::fprintf(stderr, "bench: %s\n", qPrintable(db.lastError().text()));
         std::exit(1);
     }
-    exec(q, QStringLiteral("CREATE TABLE EMPRESA (CDEMPRESA VARCHAR(6) NOT NULL, NMEMPRESA VARCHAR(40), "
+    bench::exec(q, QStringLiteral("CREATE TABLE EMPRESA (CDEMPRESA VARCHAR(6) NOT NULL, NMEMPRESA VARCHAR(40), "
                            "CONSTRAINT PK_EMPRESA PRIMARY KEY (CDEMPRESA))"));
-    exec(q, QStringLiteral("CREATE TABLE INSCRESTAD (CDEMPRESA VARCHAR(6) NOT NULL, CDINSCESTA VARCHAR(16) NOT NULL, "
+    bench::exec(q, QStringLiteral("CREATE TABLE INSCRESTAD (CDEMPRESA VARCHAR(6) NOT NULL, CDINSCESTA VARCHAR(16) NOT NULL, "
                            "CONSTRAINT PK_INSCRESTAD PRIMARY KEY (CDEMPRESA, CDINSCESTA))"));
-    exec(q, QStringLiteral("CREATE TABLE INSCRMUNICIP (CDEMPRESA VARCHAR(6), CDINSCMUNI VARCHAR(16))"));
-    exec(q, QStringLiteral("INSERT INTO EMPRESA (CDEMPRESA, NMEMPRESA) SELECT %1, 'Empresa de demonstração ' || %1 FROM (%2) g")
+    bench::exec(q, QStringLiteral("CREATE TABLE INSCRMUNICIP (CDEMPRESA VARCHAR(6), CDINSCMUNI VARCHAR(16))"));
+    bench::exec(q, QStringLiteral("INSERT INTO EMPRESA (CDEMPRESA, NMEMPRESA) SELECT %1, 'Empresa de demonstração ' || %1 FROM (%2) g")
                 .arg(pad6, series.arg(companies)));
     // Registration i belongs to company i / per (company 0 does not exist
     // as such: the codes run from 1, so i starts at per).
@@ -88,53 +80,21 @@ void generate(QSqlDatabase db, bool postgres)
                                       : QStringLiteral("WITH RECURSIVE s(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM s "
                                                        "WHERE i < %2) SELECT i FROM s")
                                             .arg(per).arg((companies + 1) * per - 1);
-        exec(q, QStringLiteral("INSERT INTO %1 (CDEMPRESA, %2) SELECT %3, %4 FROM (%5) g")
+        bench::exec(q, QStringLiteral("INSERT INTO %1 (CDEMPRESA, %2) SELECT %3, %4 FROM (%5) g")
                     .arg(table, column, QString(companyOf).replace(QLatin1String("{per}"), QString::number(per)),
                          QString(pad9).replace(QLatin1String("{per}"), QString::number(per)), from));
     };
     registrations(QStringLiteral("INSCRESTAD"), QStringLiteral("CDINSCESTA"), statePerCompany);
     registrations(QStringLiteral("INSCRMUNICIP"), QStringLiteral("CDINSCMUNI"), municipalPerCompany);
-    exec(q, QStringLiteral("CREATE UNIQUE INDEX UX_INSCRMUNICIP ON INSCRMUNICIP (CDEMPRESA, CDINSCMUNI)"));
+    bench::exec(q, QStringLiteral("CREATE UNIQUE INDEX UX_INSCRMUNICIP ON INSCRMUNICIP (CDEMPRESA, CDINSCMUNI)"));
     if (!db.commit()) {
         std::fprintf(stderr, "bench: %s\n", qPrintable(db.lastError().text()));
         std::exit(1);
     }
-    exec(q, QStringLiteral("ANALYZE"));
+    bench::exec(q, QStringLiteral("ANALYZE"));
 }
 
 // --- measures ------------------------------------------------------------
-
-long statusKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-// Peak resident memory of `run` above what was resident before it, in MB.
-double peakMb(const std::function<void()> &run)
-{
-    // Memory freed by an earlier run goes back to the system first, or the
-    // allocator's reserve would hide the new peak.
-    malloc_trim(0);
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5"); // resets the peak to the current size
-    clear.close();
-    const long before = statusKb("VmRSS:");
-    run();
-    return double(statusKb("VmHWM:") - before) / 1024.0;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 struct Figures
 {
@@ -164,7 +124,7 @@ Figures perCall(const std::function<void(int)> &ours, const std::function<void(i
             ours(i);
         oursRuns.push_back(double(t.nsecsElapsed()) / calls / 1000.0);
     }
-    return {median(oursRuns), median(floorRuns)};
+    return {bench::median(oursRuns), bench::median(floorRuns)};
 }
 
 void print(const char *what, const char *unit, const Figures &f)
@@ -239,8 +199,8 @@ int main(int argc, char *argv[])
                 TADOConnection c;
                 c.Open(admin, false);
                 QSqlQuery q(c.Database());
-                exec(q, QStringLiteral("DROP DATABASE IF EXISTS lvr_bench"));
-                exec(q, QStringLiteral("CREATE DATABASE lvr_bench ENCODING 'UTF8' TEMPLATE template0"));
+                bench::exec(q, QStringLiteral("DROP DATABASE IF EXISTS lvr_bench"));
+                bench::exec(q, QStringLiteral("CREATE DATABASE lvr_bench ENCODING 'UTF8' TEMPLATE template0"));
             } else {
                 QFile::remove(target.database);
                 QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("create"));
@@ -354,7 +314,7 @@ int main(int argc, char *argv[])
         for (int round = 0; round < listRuns; ++round) {
             QElapsedTimer t;
             double elapsed = 0;
-            floorMb.push_back(peakMb([&] {
+            floorMb.push_back(bench::peakMb([&] {
                 t.start();
                 QSqlQuery bare(connection.Database());
                 bare.setForwardOnly(true);
@@ -369,7 +329,7 @@ int main(int argc, char *argv[])
                 listed = int(held.size() / 2);
             }));
             floorRuns.push_back(elapsed);
-            oursMb.push_back(peakMb([&] {
+            oursMb.push_back(bench::peakMb([&] {
                 t.restart();
                 q->Close();
                 q->ParamByName(QStringLiteral("P_EMPRESA"))->Clear();
@@ -382,8 +342,8 @@ int main(int argc, char *argv[])
                 std::fprintf(stderr, "bench: a lista tem %d linhas, não %d\n", q->Query()->RecordCount(), listed);
             q->Close();
         }
-        listTime = {median(oursRuns), median(floorRuns)};
-        listMemory = {median(oursMb), median(floorMb)};
+        listTime = {bench::median(oursRuns), bench::median(floorRuns)};
+        listMemory = {bench::median(oursMb), bench::median(floorMb)};
     }
 
     print("verificação da empresa (por chamada)", "us", companyCheck);
@@ -394,6 +354,6 @@ int main(int argc, char *argv[])
     std::snprintf(what, sizeof what, "lista de empresas (%d linhas)", listed);
     print(what, "ms", listTime);
     print("  pico de memória da lista", "MB", listMemory);
-    std::printf("  pico de memória do processo: %.1f MB\n", statusKb("VmHWM:") / 1024.0);
+    std::printf("  pico de memória do processo: %.1f MB\n", bench::statusKb("VmHWM:") / 1024.0);
     return 0;
 }
