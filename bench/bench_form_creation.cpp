@@ -8,7 +8,11 @@
 #include "PackageLoader.h"
 
 #include <lvr/Application.h>
+#include <lvr/BtnPesquisa.h>
+#include <lvr/DBGeral.h>
 #include <lvr/DadosGerRel.h>
+#include <lvr/DateEdit.h>
+#include <lvr/Query.h>
 #include <lvr/FormReader.h>
 
 #include <QApplication>
@@ -30,6 +34,107 @@ void flush()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+// The screen's own fields, buttons, queries and data sources, as its
+// definition adds them to the base form.
+void buildScreenFields(TfrmDadosGerRel *f, TGroupBox *grb, TMessages *msg)
+{
+    for (const auto &[name, height] : {std::pair{"Bevel2", 7}, std::pair{"Bevel1", 109}}) {
+        auto *b = new TBevel(grb);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(2, 37, 409, height);
+        b->SetShape(TBevel::bsBottomLine);
+    }
+    QFont bold(QStringLiteral("MS Sans Serif"));
+    bold.setPixelSize(11);
+    bold.setBold(true);
+    const struct { const char *name, *caption; int left, top; bool enabled; } labels[] = {
+        {"lblCdImposto", "Imposto", 6, 52, true}, {"lblEmpresa", "Empresa", 6, 77, true},
+        {"lblInscricao", "Inscrição Estadual", 6, 102, false}, {"lblinscricaoM", "Inscrição Municipal", 6, 124, false},
+        {"lblNrOrdem", "Número de Ordem", 6, 156, true}, {"lblDtAbertura", "Data Abertura", 6, 181, true},
+        {"lblDtEncerramento", "Data Encerramento", 6, 207, true}, {"lblIntervaloPagina", "Páginas", 6, 232, true},
+        {"lblMeioIntervalo", "a", 171, 234, true},
+    };
+    for (const auto &l : labels) {
+        auto *label = new TLabel(grb);
+        label->setObjectName(QString::fromLatin1(l.name));
+        label->move(l.left, l.top);
+        label->SetCaption(QString::fromUtf8(l.caption));
+        label->setFont(bold);
+        label->SetEnabled(l.enabled);
+    }
+    QPalette info = grb->palette();
+    info.setColor(QPalette::Base, QPalette().color(QPalette::ToolTipBase));
+    const struct { const char *name, *mask; int left, top, width, maxLength; bool enabled; } edits[] = {
+        {"medCdImposto", "99;0; ", 125, 49, 25, 2, true}, {"medCdEmpresa", "99;0; ", 125, 74, 25, 2, true},
+        {"edtNrInscricao", "", 125, 99, 124, 16, false}, {"edtNrInscricaoM", "", 126, 122, 123, 16, false},
+        {"medNumOrdem", "99;0; ", 125, 153, 25, 2, true}, {"medPagInicial", "99999;0; ", 125, 227, 38, 5, true},
+        {"medPagFinal", "99999;0; ", 187, 227, 38, 5, true},
+    };
+    for (const auto &e : edits) {
+        auto *edit = new TMaskEdit(grb);
+        edit->setObjectName(QString::fromLatin1(e.name));
+        edit->setGeometry(e.left, e.top, e.width, 21);
+        edit->SetMaxLength(e.maxLength);
+        edit->SetEditMask(QString::fromLatin1(e.mask));
+        edit->setPalette(info);
+        edit->SetEnabled(e.enabled);
+    }
+    QPalette face = grb->palette();
+    face.setColor(QPalette::Base, QPalette().color(QPalette::Button));
+    for (const auto &[name, top] : {std::pair{"edtNmImposto", 49}, std::pair{"edtNmEmpresa", 74}}) {
+        auto *edit = new TEdit(grb);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setGeometry(179, top, 225, 21);
+        edit->setPalette(face);
+        edit->SetEnabled(false);
+    }
+    grb->findChild<TLabel *>(QStringLiteral("lblCdImposto"))->SetFocusControl(grb->findChild<TMaskEdit *>(QStringLiteral("medCdImposto")));
+    grb->findChild<TLabel *>(QStringLiteral("lblEmpresa"))->SetFocusControl(grb->findChild<TMaskEdit *>(QStringLiteral("medCdEmpresa")));
+    for (const auto &[name, top] : {std::pair{"depAbertura", 176}, std::pair{"depEncerramento", 202}}) {
+        auto *date = new TDateEditPlus(grb);
+        date->setObjectName(QString::fromLatin1(name));
+        date->setGeometry(125, top, 100, 21);
+        date->setPalette(info);
+        date->SetNomeSemana({"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"});
+        date->SetValidDateColor(Qt::blue);
+    }
+    const QStringList statement = {QStringLiteral("SELECT CDEMPRESA, NMEMPRESA"), QStringLiteral("FROM EMPRESA"),
+                                   QStringLiteral("WHERE (CDEMPRESA = :P_EMPRESA OR :P_TEMPRESA = 'T')"),
+                                   QStringLiteral("ORDER BY CDEMPRESA")};
+    const char *queries[] = {"qryImposto", "qryEmpresa", "qryInscrEstad", "qryInscrMunicip", "qryVdInscr", "qryVdInscrM"};
+    const char *sources[] = {"dtsImposto", "dtsEmpresa", "dtsInscricao", "dtsInscMunicip"};
+    const struct { const char *name; int left, top, width, height; } buttons[] = {
+        {"btpImposto", 154, 49, 21, 21}, {"btpEmpresa", 154, 74, 21, 21},
+        {"btpInscricao", 253, 99, 20, 22}, {"btpinscricaoM", 253, 124, 20, 21},
+    };
+    for (int i = 0; i < 6; ++i) {
+        auto *query = new TADOIBQuery(f);
+        query->setObjectName(QString::fromLatin1(queries[i]));
+        query->SetADOConnection(dtmDBGeral->adcGeral);
+        query->SetSQL(statement);
+        for (const char *column : {"CDEMPRESA", "NMEMPRESA"}) {
+            auto *field = new TADOIBStringField(query);
+            field->SetFieldName(QString::fromLatin1(column));
+            field->SetSize(40);
+        }
+        query->Loaded();
+        if (i < 4) {
+            auto *source = new TDataSource(f);
+            source->setObjectName(QString::fromLatin1(sources[i]));
+            source->SetDataSet(query->Query());
+            auto *button = new TBtnPesquisa(grb);
+            button->setObjectName(QString::fromLatin1(buttons[i].name));
+            button->setGeometry(buttons[i].left, buttons[i].top, buttons[i].width, buttons[i].height);
+            button->setToolTip(QStringLiteral("Pesquisar"));
+            button->SetNumGlyphs(2);
+            button->SetGlyph(QStringLiteral(":/lvr/framework/pesquisa.xpm"));
+            button->SetDataSource(source);
+            button->SetEmptyError(msg->Msg(QStringLiteral("PesqEsta")));
+            button->SetEnabled(i < 2);
+        }
+    }
 }
 
 // The screen's widget tree as its definitions make it, written out in code.
@@ -116,6 +221,8 @@ void buildInCode(TfrmDadosGerRel *f)
     f->lblCodRel = lblRel;
     f->msgPadrao = msg;
     f->msgMensagens = msg2;
+    buildScreenFields(f, grb, msg);
+    lvr::AlignControls(grb);
     f->Loaded(); // the report list, as after reading a definition
     f->setFixedSize(f->size());
 }
@@ -130,6 +237,7 @@ int main(int argc, char *argv[])
     const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 30;
 
     TApplication app;
+    TdtmDBGeral module; // the form's queries refer to it; no query runs here
     app.SetReportDir(QStringLiteral(LVR_REPORT_DIR));
     PackageLoader loader(QStringLiteral(LVR_PACKAGE_DIR));
     MainWindow window(loader);
@@ -178,14 +286,20 @@ int main(int argc, char *argv[])
         openInCode.append(t.nsecsElapsed() / 1e6);
         delete direct->SubWindow();
         flush();
+    }
 
-        // the making alone, without showing: the reader against the code
-        t.start();
-        {
-            TfrmDadosGerRel f;
-            lvr::ReadFormDefinitions(&f, {QStringLiteral(":/lvr/framework/TfrmDadosGerRel.dfm")});
-            readDefinition.append(t.nsecsElapsed() / 1e6);
-        }
+    // The making alone, without showing: from IniProc until the form stands
+    // made from its definition (the application's observers run then),
+    // against the same widgets made in code.
+    QElapsedTimer making;
+    double madeAt = 0;
+    app.AddFormObserver([&](TForm *) { madeAt = making.nsecsElapsed() / 1e6; });
+    for (int i = 0; i < rounds; ++i) {
+        (*instance)->Close();
+        flush();
+        making.start();
+        loader.Open(package);
+        readDefinition.append(madeAt);
         t.start();
         {
             TfrmDadosGerRel f;
@@ -202,8 +316,8 @@ int main(int argc, char *argv[])
     std::printf("  same widgets made in code, shown                        %8.3f   ratio %.2f\n",
                 median(openInCode), median(openFromDefinition) / median(openInCode));
     std::printf("  IniProc on the open screen                              %8.3f\n", median(bringForward));
-    std::printf("  making alone: definition reader                         %8.3f\n", median(readDefinition));
-    std::printf("  making alone: code                                      %8.3f   ratio %.2f   target <= 1.5: %s\n",
+    std::printf("  making alone: the form from its definition              %8.3f\n", median(readDefinition));
+    std::printf("  making alone: the same widgets in code                  %8.3f   ratio %.2f   target <= 1.5: %s\n",
                 median(buildCode), median(readDefinition) / median(buildCode),
                 median(readDefinition) / median(buildCode) <= 1.5 ? "met" : "NOT met");
     (*instance)->Close();

@@ -26,6 +26,18 @@ TEventBase::~TEventBase() = default;
 QString TEventBase::Bind(QObject *target, const QByteArray &handler)
 {
     const QMetaObject *mo = target->metaObject();
+    // The usual case in one lookup: indexOfMethod searches the most-derived
+    // class first, so a derived handler of a name hides the base's.
+    const int direct = mo->indexOfMethod(handler + '(' + m_types.join(',') + ')');
+    if (direct >= 0) {
+        const QMetaMethod method = mo->method(direct);
+        if (method.methodType() == QMetaMethod::Slot || method.methodType() == QMetaMethod::Method) {
+            m_target = target;
+            m_index = direct;
+            m_handler = handler;
+            return {};
+        }
+    }
     // Highest index first: a derived class's method of a name hides the base's.
     for (int i = mo->methodCount() - 1; i >= 0; --i) {
         const QMetaMethod method = mo->method(i);

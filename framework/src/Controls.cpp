@@ -103,13 +103,11 @@ void setFontStyle(QFont &font, const TDefinitionValue &v)
     }
 }
 
-void setRoleColor(QWidget *w, QPalette::ColorRole role, const QColor &color)
+void setRoleColor(QPalette &pal, QPalette::ColorRole role, const QColor &color)
 {
-    QPalette pal = w->palette();
     pal.setColor(QPalette::Active, role, color);
     pal.setColor(QPalette::Inactive, role, color);
     pal.setColor(QPalette::Disabled, role, color);
-    w->setPalette(pal);
 }
 } // namespace
 
@@ -140,33 +138,24 @@ bool TControl::AssignDefinitionProperty(const QByteArray &name, const TDefinitio
         if (!ToBool(value))
             w->setFocusPolicy(w->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus);
     } else if (name == "Color") {
-        setRoleColor(w, ColorRole(), DefinitionColor(value));
+        setRoleColor(PendingPalette(), ColorRole(), DefinitionColor(value));
         if (ColorRole() == QPalette::Window)
             w->setAutoFillBackground(true);
     } else if (name == "Font.Name") {
-        QFont f = w->font();
-        f.setFamily(ToString(value));
-        w->setFont(f);
+        PendingFont().setFamily(ToString(value));
     } else if (name == "Font.Height") {
         // A negative height is the character height in pixels.
-        QFont f = w->font();
         const int h = ToInt(value);
-        if (h < 0)
-            f.setPixelSize(-h);
-        else if (h > 0)
-            f.setPixelSize(h);
-        w->setFont(f);
+        if (h != 0)
+            PendingFont().setPixelSize(h < 0 ? -h : h);
     } else if (name == "Font.Size") {
-        QFont f = w->font();
-        f.setPointSize(ToInt(value));
-        w->setFont(f);
+        PendingFont().setPointSize(ToInt(value));
     } else if (name == "Font.Style") {
-        QFont f = w->font();
-        setFontStyle(f, value);
-        w->setFont(f);
+        setFontStyle(PendingFont(), value);
     } else if (name == "Font.Color") {
-        setRoleColor(w, QPalette::WindowText, DefinitionColor(value));
-        setRoleColor(w, QPalette::Text, DefinitionColor(value));
+        const QColor color = DefinitionColor(value);
+        setRoleColor(PendingPalette(), QPalette::WindowText, color);
+        setRoleColor(PendingPalette(), QPalette::Text, color);
     } else if (name == "Font.Charset") {
         ToIdentifier(value); // texts are Unicode here
     } else if (name == "Align") {
@@ -183,6 +172,34 @@ bool TControl::AssignDefinitionProperty(const QByteArray &name, const TDefinitio
         return false;
     }
     return true;
+}
+
+QFont &TControl::PendingFont()
+{
+    if (!m_pendingFont)
+        m_pendingFont = Widget()->font();
+    return *m_pendingFont;
+}
+
+QPalette &TControl::PendingPalette()
+{
+    if (!m_pendingPalette)
+        m_pendingPalette = Widget()->palette();
+    return *m_pendingPalette;
+}
+
+void TControl::Loaded()
+{
+    // one change each for all the font and colour properties of the
+    // definition; a control made without one gets them at once
+    if (m_pendingFont) {
+        Widget()->setFont(*m_pendingFont);
+        m_pendingFont.reset();
+    }
+    if (m_pendingPalette) {
+        Widget()->setPalette(*m_pendingPalette);
+        m_pendingPalette.reset();
+    }
 }
 
 // --- alignment ---------------------------------------------------------------
@@ -257,6 +274,13 @@ void TLabel::SetCaption(const QString &caption)
     // '&' marks the accelerator in both libraries; a plain-text label would
     // show it, so mnemonics are only honoured with a focus control.
     setText(caption);
+    if (m_autoSize && !Loading())
+        adjustSize();
+}
+
+void TLabel::Loaded()
+{
+    TControl::Loaded();
     if (m_autoSize)
         adjustSize();
 }
@@ -265,7 +289,7 @@ void TLabel::changeEvent(QEvent *event)
 {
     TControlT<QLabel>::changeEvent(event);
     // a definition may give the font after the caption
-    if (event->type() == QEvent::FontChange && m_autoSize)
+    if (event->type() == QEvent::FontChange && m_autoSize && !Loading())
         adjustSize();
 }
 
@@ -494,6 +518,7 @@ void TComboBox::SetStyle(TComboStyle style)
 
 void TComboBox::Loaded()
 {
+    TControl::Loaded();
     // The editor is made only now, so a list-only combo never holds one.
     setEditable(m_style == csDropDown);
 }

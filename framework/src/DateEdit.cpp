@@ -61,7 +61,9 @@ TDateEditPlus::TDateEditPlus(QWidget *parent) : TMaskEdit(parent), m_button(new 
     SetEditMask(QStringLiteral("99/99/9999;1; "));
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->setCursor(Qt::ArrowCursor);
-    m_button->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    // made once: a style's icon costs more than the rest of the edit
+    static const QIcon icon = style()->standardIcon(QStyle::SP_ArrowDown);
+    m_button->setIcon(icon);
     m_button->setToolTip(QStringLiteral("Calendário (Alt+Seta para baixo)"));
     m_button->setAutoRaise(true);
     connect(m_button, &QToolButton::clicked, this, [this] { Application->Dispatch([&] { DropDown(); }); });

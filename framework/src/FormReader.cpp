@@ -435,6 +435,7 @@ public:
             fail(root.line, QStringLiteral("a classe '%1' não é a do formulário (%2)")
                                 .arg(QString::fromLatin1(root.className), QString::fromLatin1(formClass)));
         m_form->setObjectName(QString::fromLatin1(root.name));
+        m_form->SetLoading(true);
         m_rootLines.append({rootClass, m_file, root.line});
         applyBody(m_form, root);
     }
@@ -446,9 +447,12 @@ public:
         bindMemberFields();
         alignAll(m_form);
         for (QObject *obj : std::as_const(m_loadOrder)) {
-            if (auto *p = dynamic_cast<TPersistent *>(obj))
+            if (auto *p = dynamic_cast<TPersistent *>(obj)) {
+                p->SetLoading(false);
                 p->Loaded();
+            }
         }
+        m_form->SetLoading(false);
         m_form->Loaded();
     }
 
@@ -472,8 +476,9 @@ private:
 
     void applyBody(QObject *obj, const DfmObject &def)
     {
+        auto *persistent = dynamic_cast<TPersistent *>(obj); // once, not per property
         for (const auto &prop : def.properties)
-            setProperty(obj, prop);
+            setProperty(obj, persistent, prop);
         QWidget *asWidget = qobject_cast<QWidget *>(obj);
         for (const auto &child : def.children) {
             QObject *made = nullptr;
@@ -499,6 +504,8 @@ private:
                     fail(child.line, QStringLiteral("o controle '%1' precisa de um controle como pai").arg(name));
                 made = entry->create(asWidget, visual ? nullptr : obj);
                 made->setObjectName(name);
+                if (auto *p = dynamic_cast<TPersistent *>(made))
+                    p->SetLoading(true);
                 m_components.insert(name, made);
                 m_loadOrder.append(made);
             }
@@ -514,10 +521,28 @@ private:
         return entry->metaObject;
     }
 
-    void setProperty(QObject *obj, const TDefinitionProperty &prop)
+    // Where a property name of a class is found, looked up once per class:
+    // a Qt property (its index, or -1), else the class's own handling.
+    static int propertyIndex(const QMetaObject *mo, const QByteArray &name)
     {
-        auto *persistent = dynamic_cast<TPersistent *>(obj);
-        const QString className = QString::fromLatin1(obj->metaObject()->className());
+        static QHash<std::pair<const QMetaObject *, QByteArray>, int> cache;
+        const auto key = std::make_pair(mo, name);
+        if (auto it = cache.constFind(key); it != cache.constEnd())
+            return it.value();
+        int index = mo->indexOfProperty(name.constData());
+        if (index < QObject::staticMetaObject.propertyCount())
+            index = -1; // objectName is not the definition's to set
+        if (index < 0 && name.endsWith(".Strings")) {
+            const int list = mo->indexOfProperty(name.left(name.size() - 8).constData());
+            if (list >= 0 && mo->property(list).metaType() == QMetaType::fromType<QStringList>())
+                index = list;
+        }
+        cache.insert(key, index);
+        return index;
+    }
+
+    void setProperty(QObject *obj, TPersistent *persistent, const TDefinitionProperty &prop)
+    {
         if (prop.name.startsWith("On") && prop.value.kind == TDefinitionValue::Kind::Identifier && persistent) {
             if (TEventBase *event = persistent->FindEvent(prop.name)) {
                 const QString error = event->Bind(m_form, prop.value.text.toLatin1());
@@ -528,20 +553,16 @@ private:
         }
         try {
             const QMetaObject *mo = obj->metaObject();
-            const int index = mo->indexOfProperty(prop.name.constData());
-            if (index >= 0 && index >= QObject::staticMetaObject.propertyCount()) {
+            const int index = propertyIndex(mo, prop.name);
+            if (index >= 0 && !prop.name.endsWith(".Strings")) {
                 writeMetaProperty(obj, mo->property(index), prop);
                 return;
             }
             if (persistent && persistent->AssignDefinitionProperty(prop.name, prop.value))
                 return;
-            if (prop.name.endsWith(".Strings")) {
-                const QByteArray head = prop.name.left(prop.name.size() - 8);
-                const int listIndex = mo->indexOfProperty(head.constData());
-                if (listIndex >= 0 && mo->property(listIndex).metaType() == QMetaType::fromType<QStringList>()) {
-                    writeMetaProperty(obj, mo->property(listIndex), prop);
-                    return;
-                }
+            if (index >= 0) { // Name.Strings of a list property
+                writeMetaProperty(obj, mo->property(index), prop);
+                return;
             }
         } catch (const EFormDefinitionError &) {
             throw;
@@ -550,7 +571,8 @@ private:
                                 .arg(obj->objectName(), QString::fromLatin1(prop.name), e.Message()));
         }
         fail(prop.line, QStringLiteral("propriedade desconhecida '%1' em %2 (%3)")
-                            .arg(QString::fromLatin1(prop.name), obj->objectName(), className));
+                            .arg(QString::fromLatin1(prop.name), obj->objectName(),
+                                 QString::fromLatin1(obj->metaObject()->className())));
     }
 
     void writeMetaProperty(QObject *obj, const QMetaProperty &mp, const TDefinitionProperty &prop)

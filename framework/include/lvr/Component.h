@@ -115,12 +115,17 @@ public:
     virtual bool AssignDefinitionProperty(const QByteArray &name, const TDefinitionValue &value);
     // Runs once the whole definition has been read.
     virtual void Loaded();
+    // True while a definition is being read into the component: work that
+    // depends on several properties waits for Loaded.
+    bool Loading() const { return m_loading; }
+    void SetLoading(bool loading) { m_loading = loading; }
 
 protected:
     void RegisterEvent(const char *name, TEventBase &event);
 
 private:
     QVarLengthArray<std::pair<const char *, TEventBase *>, 4> m_events;
+    bool m_loading = false;
 };
 
 // A non-visual component, owned by its form.

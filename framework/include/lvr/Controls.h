@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <optional>
+
 class TForm;
 
 enum TAlign : int { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -43,6 +45,7 @@ public:
     QString Hint() const;
 
     bool AssignDefinitionProperty(const QByteArray &name, const TDefinitionValue &value) override;
+    void Loaded() override;
 
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
@@ -54,8 +57,14 @@ protected:
     virtual QPalette::ColorRole ColorRole() const { return QPalette::Window; }
 
 private:
+    QFont &PendingFont();
+    QPalette &PendingPalette();
+
     int m_tabOrder = -1;
     TAlign m_align = alNone;
+    // The font and colours the definition builds up, set once when it is read.
+    std::optional<QFont> m_pendingFont;
+    std::optional<QPalette> m_pendingPalette;
 };
 
 template<class Base>
@@ -93,6 +102,8 @@ public:
     void SetCaption(const QString &caption);
     QWidget *FocusControl() const { return buddy(); }
     void SetFocusControl(QWidget *control) { setBuddy(control); }
+
+    void Loaded() override;
 
 protected:
     void changeEvent(QEvent *event) override;
