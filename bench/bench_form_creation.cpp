@@ -4,8 +4,7 @@
 //
 //   build/bin/bench_form_creation [rounds]     (QT_QPA_PLATFORM=offscreen where no display)
 
-#include "MainWindow.h"
-#include "PackageLoader.h"
+#include "BenchHost.h"
 
 #include <lvr/Application.h>
 #include <lvr/BtnPesquisa.h>
@@ -231,19 +230,13 @@ void buildInCode(TfrmDadosGerRel *f)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenWithoutDisplay();
     QApplication qapp(argc, argv);
     const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 30;
 
-    TApplication app;
-    TdtmDBGeral module; // the form's queries refer to it; no query runs here
-    app.SetReportDir(QStringLiteral(LVR_REPORT_DIR));
-    PackageLoader loader(QStringLiteral(LVR_PACKAGE_DIR));
-    MainWindow window(loader);
-    app.SetMainWindow(&window, window.MdiArea());
-    window.show();
-    QCoreApplication::processEvents();
+    bench::Host host; // no query runs here: the module stays unconnected
+    TApplication &app = host.app;
+    PackageLoader &loader = host.loader;
 
     const QString package = QStringLiteral("Pkg_Lvr00400");
     loader.Load(package);

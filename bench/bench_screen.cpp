@@ -7,8 +7,7 @@
 //                                      QT_QPA_PLATFORM=offscreen where no display)
 
 #include "BenchSupport.h"
-#include "MainWindow.h"
-#include "PackageLoader.h"
+#include "BenchHost.h"
 
 #include <lvr/Application.h>
 #include <lvr/BtnPesquisa.h>
@@ -60,8 +59,7 @@ QString codeOf(int n) { return QStringLiteral("%1").arg(n % 100, 2, 10, QLatin1C
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::UseOffscreenWithoutDisplay();
     QApplication qapp(argc, argv);
     const QString file = QFileInfo(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("bench-screen.db")).absoluteFilePath();
     if (!QFileInfo::exists(file)) {
@@ -72,15 +70,10 @@ int main(int argc, char *argv[])
         std::printf("  %d companies in %.1f s\n", companies, t.elapsed() / 1000.0);
     }
 
-    TApplication app;
-    TdtmDBGeral module;
+    bench::Host host;
+    TdtmDBGeral &module = host.module;
+    PackageLoader &loader = host.loader;
     module.Connect(TDatabaseTarget::Parse(file));
-    app.SetReportDir(QStringLiteral(LVR_REPORT_DIR));
-    PackageLoader loader(QStringLiteral(LVR_PACKAGE_DIR));
-    MainWindow window(loader);
-    app.SetMainWindow(&window, window.MdiArea());
-    window.show();
-    QCoreApplication::processEvents();
     loader.Open(QStringLiteral("Pkg_Lvr00400"));
     auto *form = *static_cast<TfrmDadosGerRel **>(loader.Resolve(QStringLiteral("Pkg_Lvr00400"), "frmTermoAbertEncerramento"));
     auto *empresa = form->property("medCdEmpresa").value<TMaskEdit *>();

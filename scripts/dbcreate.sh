@@ -14,18 +14,8 @@ die() { echo "dbcreate: $*" >&2; exit 1; }
 engine=$1 target=$2
 db="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/db"
 
-need() {
-  local p missing=()
-  for p; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  ((${#missing[@]})) || return 0
-  echo "dbcreate: installing ${missing[*]}" >&2
-  local sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq >&2
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq -o Dpkg::Use-Pty=0 \
-    --no-install-recommends "${missing[@]}" >&2
-}
+# shellcheck source=scripts/need.sh
+source "$(dirname "${BASH_SOURCE[0]}")/need.sh"
 
 case $engine in
   sqlite)

@@ -15,18 +15,8 @@ action=$1 engine=$2 dir=$3
 case $engine in postgres|firebird) ;; *) usage ;; esac
 root=0; [ "$(id -u)" -eq 0 ] && root=1
 
-need() {
-  local p missing=()
-  for p; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  ((${#missing[@]})) || return 0
-  echo "dbserver: installing ${missing[*]}" >&2
-  local sudo=(); ((root)) || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq >&2
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq -o Dpkg::Use-Pty=0 \
-    --no-install-recommends "${missing[@]}" >&2
-}
+# shellcheck source=scripts/need.sh
+source "$(dirname "${BASH_SOURCE[0]}")/need.sh"
 
 # A port nobody listens on; start retries when another process takes it first.
 free_port() {
