@@ -198,6 +198,24 @@ private slots:
         QCOMPARE(shown, QStringList{QStringLiteral("02")});
     }
 
+    void keyboardOnly()
+    {
+        // F2 in the field opens its list; typing filters, Enter picks
+        s->Enter(empresa);
+        QVERIFY(picklist::open([&] { QTest::keyClick(empresa, Qt::Key_F2); }, [](QDialog *list) {
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("gama"));
+            picklist::key(list, Qt::Key_Return);
+        }));
+        QCOMPARE(empresa->Text(), QStringLiteral("10"));
+        QCOMPARE(nmEmpresa->Text(), QStringLiteral("Gama Indústria"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(empresa));
+        // a disabled button's field opens nothing
+        s->Enter(imposto);
+        button("btpImposto")->SetEnabled(false);
+        QVERIFY(!picklist::open([&] { QTest::keyClick(imposto, Qt::Key_F2); }, [](QDialog *) {}));
+        QCOMPARE(s->presenter->messages.size(), 0);
+    }
+
     void databaseFailureInTheBeforeEventEndsTheSearch()
     {
         empresa->SetText(QStringLiteral("01"));

@@ -391,6 +391,27 @@ TBtnPesquisa::TBtnPesquisa(QWidget *parent) : TSpeedButton(parent)
 }
 TBtnPesquisa::~TBtnPesquisa() = default;
 
+void TBtnPesquisa::SetAssociate(QWidget *control)
+{
+    if (m_associate)
+        m_associate->removeEventFilter(this);
+    m_associate = control;
+    if (control)
+        control->installEventFilter(this);
+}
+
+bool TBtnPesquisa::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_associate && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2
+        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        if (isEnabled() && isVisible())
+            Application->Dispatch([&] { DoClick(); });
+        return true;
+    }
+    return TSpeedButton::eventFilter(watched, event);
+}
+
 void TBtnPesquisa::DoClick()
 {
     bool go = true;

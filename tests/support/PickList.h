@@ -44,9 +44,10 @@ inline QStringList headers(QDialog *list)
     return texts;
 }
 
-// Presses the button. `drive` runs on the list once it is up; a list it
-// leaves open is closed without a pick. True when a list came up.
-inline bool press(TBtnPesquisa *button, const std::function<void(QDialog *)> &drive, bool byMouse = true)
+// Runs `trigger`, which opens a pick list. `drive` runs on the list once it
+// is up; a list it leaves open is closed without a pick. True when a list
+// came up.
+inline bool open(const std::function<void()> &trigger, const std::function<void(QDialog *)> &drive)
 {
     bool shown = false;
     QTimer timer;
@@ -65,11 +66,19 @@ inline bool press(TBtnPesquisa *button, const std::function<void(QDialog *)> &dr
             list->reject();
     });
     timer.start(0);
-    if (byMouse)
-        QTest::mouseClick(button, Qt::LeftButton);
-    else
-        button->Click();
+    trigger();
     return shown;
+}
+
+// Presses the button, with the mouse or as the program does.
+inline bool press(TBtnPesquisa *button, const std::function<void(QDialog *)> &drive, bool byMouse = true)
+{
+    return open([&] {
+        if (byMouse)
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            button->Click();
+    }, drive);
 }
 
 } // namespace picklist

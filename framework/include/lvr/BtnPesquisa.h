@@ -25,7 +25,8 @@ public:
 
     // The field the button serves: the focus goes back to it after a pick.
     QWidget *Associate() const { return m_associate; }
-    void SetAssociate(QWidget *control) { m_associate = control; }
+    // F2 in the field presses the button, as the button takes no focus.
+    void SetAssociate(QWidget *control);
     QString Title() const { return m_title; }
     void SetTitle(const QString &title) { m_title = title; }
     TDataSource *DataSource() const { return m_dataSource; }
@@ -42,6 +43,7 @@ public:
 
 protected:
     void DoClick() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The source row the user picked, -1 when the list was closed without one.
