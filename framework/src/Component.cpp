@@ -20,7 +20,10 @@ QString TDefinitionValue::Describe() const
     return {};
 }
 
-TEventBase::TEventBase(QList<QByteArray> parameterTypes) : m_types(std::move(parameterTypes)) {}
+TEventBase::TEventBase(const QList<QByteArray> &parameterTypes, const QByteArray &arguments)
+    : m_types(parameterTypes), m_arguments(arguments)
+{
+}
 TEventBase::~TEventBase() = default;
 
 QString TEventBase::Bind(QObject *target, const QByteArray &handler)
@@ -28,7 +31,7 @@ QString TEventBase::Bind(QObject *target, const QByteArray &handler)
     const QMetaObject *mo = target->metaObject();
     // The usual case in one lookup: indexOfMethod searches the most-derived
     // class first, so a derived handler of a name hides the base's.
-    const int direct = mo->indexOfMethod(handler + '(' + m_types.join(',') + ')');
+    const int direct = mo->indexOfMethod(handler + m_arguments);
     if (direct >= 0) {
         const QMetaMethod method = mo->method(direct);
         if (method.methodType() == QMetaMethod::Slot || method.methodType() == QMetaMethod::Method) {
@@ -105,10 +108,10 @@ void TClassRegistry::Register(const QMetaObject *metaObject, Factory create)
     registry().insert(QByteArray(metaObject->className()), Entry{metaObject, create});
 }
 
-const TClassRegistry::Entry *TClassRegistry::Find(QByteArrayView className)
+const TClassRegistry::Entry *TClassRegistry::Find(const QByteArray &className)
 {
     auto &classes = registry();
-    auto it = classes.constFind(className.toByteArray());
+    auto it = classes.constFind(className);
     return it == classes.constEnd() ? nullptr : &it.value();
 }
 

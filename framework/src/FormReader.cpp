@@ -575,11 +575,24 @@ private:
                                  QString::fromLatin1(obj->metaObject()->className())));
     }
 
+    // Writes a property of the object's own type straight through its class's
+    // metacall, as QMetaProperty::write does after building a QVariant: a
+    // definition sets hundreds of them.
+    template<class T>
+    static void writeDirect(QObject *obj, const QMetaProperty &mp, T value)
+    {
+        int status = -1;
+        int flags = 0;
+        void *argv[] = {&value, nullptr, &status, &flags};
+        obj->qt_metacall(QMetaObject::WriteProperty, mp.propertyIndex(), argv);
+    }
+
     void writeMetaProperty(QObject *obj, const QMetaProperty &mp, const TDefinitionProperty &prop)
     {
         const TDefinitionValue &v = prop.value;
         const QMetaType type = mp.metaType();
-        QVariant value;
+        if (!mp.isWritable())
+            throw EConvertError(QStringLiteral("a propriedade só pode ser lida"));
         if (type.flags() & QMetaType::PointerToQObject) {
             m_fixups.append({obj, mp, ToIdentifier(v), m_file, prop.line});
             return;
@@ -595,23 +608,24 @@ private:
             }
             if (!ok)
                 throw EConvertError(QStringLiteral("valor %1 inválido para %2").arg(v.Describe(), QString::fromLatin1(me.name())));
-            value = n;
-        } else {
-            switch (type.id()) {
-            case QMetaType::Bool: value = ToBool(v); break;
-            case QMetaType::Int: value = ToInt(v); break;
-            case QMetaType::QString: value = ToString(v); break;
-            case QMetaType::QStringList: value = ToStringList(v); break;
-            case QMetaType::Double:
-                value = v.kind == TDefinitionValue::Kind::Float ? v.real : double(ToInt(v));
-                break;
-            case QMetaType::QColor: value = DefinitionColor(v); break;
-            default:
+            // our enumerations are stored as int
+            if (type.sizeOf() != sizeof(int))
                 throw EConvertError(QStringLiteral("tipo de propriedade sem leitura: %1").arg(QString::fromLatin1(type.name())));
-            }
+            writeDirect(obj, mp, n);
+            return;
         }
-        if (!mp.write(obj, value))
-            throw EConvertError(QStringLiteral("não foi possível atribuir %1").arg(v.Describe()));
+        switch (type.id()) {
+        case QMetaType::Bool: writeDirect(obj, mp, ToBool(v)); break;
+        case QMetaType::Int: writeDirect(obj, mp, ToInt(v)); break;
+        case QMetaType::QString: writeDirect(obj, mp, ToString(v)); break;
+        case QMetaType::QStringList: writeDirect(obj, mp, ToStringList(v)); break;
+        case QMetaType::Double:
+            writeDirect(obj, mp, v.kind == TDefinitionValue::Kind::Float ? v.real : double(ToInt(v)));
+            break;
+        case QMetaType::QColor: writeDirect(obj, mp, DefinitionColor(v)); break;
+        default:
+            throw EConvertError(QStringLiteral("tipo de propriedade sem leitura: %1").arg(QString::fromLatin1(type.name())));
+        }
     }
 
   private:

@@ -62,7 +62,9 @@ template<> struct EventArgType<TParams *> { static constexpr const char *name = 
 class LVR_FRAMEWORK_EXPORT TEventBase
 {
 public:
-    explicit TEventBase(QList<QByteArray> parameterTypes);
+    // Both are shared by all the events of a kind, so a control's events
+    // cost no allocation.
+    TEventBase(const QList<QByteArray> &parameterTypes, const QByteArray &arguments);
     virtual ~TEventBase();
 
     bool Assigned() const { return m_target && m_index >= 0; }
@@ -77,6 +79,7 @@ protected:
 
 private:
     QList<QByteArray> m_types;
+    QByteArray m_arguments; // "(QObject*,bool&)", for the method's signature
     QPointer<QObject> m_target;
     QByteArray m_handler;
     int m_index = -1;
@@ -86,7 +89,7 @@ template<class... Args>
 class TEvent : public TEventBase
 {
 public:
-    TEvent() : TEventBase({QByteArray(lvr::EventArgType<Args>::name)...}) {}
+    TEvent() : TEventBase(types(), arguments()) {}
 
     // Calls the handler, if one is bound; its exceptions reach the caller.
     void operator()(Args... args) const
@@ -95,6 +98,18 @@ public:
             return;
         void *argv[] = {nullptr, const_cast<void *>(static_cast<const void *>(&args))...};
         Invoke(argv);
+    }
+
+private:
+    static const QList<QByteArray> &types()
+    {
+        static const QList<QByteArray> list{QByteArray(lvr::EventArgType<Args>::name)...};
+        return list;
+    }
+    static const QByteArray &arguments()
+    {
+        static const QByteArray text = '(' + types().join(',') + ')';
+        return text;
     }
 };
 
@@ -149,7 +164,7 @@ public:
     };
 
     static void Register(const QMetaObject *metaObject, Factory create);
-    static const Entry *Find(QByteArrayView className);
+    static const Entry *Find(const QByteArray &className);
 
     template<class T>
     static void Register()
