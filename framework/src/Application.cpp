@@ -78,7 +78,6 @@ void TApplication::InitializeForm(TForm *form)
         observer(form);
     if (form->VisibleAtCreation())
         form->Show();
-    emit FormListChanged();
 }
 
 void TApplication::DiscardForm(TForm *form)
@@ -93,13 +92,11 @@ void TApplication::DiscardForm(TForm *form)
         form->hide();
         form->deleteLater();
     }
-    emit FormListChanged();
 }
 
 void TApplication::FormDestroyed(QObject *form)
 {
-    if (m_forms.removeAll(static_cast<TForm *>(form)))
-        emit FormListChanged();
+    m_forms.removeAll(static_cast<TForm *>(form));
 }
 
 void TApplication::Carry(std::exception_ptr error) noexcept

@@ -37,7 +37,6 @@ QString TEventBase::Bind(QObject *target, const QByteArray &handler)
         if (method.methodType() == QMetaMethod::Slot || method.methodType() == QMetaMethod::Method) {
             m_target = target;
             m_index = direct;
-            m_handler = handler;
             return {};
         }
     }
@@ -55,18 +54,10 @@ QString TEventBase::Bind(QObject *target, const QByteArray &handler)
         }
         m_target = target;
         m_index = i;
-        m_handler = handler;
         return {};
     }
     return QStringLiteral("manipulador desconhecido '%1' em %2")
         .arg(QString::fromLatin1(handler), QString::fromLatin1(mo->className()));
-}
-
-void TEventBase::Unbind()
-{
-    m_target = nullptr;
-    m_index = -1;
-    m_handler.clear();
 }
 
 void TEventBase::Invoke(void **argv) const

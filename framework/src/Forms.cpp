@@ -65,11 +65,6 @@ void TForm::ReadDefinitions()
         setFixedSize(size());
 }
 
-QObject *TForm::FindComponent(const QString &name) const
-{
-    return findChild<QObject *>(name);
-}
-
 void TForm::EnsureSubWindow()
 {
     if (m_subWindow)

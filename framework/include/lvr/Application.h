@@ -123,9 +123,6 @@ public:
         m_carry = saved;
     }
 
-Q_SIGNALS:
-    void FormListChanged();
-
 private:
     struct CarryFrame
     {

@@ -70,9 +70,7 @@ public:
     bool Assigned() const { return m_target && m_index >= 0; }
     // Binds to the slot `handler` of `target`; returns an error text, empty on success.
     QString Bind(QObject *target, const QByteArray &handler);
-    void Unbind();
     QObject *Target() const { return m_target; }
-    QByteArray HandlerName() const { return m_handler; }
 
 protected:
     void Invoke(void **argv) const;
@@ -81,7 +79,6 @@ private:
     QList<QByteArray> m_types;
     QByteArray m_arguments; // "(QObject*,bool&)", for the method's signature
     QPointer<QObject> m_target;
-    QByteArray m_handler;
     int m_index = -1;
 };
 

@@ -67,9 +67,6 @@ public:
 
     QMdiSubWindow *SubWindow() const { return m_subWindow; }
 
-    // Finds a component of the form by name.
-    QObject *FindComponent(const QString &name) const;
-
     bool AssignDefinitionProperty(const QByteArray &name, const TDefinitionValue &value) override;
 
     TNotifyEvent OnActivate;
