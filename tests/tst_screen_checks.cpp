@@ -5,6 +5,9 @@
 
 #include <lvr/Consiste.h>
 
+#include <QCalendarWidget>
+#include <QLabel>
+
 namespace {
 const QString aberturaInventario = QStringLiteral("Termo de Abertura (Registro de Inventário)");
 const QString encerramentoInventario = QStringLiteral("Termo de Encerramento (Registro de Inventário)");
@@ -378,6 +381,27 @@ private slots:
         abertura->SetText(QStringLiteral("29/02/2028"));
         QCOMPARE(abertura->GetDate(), QDateTime(QDate(2028, 2, 29), QTime(0, 0)));
         QCOMPARE(abertura->palette().color(QPalette::Text), QColor(Qt::blue));
+    }
+
+    void calendarNamesTheWeekdaysAndTypesThePickedDate()
+    {
+        abertura->SetText(QStringLiteral("15/03/2026"));
+        abertura->DropDown();
+        QWidget *popup = QApplication::activePopupWidget();
+        QVERIFY(popup);
+        QStringList header;
+        for (auto *label : popup->findChildren<QLabel *>())
+            header.append(label->text());
+        QCOMPARE(header, abertura->NomeSemana());
+        auto *calendar = popup->findChild<QCalendarWidget *>();
+        QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 15));
+        QCOMPARE(calendar->firstDayOfWeek(), Qt::Sunday);
+        calendar->setSelectedDate(QDate(2026, 3, 20));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(abertura->Text(), QStringLiteral("20/03/2026"));
+        QCOMPARE(abertura->GetDate(), QDateTime(QDate(2026, 3, 20), QTime(0, 0)));
+        QCOMPARE(messages(), QStringList());
     }
 
     void reportTypeSwitching_data()
