@@ -230,6 +230,20 @@ private slots:
         }
     }
 
+    void reportActionWithoutADefinitionNamesCodeAndFolder()
+    {
+        QTemporaryDir empty;
+        Application->SetReportDir(empty.path());
+        IniProc();
+        TfrmDadosGerRel *f = form();
+        QCOMPARE(f->cbbReportNames->Items(), QStringList());
+        QTest::mouseClick(f->sbtPrint, Qt::LeftButton);
+        QCOMPARE(host->presenter->Texts(),
+                 QStringList{QStringLiteral("O arquivo contendo a definição do relatório de código 'LVR004' não foi "
+                                            "encontrado no diretório '%1'.").arg(QDir(empty.path()).filePath(QStringLiteral("LVR004")))});
+        QCOMPARE(host->presenter->messages.first().kind, TPresenter::Kind::Error);
+    }
+
     void missingPackageIsReportedNotCrashed()
     {
         try {
