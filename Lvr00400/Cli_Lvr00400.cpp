@@ -1,7 +1,7 @@
 #include "Cli_Lvr00400.h"
 
-#include <lvr/Application.h>
-#include <lvr/Consiste.h>
+#include <lvr/core/Application.h>
+#include <lvr/core/Consiste.h>
 
 // Module initialization: set each time the package is loaded.
 bool boStCriado = false;

@@ -3,10 +3,10 @@
 // order number, dates and pages of a fiscal record book and prints its
 // opening or closing term.
 
-#include <lvr/BtnPesquisa.h>
-#include <lvr/DadosGerRel.h>
-#include <lvr/DateEdit.h>
-#include <lvr/Query.h>
+#include <lvr/controls/BtnPesquisa.h>
+#include <lvr/reports/DadosGerRel.h>
+#include <lvr/controls/DateEdit.h>
+#include <lvr/data/Query.h>
 
 class TfrmTermoAbertEncerramento : public TfrmDadosGerRel
 {

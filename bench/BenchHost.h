@@ -5,8 +5,8 @@
 #include "MainWindow.h"
 #include "PackageLoader.h"
 
-#include <lvr/Application.h>
-#include <lvr/DBGeral.h>
+#include <lvr/core/Application.h>
+#include <lvr/data/DBGeral.h>
 
 #include <QCoreApplication>
 

@@ -6,13 +6,13 @@
 
 #include "BenchHost.h"
 
-#include <lvr/Application.h>
-#include <lvr/BtnPesquisa.h>
-#include <lvr/DBGeral.h>
-#include <lvr/DadosGerRel.h>
-#include <lvr/DateEdit.h>
-#include <lvr/Query.h>
-#include <lvr/FormReader.h>
+#include <lvr/core/Application.h>
+#include <lvr/controls/BtnPesquisa.h>
+#include <lvr/data/DBGeral.h>
+#include <lvr/reports/DadosGerRel.h>
+#include <lvr/controls/DateEdit.h>
+#include <lvr/data/Query.h>
+#include <lvr/core/FormReader.h>
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,10 +9,10 @@
 #include "BenchSupport.h"
 #include "BenchHost.h"
 
-#include <lvr/Application.h>
-#include <lvr/BtnPesquisa.h>
-#include <lvr/DBGeral.h>
-#include <lvr/DadosGerRel.h>
+#include <lvr/core/Application.h>
+#include <lvr/controls/BtnPesquisa.h>
+#include <lvr/data/DBGeral.h>
+#include <lvr/reports/DadosGerRel.h>
 
 #include <QApplication>
 #include <QElapsedTimer>

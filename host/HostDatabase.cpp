@@ -1,6 +1,6 @@
 #include "HostDatabase.h"
 
-#include <lvr/DBGeral.h>
+#include <lvr/data/DBGeral.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "MainWindow.h"
 #include "PackageLoader.h"
 
-#include <lvr/Application.h>
-#include <lvr/Forms.h>
+#include <lvr/core/Application.h>
+#include <lvr/core/Forms.h>
 
 #include <QAction>
 #include <QApplication>
@@ -69,5 +69,5 @@ void MainWindow::FillWindowMenu()
 
 void MainWindow::OpenPackage(const QString &name)
 {
-    Application->Dispatch([&] { m_loader.Open(name); });
+    lvr::Dispatch([&] { m_loader.Open(name); });
 }

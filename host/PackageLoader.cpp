@@ -1,6 +1,6 @@
 #include "PackageLoader.h"
 
-#include <lvr/Exceptions.h>
+#include <lvr/core/Exceptions.h>
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "TestSupport.h"
 
-#include <lvr/Consiste.h>
-#include <lvr/Messages.h>
+#include <lvr/core/Consiste.h>
+#include <lvr/core/Messages.h>
 
 class ConsisteTest : public QObject
 {
@@ -83,9 +83,9 @@ private slots:
 
         // the default handling shows the silent abort not at all, others once
         presenter->messages.clear();
-        app.Dispatch([] { MensErro(QStringLiteral("uma vez"), true); });
-        app.Dispatch([] { throw Exception(QStringLiteral("erro do banco")); });
-        app.Dispatch([] { throw std::runtime_error("falha"); });
+        lvr::Dispatch([] { MensErro(QStringLiteral("uma vez"), true); });
+        lvr::Dispatch([] { throw Exception(QStringLiteral("erro do banco")); });
+        lvr::Dispatch([] { throw std::runtime_error("falha"); });
         QCOMPARE(presenter->Texts(), (QStringList{QStringLiteral("uma vez"), QStringLiteral("erro do banco"), QStringLiteral("falha")}));
     }
 

@@ -3,8 +3,8 @@
 
 #include "TestSupport.h"
 
-#include <lvr/Consiste.h>
-#include <lvr/FormReader.h>
+#include <lvr/core/Consiste.h>
+#include <lvr/core/FormReader.h>
 
 #include <QClipboard>
 #include <QDesktopServices>

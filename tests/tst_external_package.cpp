@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 
-#include <lvr/DadosGerRel.h>
+#include <lvr/reports/DadosGerRel.h>
 
 class ExternalPackageTest : public QObject
 {

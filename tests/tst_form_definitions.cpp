@@ -3,9 +3,9 @@
 
 #include "TestSupport.h"
 
-#include <lvr/Consiste.h>
-#include <lvr/FormReader.h>
-#include <lvr/Messages.h>
+#include <lvr/core/Consiste.h>
+#include <lvr/core/FormReader.h>
+#include <lvr/core/Messages.h>
 
 #include <QTemporaryDir>
 

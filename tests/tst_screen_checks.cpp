@@ -3,7 +3,7 @@
 
 #include "ScreenFixture.h"
 
-#include <lvr/Consiste.h>
+#include <lvr/core/Consiste.h>
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -37,7 +37,7 @@ class ScreenChecksTest : public QObject
         auto *list = s->form->cbbReportNames;
         list->SetItemIndex(list->Items().indexOf(title));
         QCOMPARE(list->Text(), title);
-        s->app.Dispatch([&] { list->OnChange(list); });
+        lvr::Dispatch([&] { list->OnChange(list); });
     }
 
 private slots:

@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 
-#include <lvr/DadosGerRel.h>
+#include <lvr/reports/DadosGerRel.h>
 
 #include <QApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "PickList.h"
 #include "ScreenFixture.h"
 
-#include <lvr/Consiste.h>
+#include <lvr/core/Consiste.h>
 
 class ScreenSearchTest : public QObject
 {

@@ -4,8 +4,8 @@
 #include "PickList.h"
 #include "TestSupport.h"
 
-#include <lvr/BtnPesquisa.h>
-#include <lvr/FormReader.h>
+#include <lvr/controls/BtnPesquisa.h>
+#include <lvr/core/FormReader.h>
 
 #include <QDialog>
 #include <QHeaderView>

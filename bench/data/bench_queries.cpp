@@ -12,8 +12,8 @@
 
 #include "BenchSupport.h"
 
-#include <lvr/DBGeral.h>
-#include <lvr/Query.h>
+#include <lvr/data/DBGeral.h>
+#include <lvr/data/Query.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

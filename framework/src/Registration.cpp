@@ -1,14 +1,14 @@
-#include <lvr/BtnPesquisa.h>
-#include <lvr/Component.h>
-#include <lvr/Connection.h>
-#include <lvr/Controls.h>
-#include <lvr/Data.h>
-#include <lvr/DadosGerRel.h>
-#include <lvr/DateEdit.h>
-#include <lvr/Menus.h>
-#include <lvr/Messages.h>
-#include <lvr/Query.h>
-#include <lvr/Reports.h>
+#include <lvr/controls/BtnPesquisa.h>
+#include <lvr/core/Component.h>
+#include <lvr/data/Connection.h>
+#include <lvr/controls/Controls.h>
+#include <lvr/data/Data.h>
+#include <lvr/reports/DadosGerRel.h>
+#include <lvr/controls/DateEdit.h>
+#include <lvr/controls/Menus.h>
+#include <lvr/core/Messages.h>
+#include <lvr/data/Query.h>
+#include <lvr/reports/Reports.h>
 
 // The classes every form definition can name.
 void lvrRegisterFrameworkClasses()

@@ -5,8 +5,8 @@
 // ctest fixtures started; their connection lines are in the file named by
 // LVR_TEST_SERVER_ENV.
 
-#include <lvr/Connection.h>
-#include <lvr/DBGeral.h>
+#include <lvr/data/Connection.h>
+#include <lvr/data/DBGeral.h>
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 
 #include "TestSupport.h"
 
-#include <lvr/DBGeral.h>
-#include <lvr/Query.h>
+#include <lvr/data/DBGeral.h>
+#include <lvr/data/Query.h>
 
 #include <QProcess>
 #include <QSettings>

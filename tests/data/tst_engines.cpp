@@ -6,8 +6,8 @@
 #include "EngineSupport.h"
 #include "TestSupport.h"
 
-#include <lvr/DBGeral.h>
-#include <lvr/Query.h>
+#include <lvr/data/DBGeral.h>
+#include <lvr/data/Query.h>
 
 #include <QSqlQuery>
 
@@ -321,13 +321,13 @@ private slots:
         }
         presenter->messages.clear();
         q->Close();
-        app->Dispatch([&] { q->Open(); });
+        lvr::Dispatch([&] { q->Open(); });
         QCOMPARE(presenter->messages.size(), 1);
         QVERIFY2(presenter->messages.first().text.contains(QLatin1String("Firebird")), qPrintable(presenter->messages.first().text));
         QVERIFY(!q->Active());
         presenter->messages.clear();
         q->Close();
-        app->Dispatch([&] { q->Open(); });
+        lvr::Dispatch([&] { q->Open(); });
         QCOMPARE(presenter->Texts(), QStringList{});
         QCOMPARE(column(q, "CDEMPRESA"), QStringList{"01"});
     }
@@ -368,7 +368,7 @@ private slots:
         for (int attempt = 0; attempt < 2; ++attempt) {
             presenter->messages.clear();
             q->Close();
-            app->Dispatch([&] { q->Open(); });
+            lvr::Dispatch([&] { q->Open(); });
             QCOMPARE(presenter->messages.size(), 1);
             QVERIFY2(presenter->messages.first().text.contains(QLatin1String("qryEmpresa"))
                          || presenter->messages.first().text.contains(QLatin1String("PostgreSQL"))
@@ -383,7 +383,7 @@ private slots:
         presenter->messages.clear();
         q->Close();
         q->ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(QStringLiteral("02"));
-        app->Dispatch([&] { q->Open(); });
+        lvr::Dispatch([&] { q->Open(); });
         QCOMPARE(presenter->Texts(), QStringList{});
         QCOMPARE(column(q, "CDEMPRESA"), QStringList{"02"});
         admin.close();

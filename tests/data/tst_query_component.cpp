@@ -4,9 +4,9 @@
 
 #include "TestSupport.h"
 
-#include <lvr/DBGeral.h>
-#include <lvr/FormReader.h>
-#include <lvr/Query.h>
+#include <lvr/data/DBGeral.h>
+#include <lvr/core/FormReader.h>
+#include <lvr/data/Query.h>
 
 #include <QSqlQuery>
 #include <QTemporaryDir>

@@ -6,9 +6,9 @@
 #include "EngineSupport.h"
 #include "TestSupport.h"
 
-#include <lvr/DBGeral.h>
-#include <lvr/DadosGerRel.h>
-#include <lvr/Query.h>
+#include <lvr/data/DBGeral.h>
+#include <lvr/reports/DadosGerRel.h>
+#include <lvr/data/Query.h>
 
 class ScreenQueriesTest : public QObject
 {

@@ -1,7 +1,7 @@
 // A small screen over the report base form, with a definition of its own.
 
-#include <lvr/Application.h>
-#include <lvr/DadosGerRel.h>
+#include <lvr/core/Application.h>
+#include <lvr/reports/DadosGerRel.h>
 
 class TfrmExterno : public TfrmDadosGerRel
 {

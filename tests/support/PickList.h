@@ -1,7 +1,7 @@
 #pragma once
 // Drives a search button's pick list as the user does.
 
-#include <lvr/BtnPesquisa.h>
+#include <lvr/controls/BtnPesquisa.h>
 
 #include <QApplication>
 #include <QDialog>

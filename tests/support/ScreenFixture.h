@@ -4,11 +4,11 @@
 
 #include "TestSupport.h"
 
-#include <lvr/BtnPesquisa.h>
-#include <lvr/DBGeral.h>
-#include <lvr/DadosGerRel.h>
-#include <lvr/DateEdit.h>
-#include <lvr/Query.h>
+#include <lvr/controls/BtnPesquisa.h>
+#include <lvr/data/DBGeral.h>
+#include <lvr/reports/DadosGerRel.h>
+#include <lvr/controls/DateEdit.h>
+#include <lvr/data/Query.h>
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -112,11 +112,11 @@ struct ScreenFixture : HostFixture
     // The same through the default handling, as an event would run it.
     void Run(const char *method, bool required)
     {
-        app.Dispatch([&] { Call(method, required); });
+        lvr::Dispatch([&] { Call(method, required); });
     }
     void Run(const char *method)
     {
-        app.Dispatch([&] { Call(method); });
+        lvr::Dispatch([&] { Call(method); });
     }
 
     // Puts the focus in a field as the user's click would (exits that this

@@ -2,9 +2,10 @@
 // Shared pieces of the tests: a presenter that records, and the host's real
 // main window and loader around the application object.
 
-#include <lvr/Application.h>
-#include <lvr/DBGeral.h>
-#include <lvr/Forms.h>
+#include <lvr/core/Application.h>
+#include <lvr/data/DBGeral.h>
+#include <lvr/controls/Controls.h>
+#include <lvr/core/Forms.h>
 
 #include "MainWindow.h"
 #include "PackageLoader.h"

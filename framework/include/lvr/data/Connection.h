@@ -1,0 +1,134 @@
+#pragma once
+// Connections to the databases the queries read: where a database is (the
+// engine and its target), and a connection that opens it read-only where the
+// engine allows and comes back after the database went away.
+
+#include <lvr/core/Component.h>
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QString>
+
+enum class TEngine { SQLite, PostgreSQL, Firebird, ODBC };
+
+// A database as the user names it. It never holds a password: those come from
+// the environment or the engine's own password file.
+struct LVR_FRAMEWORK_EXPORT TDatabaseTarget
+{
+    TEngine engine = TEngine::SQLite;
+    QString host;     // empty: the engine's default (PostgreSQL) or a local file (Firebird)
+    int port = -1;
+    QString database; // file, database name, Firebird path or alias; the ODBC DSN or string
+    QString user;
+
+    // Reads the forms the command line and the settings accept:
+    //   a path (SQLite; a path ending in .fdb or .gdb is a local Firebird database),
+    //   sqlite:PATH, postgresql://[user@]host[:port]/database,
+    //   firebird://[user@]host[:port]/path-or-alias, firebird:PATH,
+    //   odbc:DSN, odbc:DRIVER={...};... or a DSN-less string DRIVER={...};...
+    // Raises EConvertError with a message for the user; a password in the text
+    // is refused.
+    static TDatabaseTarget Parse(const QString &text);
+
+    QString EngineName() const;
+    // Engine and target for messages: "PostgreSQL postgres@127.0.0.1:5432/lvr".
+    QString Describe() const;
+    // The target without the engine, as Parse reads it back.
+    QString ToString() const;
+};
+
+class LVR_FRAMEWORK_EXPORT TSqlConnection : public TComponent
+{
+    Q_OBJECT
+    Q_PROPERTY(bool Connected READ Connected)
+public:
+    explicit TSqlConnection(QObject *owner = nullptr);
+    ~TSqlConnection() override;
+
+    // Connects to `target`, read-only where the engine allows when `readOnly`.
+    // Raises EDatabaseError naming the engine and the target.
+    void Open(const TDatabaseTarget &target, bool readOnly = true);
+    void Close();
+    bool Connected() const { return m_connected; }
+    const TDatabaseTarget &Target() const { return m_target; }
+    bool ReadOnly() const { return m_readOnly; }
+    // What read-only means on this connection, for the user and the log.
+    QString ReadOnlyNote() const { return m_readOnlyNote; }
+
+    QSqlDatabase Database() const;
+    // The kind of database server as the driver identifies it, or as set
+    // with SetDbms: a connection may present another identity (a database
+    // behind ODBC whose driver does not say, or a test of a dialect).
+    QSqlDriver::DbmsType Dbms() const { return m_dbmsOverride != QSqlDriver::UnknownDbms ? m_dbmsOverride : m_dbms; }
+    QSqlDriver::DbmsType DetectedDbms() const { return m_dbms; }
+    void SetDbms(QSqlDriver::DbmsType dbms) { m_dbmsOverride = dbms; }
+
+    // Changes whenever the connection is made again: statements prepared
+    // on an earlier one must be prepared anew.
+    quint64 Generation() const { return m_generation; }
+
+    // A statement failed: the next use checks that the database still answers.
+    void NoteFailure() { m_suspect = true; }
+    // Before a statement: after a failure, reconnects when the database no
+    // longer answers. Raises EDatabaseError when it cannot be reached.
+    void EnsureUsable();
+
+    // The message of an error of this connection, for the user.
+    QString ErrorText(const QString &where, const QSqlError &error) const;
+
+Q_SIGNALS:
+    // Emitted before the connection closes or is made again: statements
+    // prepared on it must be released now.
+    void AboutToClose();
+
+private:
+    void connectDatabase();
+    bool answers();
+
+    QString m_connectionName;
+    TDatabaseTarget m_target;
+    bool m_readOnly = true;
+    QString m_readOnlyNote;
+    bool m_connected = false;
+    bool m_suspect = false;
+    quint64 m_generation = 0;
+    QSqlDriver::DbmsType m_dbms = QSqlDriver::UnknownDbms;
+    QSqlDriver::DbmsType m_dbmsOverride = QSqlDriver::UnknownDbms;
+};
+
+// The connection of the ADO engine: SQLite, PostgreSQL and ODBC here.
+class LVR_FRAMEWORK_EXPORT TADOConnection : public TSqlConnection
+{
+    Q_OBJECT
+public:
+    explicit TADOConnection(QObject *owner = nullptr);
+    ~TADOConnection() override;
+};
+
+// The database of the InterBase engine: Firebird.
+class LVR_FRAMEWORK_EXPORT TIBDatabase : public TSqlConnection
+{
+    Q_OBJECT
+public:
+    explicit TIBDatabase(QObject *owner = nullptr);
+    ~TIBDatabase() override;
+};
+
+// The transaction of the InterBase engine. Qt's Firebird driver starts every
+// transaction with the server's default parameters (read-write), so the
+// queries read in its own short transactions, one per statement.
+class LVR_FRAMEWORK_EXPORT TIBTransaction : public TComponent
+{
+    Q_OBJECT
+    Q_PROPERTY(TIBDatabase *DefaultDatabase READ DefaultDatabase WRITE SetDefaultDatabase)
+public:
+    explicit TIBTransaction(QObject *owner = nullptr);
+    ~TIBTransaction() override;
+
+    TIBDatabase *DefaultDatabase() const { return m_database; }
+    void SetDefaultDatabase(TIBDatabase *database) { m_database = database; }
+
+private:
+    QPointer<TIBDatabase> m_database;
+};

@@ -1,0 +1,80 @@
+#pragma once
+// The report base form: the report list of its report code, the report
+// buttons and what every report screen shares. Screens derive from it and
+// replace its handlers by giving theirs the same name.
+
+#include <lvr/controls/Controls.h>
+#include <lvr/core/Forms.h>
+#include <lvr/controls/Menus.h>
+#include <lvr/core/Messages.h>
+#include <lvr/reports/Reports.h>
+
+#include <QDateTime>
+
+class LVR_FRAMEWORK_EXPORT TfrmDadosGerRel : public TForm
+{
+    Q_OBJECT
+    Q_CLASSINFO("FormDefinition", ":/lvr/framework/TfrmDadosGerRel.dfm")
+    Q_PROPERTY(TLabel *lblCodTela MEMBER lblCodTela)
+    Q_PROPERTY(TGroupBox *grbDadosRel MEMBER grbDadosRel)
+    Q_PROPERTY(TBevel *bvlSeparator MEMBER bvlSeparator)
+    Q_PROPERTY(TPanel *panRelat MEMBER panRelat)
+    Q_PROPERTY(TComboBox *cbbReportNames MEMBER cbbReportNames)
+    Q_PROPERTY(TPanel *panMenu MEMBER panMenu)
+    Q_PROPERTY(TLabel *lblCodRel MEMBER lblCodRel)
+    Q_PROPERTY(TSpeedButton *sbtPrint MEMBER sbtPrint)
+    Q_PROPERTY(TSpeedButton *sbtPreview MEMBER sbtPreview)
+    Q_PROPERTY(TSpeedButton *sbtReportEdit MEMBER sbtReportEdit)
+    Q_PROPERTY(TSpeedButton *sbtSalvarComo MEMBER sbtSalvarComo)
+    Q_PROPERTY(TMessages *msgPadrao MEMBER msgPadrao)
+    Q_PROPERTY(TMessages *msgMensagens MEMBER msgMensagens)
+    Q_PROPERTY(TReportDesignerDialog *rpddPadrao MEMBER rpddPadrao)
+    Q_PROPERTY(TPopupMenu *ppmEditReport MEMBER ppmEditReport)
+    Q_PROPERTY(TPopupMenu *ppmSalvarRelatorio MEMBER ppmSalvarRelatorio)
+    Q_PROPERTY(TSaveDialog *svdSaveReport MEMBER svdSaveReport)
+public:
+    TfrmDadosGerRel();
+    ~TfrmDadosGerRel() override;
+
+    TLabel *lblCodTela = nullptr;
+    TGroupBox *grbDadosRel = nullptr;
+    TBevel *bvlSeparator = nullptr;
+    TPanel *panRelat = nullptr;
+    TComboBox *cbbReportNames = nullptr;
+    TPanel *panMenu = nullptr;
+    TLabel *lblCodRel = nullptr;
+    TSpeedButton *sbtPrint = nullptr;
+    TSpeedButton *sbtPreview = nullptr;
+    TSpeedButton *sbtReportEdit = nullptr;
+    TSpeedButton *sbtSalvarComo = nullptr;
+    TMessages *msgPadrao = nullptr;
+    TMessages *msgMensagens = nullptr;
+    TReportDesignerDialog *rpddPadrao = nullptr;
+    TPopupMenu *ppmEditReport = nullptr;
+    TPopupMenu *ppmSalvarRelatorio = nullptr;
+    TSaveDialog *svdSaveReport = nullptr;
+
+    // The definitions of the report list, as last read from the report directory.
+    const QList<TReportInfo> &Reports() const { return m_reports; }
+    // Reads the report list again, keeping the chosen title where it still exists.
+    void RefreshReportList();
+    // The definition of the report chosen in the list; shows "Arq_Rel_Err"
+    // and aborts when there is none.
+    TReportInfo ChosenReport();
+
+    void Loaded() override;
+
+public Q_SLOTS:
+    void FormActivate(QObject *Sender);
+    void FormClose(QObject *Sender, TCloseAction &Action);
+    void sbtPrintClick(QObject *Sender);
+    void sbtPreviewClick(QObject *Sender);
+    void sbtReportEditClick(QObject *Sender);
+    void sbtSalvarComoClick(QObject *Sender);
+
+private:
+    void NotAvailable(const QString &key);
+    QList<TReportInfo> m_reports;
+    QString m_listedDir;
+    QDateTime m_listedStamp; // the report folder's change time when last read
+};

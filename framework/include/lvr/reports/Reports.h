@@ -1,0 +1,37 @@
+#pragma once
+// Report definitions: one file per report under <report dir>/<report code>/,
+// in the format documented in reports/README.md. This part reads what the
+// report list needs; the engine works on the rest of the file.
+
+#include <lvr/core/Component.h>
+
+#include <QList>
+#include <QString>
+
+struct LVR_FRAMEWORK_EXPORT TReportInfo
+{
+    QString code;
+    QString title;
+    QString file;
+};
+
+namespace lvr {
+// The definitions that `reportDir` holds for `code`, in the order of their
+// titles. Files that cannot be read, or that belong to another code, are left
+// out; `problems` (when given) receives a line for each.
+LVR_FRAMEWORK_EXPORT QList<TReportInfo> ListReports(const QString &reportDir, const QString &code,
+                                                    QStringList *problems = nullptr);
+// Reads the code and title of one definition; raises Exception with the
+// file, line and reason when it is not a report definition.
+LVR_FRAMEWORK_EXPORT TReportInfo ReadReportInfo(const QString &file);
+} // namespace lvr
+
+// The report designer dialog of a report form: runs, previews and edits the
+// report definitions.
+class LVR_FRAMEWORK_EXPORT TReportDesignerDialog : public TComponent
+{
+    Q_OBJECT
+public:
+    explicit TReportDesignerDialog(QObject *owner = nullptr);
+    ~TReportDesignerDialog() override;
+};

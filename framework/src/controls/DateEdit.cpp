@@ -1,0 +1,161 @@
+#include <lvr/core/Application.h>
+#include <lvr/controls/DateEdit.h>
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString dateFormat = QStringLiteral("dd/MM/yyyy");
+
+// The calendar with its own weekday header: Qt's header takes its names from
+// the locale, the definition gives them.
+class CalendarPopup : public QWidget
+{
+public:
+    CalendarPopup(TDateEditPlus *edit, const QStringList &weekdays) : QWidget(edit, Qt::Popup)
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(2, 2, 2, 2);
+        layout->setSpacing(0);
+        calendar = new QCalendarWidget(this);
+        calendar->setFirstDayOfWeek(Qt::Sunday);
+        calendar->setGridVisible(true);
+        calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        if (weekdays.size() == 7) {
+            calendar->setHorizontalHeaderFormat(QCalendarWidget::NoHorizontalHeader);
+            auto *header = new QHBoxLayout;
+            header->setSpacing(0);
+            for (const QString &name : weekdays) {
+                auto *label = new QLabel(name, this);
+                label->setAlignment(Qt::AlignCenter);
+                label->setToolTip(name);
+                header->addWidget(label, 1);
+            }
+            layout->addLayout(header);
+        }
+        layout->addWidget(calendar);
+        const QDate current = edit->IsValidDate() ? edit->GetDate().date() : QDate::currentDate();
+        calendar->setSelectedDate(current);
+        connect(calendar, &QCalendarWidget::activated, this, [this, edit](const QDate &date) {
+            close();
+            lvr::Dispatch([&] { edit->SetDate(date); });
+        });
+        connect(calendar, &QCalendarWidget::clicked, this, [this, edit](const QDate &date) {
+            close();
+            lvr::Dispatch([&] { edit->SetDate(date); });
+        });
+    }
+    QCalendarWidget *calendar;
+};
+} // namespace
+
+TDateEditPlus::TDateEditPlus(QWidget *parent) : TMaskEdit(parent), m_button(new QToolButton(this))
+{
+    SetEditMask(QStringLiteral("99/99/9999;1; "));
+    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->setCursor(Qt::ArrowCursor);
+    // made once: a style's icon costs more than the rest of the edit
+    static const QIcon icon = style()->standardIcon(QStyle::SP_ArrowDown);
+    m_button->setIcon(icon);
+    m_button->setToolTip(QStringLiteral("Calendário (Alt+Seta para baixo)"));
+    m_button->setAutoRaise(true);
+    connect(m_button, &QToolButton::clicked, this, [this] { lvr::Dispatch([&] { DropDown(); }); });
+    connect(this, &QLineEdit::textChanged, this, &TDateEditPlus::UpdateColor);
+}
+TDateEditPlus::~TDateEditPlus() = default;
+
+QString TDateEditPlus::Text() const
+{
+    const QString text = TMaskEdit::Text();
+    for (const QChar c : text)
+        if (c.isDigit())
+            return text;
+    return QString();
+}
+
+void TDateEditPlus::SetValidDateColor(const QColor &color)
+{
+    m_validColor = color;
+    UpdateColor();
+}
+
+void TDateEditPlus::SetNomeSemana(const QStringList &names)
+{
+    if (!names.isEmpty() && names.size() != 7)
+        throw EConvertError(QStringLiteral("NomeSemana precisa de sete nomes, não %1").arg(names.size()));
+    m_weekdays = names;
+}
+
+QDate TDateEditPlus::ParsedDate() const
+{
+    return QDate::fromString(TMaskEdit::Text(), dateFormat);
+}
+
+bool TDateEditPlus::IsValidDate() const { return ParsedDate().isValid(); }
+
+void TDateEditPlus::CheckValidDate()
+{
+    if (IsValidDate())
+        return;
+    Application->Presenter()->ShowMessage(TPresenter::Kind::Error,
+                                          QStringLiteral("'%1' não é uma data válida.").arg(TMaskEdit::Text().trimmed()));
+    Abort();
+}
+
+QDateTime TDateEditPlus::GetDate() const
+{
+    if (Text().isEmpty())
+        return QDateTime();
+    const QDate date = ParsedDate();
+    if (!date.isValid())
+        throw EConvertError(QStringLiteral("'%1' não é uma data válida.").arg(TMaskEdit::Text().trimmed()));
+    return QDateTime(date, QTime(0, 0));
+}
+
+void TDateEditPlus::SetDate(const QDate &date)
+{
+    SetText(date.isValid() ? date.toString(dateFormat) : QString());
+}
+
+void TDateEditPlus::DropDown()
+{
+    if (!isEnabled() || isReadOnly())
+        return;
+    auto *popup = new CalendarPopup(this, m_weekdays);
+    popup->adjustSize();
+    popup->move(mapToGlobal(QPoint(0, height())));
+    popup->show();
+    popup->calendar->setFocus(Qt::PopupFocusReason);
+}
+
+void TDateEditPlus::resizeEvent(QResizeEvent *event)
+{
+    TMaskEdit::resizeEvent(event);
+    const int side = height() - 4;
+    m_button->setGeometry(width() - side - 2, 2, side, side);
+    setTextMargins(0, 0, side, 0);
+}
+
+void TDateEditPlus::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) {
+        DropDown();
+        return;
+    }
+    TMaskEdit::keyPressEvent(event);
+}
+
+void TDateEditPlus::UpdateColor()
+{
+    QPalette pal = palette();
+    const QColor normal = QPalette().color(QPalette::Text);
+    pal.setColor(QPalette::Text, IsValidDate() ? m_validColor : normal);
+    setPalette(pal);
+}

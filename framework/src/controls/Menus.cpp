@@ -1,0 +1,59 @@
+#include <lvr/core/Application.h>
+#include <lvr/controls/Menus.h>
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMenu>
+
+TMenuItem::TMenuItem(QObject *owner) : TComponent(owner), m_action(new QAction(this))
+{
+    RegisterEvent("OnClick", OnClick);
+    connect(m_action, &QAction::triggered, this, [this] { lvr::Dispatch([&] { OnClick(this); }); });
+    if (auto *menu = qobject_cast<TPopupMenu *>(owner))
+        menu->Menu()->addAction(m_action);
+}
+TMenuItem::~TMenuItem() = default;
+
+QString TMenuItem::Caption() const { return m_action->text(); }
+void TMenuItem::SetCaption(const QString &caption) { m_action->setText(caption); }
+bool TMenuItem::Enabled() const { return m_action->isEnabled(); }
+void TMenuItem::SetEnabled(bool enabled) { m_action->setEnabled(enabled); }
+
+TPopupMenu::TPopupMenu(QObject *owner) : TComponent(owner) {}
+TPopupMenu::~TPopupMenu() { delete m_menu; }
+
+QMenu *TPopupMenu::Menu() const
+{
+    if (!m_menu)
+        m_menu = new QMenu;
+    return m_menu;
+}
+
+void TPopupMenu::Popup(const QPoint &globalPos)
+{
+    lvr::RunModal([&] { Menu()->exec(globalPos); });
+}
+
+TSaveDialog::TSaveDialog(QObject *owner) : TComponent(owner) {}
+TSaveDialog::~TSaveDialog() = default;
+
+bool TSaveDialog::Execute()
+{
+    // "Descrição|*.ext|..." becomes Qt's "Descrição (*.ext);;..."
+    const QStringList parts = m_filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters.append(QStringLiteral("%1 (%2)").arg(parts.at(i), QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' '))));
+    QFileDialog dialog(Application ? static_cast<QWidget *>(Application->MainWindow()) : nullptr, m_title, m_initialDir);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(m_defaultExt);
+    if (!m_fileName.isEmpty())
+        dialog.selectFile(m_fileName);
+    bool accepted = false;
+    lvr::RunModal([&] { accepted = dialog.exec() == QDialog::Accepted; });
+    if (!accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    m_fileName = dialog.selectedFiles().constFirst();
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The exit event and the focus moves of a form, in one place: an exit fires
+// when the focus moves to another control of the same form, not when the
+// window is deactivated or a popup opens; while an exit handler runs no other
+// exit fires, and a focus move made by that handler (a failed check's guard)
+// wins over the move that set it off.
+
+#include <QPointer>
+#include <QWidget>
+
+class TControl;
+
+namespace lvr {
+
+class ExitRule
+{
+public:
+    explicit ExitRule(QWidget *form);
+    ~ExitRule();
+    ExitRule(const ExitRule &) = delete;
+    ExitRule &operator=(const ExitRule &) = delete;
+
+    // The rule of the form that holds `control`, or none.
+    static ExitRule *Of(const QWidget *control);
+    // Moves the focus to `control`, bringing its window (and MDI child) to
+    // the front first: after a modal message the window may be inactive, and
+    // focus given to an inactive window does not arrive until it is active.
+    static void GiveFocus(QWidget *control);
+
+    QWidget *ActiveControl() const { return m_activeControl; }
+    void NoteProgramFocus(QWidget *control);
+    void FocusIn(QWidget *control, Qt::FocusReason reason);
+    void FocusOut(TControl *control, Qt::FocusReason reason);
+
+private:
+    QWidget *m_form;
+    QPointer<QWidget> m_activeControl;
+    QPointer<QWidget> m_focusSetInExit;
+    bool m_inExit = false;
+};
+
+} // namespace lvr

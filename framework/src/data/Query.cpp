@@ -1,0 +1,403 @@
+#include <lvr/data/Query.h>
+
+#include <QSqlRecord>
+
+#include <optional>
+
+// --- markers ---------------------------------------------------------------
+
+namespace lvr {
+
+QString TStatementMarkers::Positional() const
+{
+    QString text = pieces.value(0);
+    for (qsizetype i = 1; i < pieces.size(); ++i)
+        text += QLatin1Char('?') + pieces.at(i);
+    return text;
+}
+
+TStatementMarkers ParseStatementMarkers(const QString &statement)
+{
+    TStatementMarkers result;
+    QString piece;
+    const qsizetype n = statement.size();
+    auto at = [&](qsizetype i) { return i < n ? statement.at(i) : QChar(); };
+    auto isNameStart = [](QChar c) { return c.isLetter() || c == QLatin1Char('_'); };
+    auto isNamePart = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = statement.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // a literal or a quoted name; a doubled quote stays inside
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (statement.at(j) == c) {
+                    if (at(j + 1) == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            j = qMin(j + 1, n);
+            piece += QStringView(statement).mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char('-') && at(i + 1) == QLatin1Char('-')) {
+            qsizetype j = statement.indexOf(QLatin1Char('\n'), i);
+            j = j < 0 ? n : j;
+            piece += QStringView(statement).mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char('/') && at(i + 1) == QLatin1Char('*')) {
+            qsizetype j = statement.indexOf(QLatin1String("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            piece += QStringView(statement).mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char(':') && at(i + 1) == QLatin1Char(':')) {
+            piece += QLatin1String("::");
+            i += 2;
+        } else if (c == QLatin1Char(':') && isNameStart(at(i + 1))) {
+            qsizetype j = i + 1;
+            while (j < n && isNamePart(statement.at(j)))
+                ++j;
+            result.pieces.append(piece);
+            result.names.append(statement.mid(i + 1, j - i - 1));
+            piece.clear();
+            i = j;
+        } else {
+            piece += c;
+            ++i;
+        }
+    }
+    result.pieces.append(piece);
+    return result;
+}
+
+} // namespace lvr
+
+// --- TADOIBQuery -----------------------------------------------------------
+
+namespace {
+bool isText(TFieldType type) { return type == ftString || type == ftWideString || type == ftUnknown; }
+
+bool nonBlank(const QStringList &lines)
+{
+    for (const QString &line : lines)
+        if (!line.trimmed().isEmpty())
+            return true;
+    return false;
+}
+} // namespace
+
+TADOIBQuery::TADOIBQuery(QObject *owner) : TComponent(owner), m_dataSet(new TDataSet(this))
+{
+    m_dataSet->setObjectName(QStringLiteral("Query"));
+}
+
+TADOIBQuery::~TADOIBQuery()
+{
+    releaseStatement();
+}
+
+void TADOIBQuery::SetSQL(const QStringList &lines)
+{
+    Close();
+    m_sql = lines;
+    m_markers = lvr::ParseStatementMarkers(lines.join(QLatin1Char('\n')));
+    statementChanged();
+}
+
+void TADOIBQuery::SetSQL_ORACLE(const QStringList &lines)
+{
+    Close();
+    m_sqlOracle = lines;
+    m_oracleMarkers = lvr::ParseStatementMarkers(lines.join(QLatin1Char('\n')));
+    statementChanged();
+}
+
+void TADOIBQuery::SetParamCheck(bool check)
+{
+    m_paramCheck = check;
+    if (check)
+        rebuildParams();
+}
+
+void TADOIBQuery::statementChanged()
+{
+    releaseStatement();
+    if (m_paramCheck)
+        rebuildParams();
+}
+
+void TADOIBQuery::rebuildParams()
+{
+    // The names of both statements: they take the same parameters.
+    QStringList names = m_markers.names;
+    names += m_oracleMarkers.names;
+    m_params.Rebuild(names);
+}
+
+void TADOIBQuery::SetADOConnection(TADOConnection *connection)
+{
+    Close();
+    releaseStatement();
+    m_adoConnection = connection;
+}
+
+void TADOIBQuery::SetDataBase(TIBDatabase *database)
+{
+    Close();
+    releaseStatement();
+    m_ibDatabase = database;
+}
+
+TSqlConnection *TADOIBQuery::ActiveConnection() const
+{
+    if (m_ibDatabase && m_ibDatabase->Connected())
+        return m_ibDatabase;
+    if (m_adoConnection && m_adoConnection->Connected())
+        return m_adoConnection;
+    if (m_ibDatabase || m_adoConnection)
+        throw EDatabaseError(QStringLiteral("%1: o banco de dados não está conectado.").arg(objectName()));
+    throw EDatabaseError(QStringLiteral("%1: a consulta não tem conexão com um banco de dados.").arg(objectName()));
+}
+
+TParam *TADOIBQuery::ParamByName(const QString &name) const
+{
+    if (TParam *p = m_params.FindParam(name))
+        return p;
+    throw EDatabaseError(QStringLiteral("%1: parâmetro '%2' não encontrado.").arg(objectName(), name));
+}
+
+TField *TADOIBQuery::FieldByName(const QString &name) const
+{
+    if (TField *f = m_dataSet->FindField(name))
+        return f;
+    throw EDatabaseError(QStringLiteral("%1: campo '%2' não encontrado.").arg(objectName(), name));
+}
+
+void TADOIBQuery::SetActive(bool active)
+{
+    if (!active) {
+        m_openAfterLoad = false;
+        Close();
+        return;
+    }
+    // While a definition is read the connections are not yet resolved.
+    if (!m_ibDatabase && !m_adoConnection && m_loading) {
+        m_openAfterLoad = true;
+        return;
+    }
+    Open();
+}
+
+void TADOIBQuery::Close() { m_dataSet->Close(); }
+
+void TADOIBQuery::attachFields()
+{
+    m_fieldsAttached = true;
+    for (QObject *child : children()) {
+        if (auto *field = qobject_cast<TField *>(child); field && !field->DataSet())
+            field->SetDataSet(m_dataSet);
+    }
+}
+
+void TADOIBQuery::releaseStatement()
+{
+    m_statement = QSqlQuery();
+    m_prepared = false;
+    m_columns.clear();
+    m_placeParams.clear();
+}
+
+QString TADOIBQuery::statementFor(const lvr::TStatementMarkers &markers, QSqlDriver::DbmsType dbms) const
+{
+    // Firebird and PostgreSQL type a parameter from where it stands, and
+    // Firebird then loses a NULL or refuses a longer text ("? = 'T'" is a
+    // CHAR(1)). A text parameter of known width is typed by us instead.
+    const bool typed = dbms == QSqlDriver::Interbase || dbms == QSqlDriver::PostgreSQL;
+    QString text = markers.pieces.value(0);
+    for (qsizetype i = 0; i < markers.names.size(); ++i) {
+        const TParam *p = m_params.FindParam(markers.names.at(i));
+        if (typed && p && isText(p->DataType()) && p->Size() > 0)
+            text += QStringLiteral("CAST(? AS VARCHAR(%1))").arg(p->Size());
+        else
+            text += QLatin1Char('?');
+        text += markers.pieces.at(i + 1);
+    }
+    return text;
+}
+
+QString TADOIBQuery::EffectiveStatement() const
+{
+    TSqlConnection *connection = ActiveConnection();
+    const bool oracle = connection->Dbms() == QSqlDriver::Oracle && nonBlank(m_sqlOracle);
+    return statementFor(oracle ? m_oracleMarkers : m_markers, connection->DetectedDbms());
+}
+
+void TADOIBQuery::failed(TSqlConnection *connection, const QSqlError &error)
+{
+    connection->NoteFailure();
+    const QString text = error.databaseText().trimmed().isEmpty() ? error.driverText() : error.databaseText();
+    if (m_statement.isActive())
+        m_statement.finish();
+    throw EDatabaseError(connection->ErrorText(objectName(), error), text, error.nativeErrorCode());
+}
+
+void TADOIBQuery::prepare(TSqlConnection *connection, bool oracle)
+{
+    releaseStatement();
+    const lvr::TStatementMarkers &markers = oracle ? m_oracleMarkers : m_markers;
+    QList<int> places;
+    places.reserve(markers.names.size());
+    for (const QString &name : markers.names) {
+        const int index = m_params.IndexOf(name);
+        if (index < 0)
+            throw EDatabaseError(QStringLiteral("%1: parâmetro '%2' não encontrado.").arg(objectName(), name));
+        places.append(index);
+    }
+    const QString text = statementFor(markers, connection->DetectedDbms());
+    if (text.trimmed().isEmpty())
+        throw EDatabaseError(QStringLiteral("%1: a consulta não tem comando SQL.").arg(objectName()));
+    m_statement = QSqlQuery(connection->Database());
+    m_statement.setForwardOnly(true);
+    if (!m_statement.prepare(text))
+        failed(connection, m_statement.lastError());
+    connect(connection, &TSqlConnection::AboutToClose, this, &TADOIBQuery::releaseStatement, Qt::UniqueConnection);
+    m_placeParams = std::move(places);
+    m_preparedOn = connection;
+    m_preparedGeneration = connection->Generation();
+    m_preparedOracle = oracle;
+    m_prepared = true;
+}
+
+void TADOIBQuery::Open()
+{
+    if (Active())
+        return;
+    if (!m_fieldsAttached)
+        attachFields();
+    TSqlConnection *connection = ActiveConnection();
+    connection->EnsureUsable();
+    const bool oracle = connection->Dbms() == QSqlDriver::Oracle && nonBlank(m_sqlOracle);
+    if (!m_prepared || m_preparedOn != connection || m_preparedGeneration != connection->Generation()
+        || m_preparedOracle != oracle)
+        prepare(connection, oracle);
+
+    // A longer text is refused here, the same on every engine: Firebird
+    // would refuse it only when fetching, or cut it in a database without
+    // a character set, and the others would compare it as it is.
+    for (int i = 0; i < m_params.Count(); ++i) {
+        const TParam *p = m_params.Items(i);
+        if (p->Size() > 0 && !p->IsNull() && isText(p->DataType()) && p->AsString().size() > p->Size())
+            throw EDatabaseError(QStringLiteral("%1: o valor do parâmetro '%2' tem %3 caracteres; o máximo é %4.")
+                                     .arg(objectName(), p->Name())
+                                     .arg(p->AsString().size())
+                                     .arg(p->Size()));
+    }
+    for (int place = 0; place < m_placeParams.size(); ++place) {
+        const TParam *p = m_params.Items(m_placeParams.at(place));
+        QVariant value = p->Value();
+        if (value.isNull())
+            value = QVariant(p->DataType() == ftDateTime || p->DataType() == ftDate ? QMetaType::fromType<QDateTime>()
+                                                                                     : QMetaType::fromType<QString>());
+        m_statement.bindValue(place, value);
+    }
+    if (!m_statement.exec())
+        failed(connection, m_statement.lastError());
+    if (m_columns.isEmpty()) {
+        const QSqlRecord record = m_statement.record();
+        for (int c = 0; c < record.count(); ++c)
+            m_columns.append(record.fieldName(c));
+    }
+    const int columns = int(m_columns.size());
+    QList<QVariant> values;
+    int rows = 0;
+    while ((m_maxRecords == 0 || rows < m_maxRecords) && m_statement.next()) {
+        for (int c = 0; c < columns; ++c)
+            values.append(m_statement.value(c));
+        ++rows;
+    }
+    // A fetch may end on an error that exec did not report.
+    if (m_statement.lastError().isValid())
+        failed(connection, m_statement.lastError());
+    m_statement.finish();
+    m_dataSet->Open(m_columns, std::move(values));
+}
+
+void TADOIBQuery::readParamData(const TDefinitionValue &value)
+{
+    if (value.kind != TDefinitionValue::Kind::Collection)
+        throw EConvertError(QStringLiteral("ParamData espera uma coleção < item ... end >"));
+    for (const auto &item : value.items) {
+        QString name;
+        TFieldType dataType = ftUnknown;
+        TParamType paramType = ptUnknown;
+        int size = 0;
+        std::optional<QString> initial;
+        for (const auto &prop : item.properties) {
+            if (prop.name == "Name") {
+                name = lvr::ToString(prop.value);
+            } else if (prop.name == "DataType") {
+                if (!lvr::FieldTypeFromName(lvr::ToIdentifier(prop.value), dataType))
+                    throw EConvertError(QStringLiteral("tipo de dado desconhecido %1").arg(prop.value.Describe()));
+            } else if (prop.name == "ParamType") {
+                if (!lvr::ParamTypeFromName(lvr::ToIdentifier(prop.value), paramType))
+                    throw EConvertError(QStringLiteral("tipo de parâmetro desconhecido %1").arg(prop.value.Describe()));
+            } else if (prop.name == "Size") {
+                size = lvr::ToInt(prop.value);
+                if (size < 0)
+                    throw EConvertError(QStringLiteral("tamanho inválido %1").arg(size));
+            } else if (prop.name == "Value") {
+                initial = lvr::ToString(prop.value);
+            } else {
+                throw EConvertError(QStringLiteral("propriedade de parâmetro desconhecida '%1'")
+                                        .arg(QString::fromLatin1(prop.name)));
+            }
+        }
+        if (name.isEmpty())
+            throw EConvertError(QStringLiteral("parâmetro sem nome (linha %1)").arg(item.line));
+        // One entry per place: a name at two places is one parameter.
+        TParam *p = m_params.CreateParam(dataType, name, paramType);
+        p->SetDataType(dataType);
+        p->SetParamType(paramType);
+        p->SetSize(size);
+        if (initial)
+            p->SetAsString(*initial);
+    }
+    releaseStatement();
+}
+
+bool TADOIBQuery::AssignDefinitionProperty(const QByteArray &name, const TDefinitionValue &value)
+{
+    if (name == "ParamData") {
+        readParamData(value);
+        return true;
+    }
+    if (name == "ADOExecuteOptions") {
+        if (value.kind != TDefinitionValue::Kind::Set)
+            throw EConvertError(QStringLiteral("ADOExecuteOptions espera um conjunto [ ... ]"));
+        for (const QString &option : value.set) {
+            if (option != QLatin1String("eoExecuteNoRecords"))
+                throw EConvertError(QStringLiteral("opção de execução não suportada: %1 (a execução é síncrona)").arg(option));
+        }
+        m_executeOptions = value.set;
+        return true;
+    }
+    if (name == "Constraints") {
+        if (value.kind != TDefinitionValue::Kind::Collection || !value.items.isEmpty())
+            throw EConvertError(QStringLiteral("restrições de registro não são suportadas"));
+        return true;
+    }
+    return false;
+}
+
+void TADOIBQuery::Loaded()
+{
+    m_loading = false;
+    attachFields();
+    if (m_openAfterLoad) {
+        m_openAfterLoad = false;
+        Open();
+    }
+}

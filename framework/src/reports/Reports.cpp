@@ -1,0 +1,65 @@
+#include <lvr/reports/Reports.h>
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+namespace lvr {
+
+TReportInfo ReadReportInfo(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("%1: não foi possível ler: %2").arg(file, f.errorString()));
+    QXmlStreamReader xml(&f);
+    // Only the root element is needed for the list: the rest is the engine's.
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement) {
+            if (xml.name() != QLatin1String("report"))
+                throw Exception(QStringLiteral("%1:%2: o elemento raiz deve ser <report>").arg(file).arg(xml.lineNumber()));
+            const auto attrs = xml.attributes();
+            TReportInfo info{attrs.value(QLatin1String("code")).toString().trimmed(),
+                             attrs.value(QLatin1String("title")).toString().trimmed(), file};
+            if (info.code.isEmpty() || info.title.isEmpty())
+                throw Exception(QStringLiteral("%1:%2: <report> precisa de code e title").arg(file).arg(xml.lineNumber()));
+            return info;
+        }
+    }
+    throw Exception(QStringLiteral("%1:%2: %3").arg(file).arg(xml.lineNumber())
+                        .arg(xml.hasError() ? xml.errorString() : QStringLiteral("arquivo vazio")));
+}
+
+QList<TReportInfo> ListReports(const QString &reportDir, const QString &code, QStringList *problems)
+{
+    QList<TReportInfo> reports;
+    if (reportDir.isEmpty() || code.isEmpty())
+        return reports;
+    const QDir dir(QDir(reportDir).filePath(code));
+    const QStringList files = dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QString &name : files) {
+        try {
+            TReportInfo info = ReadReportInfo(dir.filePath(name));
+            if (info.code != code) {
+                if (problems)
+                    problems->append(QStringLiteral("%1: é do relatório %2, não de %3").arg(info.file, info.code, code));
+                continue;
+            }
+            reports.append(std::move(info));
+        } catch (const Exception &e) {
+            if (problems)
+                problems->append(e.Message());
+        }
+    }
+    QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    std::stable_sort(reports.begin(), reports.end(),
+                     [&](const TReportInfo &a, const TReportInfo &b) { return collator.compare(a.title, b.title) < 0; });
+    return reports;
+}
+
+} // namespace lvr
+
+TReportDesignerDialog::TReportDesignerDialog(QObject *owner) : TComponent(owner) {}
+TReportDesignerDialog::~TReportDesignerDialog() = default;
