@@ -12,6 +12,7 @@
 #include <lvr/core/Application.h>
 #include <lvr/controls/BtnPesquisa.h>
 #include <lvr/data/DBGeral.h>
+#include <lvr/data/DatabaseCreation.h>
 #include <lvr/reports/DadosGerRel.h>
 
 #include <QApplication>

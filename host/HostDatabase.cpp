@@ -1,6 +1,7 @@
 #include "HostDatabase.h"
 
 #include <lvr/data/DBGeral.h>
+#include <lvr/data/DatabaseCreation.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -5,6 +5,7 @@
 
 #include <lvr/core/Application.h>
 #include <lvr/data/DBGeral.h>
+#include <lvr/data/DatabaseCreation.h>
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -7,6 +7,7 @@
 
 #include <lvr/data/Connection.h>
 #include <lvr/data/DBGeral.h>
+#include <lvr/data/DatabaseCreation.h>
 
 #include <QCoreApplication>
 #include <QDir>

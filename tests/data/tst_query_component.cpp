@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include <lvr/data/DBGeral.h>
+#include <lvr/data/DatabaseCreation.h>
 #include <lvr/core/FormReader.h>
 #include <lvr/data/Query.h>
 

@@ -1,5 +1,7 @@
 #include <lvr/data/Connection.h>
 
+#include "data/Engine_p.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -56,13 +58,6 @@ void readAuthority(const QString &authority, TDatabaseTarget &t, const QString &
     }
 }
 
-bool looksLikeOdbcString(const QString &text)
-{
-    static const QRegularExpression keys(QStringLiteral("(^|;)\\s*(DRIVER|DSN|FILEDSN)\\s*="),
-                                         QRegularExpression::CaseInsensitiveOption);
-    return text.contains(keys);
-}
-
 void refuseOdbcPassword(const QString &text)
 {
     static const QRegularExpression pwd(QStringLiteral("(^|;)\\s*(PWD|PASSWORD)\\s*="),
@@ -114,7 +109,7 @@ TDatabaseTarget TDatabaseTarget::Parse(const QString &input)
         refuseOdbcPassword(t.database);
         return t;
     }
-    if (looksLikeOdbcString(text)) {
+    if (lvr::LooksLikeOdbcString(text)) {
         t.engine = TEngine::ODBC;
         t.database = text;
         refuseOdbcPassword(text);
@@ -139,16 +134,7 @@ TDatabaseTarget TDatabaseTarget::Parse(const QString &input)
     return t;
 }
 
-QString TDatabaseTarget::EngineName() const
-{
-    switch (engine) {
-    case TEngine::SQLite: return QStringLiteral("SQLite");
-    case TEngine::PostgreSQL: return QStringLiteral("PostgreSQL");
-    case TEngine::Firebird: return QStringLiteral("Firebird");
-    case TEngine::ODBC: return QStringLiteral("ODBC");
-    }
-    return {};
-}
+QString TDatabaseTarget::EngineName() const { return lvr::SqlEngine::Of(engine).Name(); }
 
 QString TDatabaseTarget::ToString() const
 {
@@ -179,38 +165,6 @@ QString TDatabaseTarget::Describe() const { return EngineName() + QLatin1Char(' 
 
 // --- TSqlConnection --------------------------------------------------------
 
-namespace {
-QString driverOf(TEngine engine)
-{
-    switch (engine) {
-    case TEngine::SQLite: return QStringLiteral("QSQLITE");
-    case TEngine::PostgreSQL: return QStringLiteral("QPSQL");
-    case TEngine::Firebird: return QStringLiteral("QIBASE");
-    case TEngine::ODBC: return QStringLiteral("QODBC");
-    }
-    return {};
-}
-
-QString packageOf(TEngine engine)
-{
-    switch (engine) {
-    case TEngine::SQLite: return QStringLiteral("libqt6sql6-sqlite");
-    case TEngine::PostgreSQL: return QStringLiteral("libqt6sql6-psql");
-    case TEngine::Firebird: return QStringLiteral("libqt6sql6-ibase");
-    case TEngine::ODBC: return QStringLiteral("libqt6sql6-odbc");
-    }
-    return {};
-}
-
-QString engineText(const QSqlError &error)
-{
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.driverText().trimmed();
-    return text;
-}
-} // namespace
-
 TSqlConnection::TSqlConnection(QObject *owner)
     : TComponent(owner),
       m_connectionName(QStringLiteral("lvr-%1").arg(quintptr(this), 0, 16))
@@ -221,12 +175,15 @@ TSqlConnection::~TSqlConnection() { Close(); }
 
 QSqlDatabase TSqlConnection::Database() const { return QSqlDatabase::database(m_connectionName, false); }
 
-QString TSqlConnection::ErrorText(const QString &where, const QSqlError &error) const
+EDatabaseError TSqlConnection::Error(const QString &where, const QSqlError &error, const QString &statement) const
 {
-    const QString text = engineText(error);
-    return QStringLiteral("Erro do banco de dados %1 (%2) em %3:\n%4")
-        .arg(m_target.EngineName(), m_target.ToString(), where,
-             text.isEmpty() ? QStringLiteral("o banco de dados não respondeu.") : text);
+    const QString text = lvr::SqlErrorText(error);
+    EDatabaseError e(QStringLiteral("Erro do banco de dados %1 (%2) em %3:\n%4")
+                         .arg(m_target.EngineName(), m_target.ToString(), where,
+                              text.isEmpty() ? QStringLiteral("o banco de dados não respondeu.") : text),
+                     text, error.nativeErrorCode());
+    e.SetStatement(statement);
+    return e;
 }
 
 void TSqlConnection::Open(const TDatabaseTarget &target, bool readOnly)
@@ -255,121 +212,44 @@ void TSqlConnection::Close()
 
 void TSqlConnection::connectDatabase()
 {
-    const QString driver = driverOf(m_target.engine);
+    const lvr::SqlEngine &engine = lvr::SqlEngine::Of(m_target.engine);
     auto fail = [this](const QString &reason) -> void {
         throw EDatabaseError(QStringLiteral("Não foi possível conectar ao banco de dados %1:\n%2")
                                  .arg(m_target.Describe(), reason),
                              reason);
     };
-    if (!QSqlDatabase::isDriverAvailable(driver))
-        fail(QStringLiteral("o driver %1 do Qt não está instalado (pacote %2).").arg(driver, packageOf(m_target.engine)));
+    if (!QSqlDatabase::isDriverAvailable(engine.Driver()))
+        fail(QStringLiteral("o driver %1 do Qt não está instalado (pacote %2).").arg(engine.Driver(), engine.Package()));
 
     if (QSqlDatabase::contains(m_connectionName)) {
         emit AboutToClose();
         Database().close();
     }
-    QSqlDatabase db = QSqlDatabase::contains(m_connectionName) ? Database()
-                                                                : QSqlDatabase::addDatabase(driver, m_connectionName);
-    QStringList options;
-    switch (m_target.engine) {
-    case TEngine::SQLite:
-        if (!QFileInfo(m_target.database).isFile())
-            fail(QStringLiteral("o arquivo não existe."));
-        db.setDatabaseName(m_target.database);
-        options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
-        if (m_readOnly)
-            options << QStringLiteral("QSQLITE_OPEN_READONLY");
-        m_readOnlyNote = m_readOnly ? QStringLiteral("arquivo aberto somente para leitura") : QString();
-        break;
-    case TEngine::PostgreSQL:
-        // No password here: libpq reads PGPASSWORD or ~/.pgpass itself.
-        db.setHostName(m_target.host);
-        db.setPort(m_target.port);
-        db.setDatabaseName(m_target.database);
-        db.setUserName(m_target.user);
-        options << QStringLiteral("connect_timeout=10");
-        if (m_readOnly)
-            options << QStringLiteral("options='-c default_transaction_read_only=on'");
-        m_readOnlyNote = m_readOnly ? QStringLiteral("transações somente de leitura") : QString();
-        break;
-    case TEngine::Firebird: {
-        db.setHostName(m_target.host);
-        db.setPort(m_target.port);
-        db.setDatabaseName(m_target.database);
-        // Qt's driver sends no password unless given one; it comes from the
-        // environment only, as for Firebird's own tools.
-        QString user = m_target.user;
-        if (user.isEmpty())
-            user = qEnvironmentVariable("ISC_USER");
-        db.setUserName(user);
-        db.setPassword(qEnvironmentVariable("ISC_PASSWORD"));
-        options << QStringLiteral("ISC_DPB_LC_CTYPE=UTF8");
-        m_readOnlyNote = QStringLiteral("o driver Firebird do Qt não abre transações somente de leitura");
-        break;
-    }
-    case TEngine::ODBC: {
-        // Debian's psqlODBC logs every connection to a file in /tmp unless told not to.
-        QString source = m_target.database;
-        if (source.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)
-            && !source.contains(QLatin1String("CommLog"), Qt::CaseInsensitive) && looksLikeOdbcString(source)) {
-            if (!source.trimmed().endsWith(QLatin1Char(';')))
-                source += QLatin1Char(';');
-            source += QStringLiteral("CommLog=0;");
-        }
-        db.setDatabaseName(source);
-        if (m_readOnly)
-            options << QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY");
-        break;
-    }
-    }
-    db.setConnectOptions(options.join(QLatin1Char(';')));
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+                          ? Database()
+                          : QSqlDatabase::addDatabase(engine.Driver(), m_connectionName);
+    m_readOnlyNote.clear();
+    if (const QString refused = engine.Configure(db, m_target, m_readOnly, m_readOnlyNote); !refused.isEmpty())
+        fail(refused);
     const bool opened = db.open();
     // The password is needed only to connect; it does not stay in the object.
     db.setPassword(QString());
     if (!opened) {
-        QString reason = engineText(db.lastError());
-        if (reason.isEmpty() && m_target.engine == TEngine::Firebird && qEnvironmentVariableIsEmpty("ISC_PASSWORD"))
-            reason = QStringLiteral("defina ISC_USER e ISC_PASSWORD no ambiente.");
+        QString reason = lvr::SqlErrorText(db.lastError());
         if (reason.isEmpty())
-            reason = QStringLiteral("o banco de dados não respondeu.");
+            reason = engine.SilentOpenFailure();
         db.close();
         fail(reason);
     }
 
     m_dbms = db.driver()->dbmsType();
-    if (m_target.engine == TEngine::ODBC) {
-        if (m_dbms == QSqlDriver::UnknownDbms) {
-            QSqlQuery probe(db);
-            if (probe.exec(QStringLiteral("SELECT sqlite_version()")))
-                m_dbms = QSqlDriver::SQLite;
-        }
-        // Drivers that ignore the ODBC access mode are asked in SQL.
-        QString readOnlyStatement;
-        if (m_readOnly && m_dbms == QSqlDriver::PostgreSQL) {
-            readOnlyStatement = QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
-            m_readOnlyNote = QStringLiteral("transações somente de leitura");
-        } else if (m_readOnly && m_dbms == QSqlDriver::SQLite) {
-            readOnlyStatement = QStringLiteral("PRAGMA query_only = 1");
-            m_readOnlyNote = QStringLiteral("consultas somente de leitura");
-        } else if (m_readOnly) {
-            m_readOnlyNote = QStringLiteral("modo de acesso somente de leitura pedido ao driver ODBC");
-        }
-        if (!readOnlyStatement.isEmpty()) {
-            QSqlQuery q(db);
-            if (!q.exec(readOnlyStatement)) {
-                const QString reason = engineText(q.lastError());
-                q = QSqlQuery();
-                db.close();
-                fail(reason);
-            }
-        }
+    if (const QString refused = engine.AfterOpen(db, m_readOnly, m_dbms, m_readOnlyNote); !refused.isEmpty()) {
+        db.close();
+        fail(refused);
     }
     if (!answers()) {
-        QString reason = QStringLiteral("o banco de dados não respondeu.");
-        if (m_target.engine == TEngine::SQLite)
-            reason = QStringLiteral("o arquivo não é um banco de dados SQLite.");
         db.close();
-        fail(reason);
+        fail(engine.NoAnswer());
     }
     m_suspect = false;
     ++m_generation;
@@ -377,16 +257,9 @@ void TSqlConnection::connectDatabase()
 
 bool TSqlConnection::answers()
 {
-    QString ping;
-    switch (m_dbms) {
-    case QSqlDriver::Interbase: ping = QStringLiteral("SELECT 1 FROM RDB$DATABASE"); break;
-    case QSqlDriver::Oracle: ping = QStringLiteral("SELECT 1 FROM DUAL"); break;
-    case QSqlDriver::SQLite: ping = QStringLiteral("SELECT count(*) FROM sqlite_master"); break;
-    default: ping = QStringLiteral("SELECT 1"); break;
-    }
     QSqlQuery q(Database());
     q.setForwardOnly(true);
-    const bool ok = q.exec(ping) && q.next();
+    const bool ok = q.exec(lvr::SqlDialect::Of(m_dbms).Ping()) && q.next();
     return ok && !q.lastError().isValid();
 }
 

@@ -1,5 +1,7 @@
 #include <lvr/data/Query.h>
 
+#include "data/Engine_p.h"
+
 #include <QSqlRecord>
 
 #include <optional>
@@ -212,15 +214,12 @@ void TADOIBQuery::releaseStatement()
 
 QString TADOIBQuery::statementFor(const lvr::TStatementMarkers &markers, QSqlDriver::DbmsType dbms) const
 {
-    // Firebird and PostgreSQL type a parameter from where it stands, and
-    // Firebird then loses a NULL or refuses a longer text ("? = 'T'" is a
-    // CHAR(1)). A text parameter of known width is typed by us instead.
-    const bool typed = dbms == QSqlDriver::Interbase || dbms == QSqlDriver::PostgreSQL;
+    const lvr::SqlDialect &dialect = lvr::SqlDialect::Of(dbms);
     QString text = markers.pieces.value(0);
     for (qsizetype i = 0; i < markers.names.size(); ++i) {
         const TParam *p = m_params.FindParam(markers.names.at(i));
-        if (typed && p && isText(p->DataType()) && p->Size() > 0)
-            text += QStringLiteral("CAST(? AS VARCHAR(%1))").arg(p->Size());
+        if (p && isText(p->DataType()))
+            text += dialect.TextPlaceholder(p->Size());
         else
             text += QLatin1Char('?');
         text += markers.pieces.at(i + 1);
@@ -238,10 +237,10 @@ QString TADOIBQuery::EffectiveStatement() const
 void TADOIBQuery::failed(TSqlConnection *connection, const QSqlError &error)
 {
     connection->NoteFailure();
-    const QString text = error.databaseText().trimmed().isEmpty() ? error.driverText() : error.databaseText();
+    const QString statement = m_statement.lastQuery();
     if (m_statement.isActive())
         m_statement.finish();
-    throw EDatabaseError(connection->ErrorText(objectName(), error), text, error.nativeErrorCode());
+    throw connection->Error(objectName(), error, statement);
 }
 
 void TADOIBQuery::prepare(TSqlConnection *connection, bool oracle)

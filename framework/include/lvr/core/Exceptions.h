@@ -66,10 +66,14 @@ public:
 
     const QString &EngineMessage() const noexcept { return m_engineMessage; }
     const QString &NativeCode() const noexcept { return m_nativeCode; }
+    // The statement that failed, when a statement did.
+    const QString &Statement() const noexcept { return m_statement; }
+    void SetStatement(const QString &statement) { m_statement = statement; }
 
 private:
     QString m_engineMessage;
     QString m_nativeCode;
+    QString m_statement;
 };
 
 // A form definition that cannot be loaded: names the file and the line.

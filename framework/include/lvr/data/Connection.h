@@ -74,8 +74,9 @@ public:
     // longer answers. Raises EDatabaseError when it cannot be reached.
     void EnsureUsable();
 
-    // The message of an error of this connection, for the user.
-    QString ErrorText(const QString &where, const QSqlError &error) const;
+    // The exception of an error of this connection at `where` (a component's
+    // name), for the user, with the statement that failed.
+    EDatabaseError Error(const QString &where, const QSqlError &error, const QString &statement = {}) const;
 
 Q_SIGNALS:
     // Emitted before the connection closes or is made again: statements

@@ -1,7 +1,8 @@
 #pragma once
 // The shared data module: the connections every screen's queries bind to
 // (dtmDBGeral.adcGeral, dtmDBGeral.dtbGeral, dtmDBGeral.ibtGeral), connected
-// by the host before any screen opens; and the making of a database.
+// by the host before any screen opens. Contract names: TdtmDBGeral,
+// dtmDBGeral and its three connections.
 
 #include <lvr/data/Connection.h>
 
@@ -33,28 +34,3 @@ public:
 
 // The module of the running program, while it lives.
 extern LVR_FRAMEWORK_EXPORT TdtmDBGeral *dtmDBGeral;
-
-namespace lvr {
-// The statements of a script: one per ";" at the end of a line, lines that
-// begin with "--" left out.
-LVR_FRAMEWORK_EXPORT QStringList SplitScript(const QString &script);
-// The schema of an engine's database and the demo data, as shipped.
-LVR_FRAMEWORK_EXPORT QString SchemaScript(QSqlDriver::DbmsType dbms);
-LVR_FRAMEWORK_EXPORT QString DemoDataScript();
-
-// Creates the database of `target` with its engine's schema and, when
-// `demoData`, the demo data. An existing database is refused, never
-// replaced; one left half-made is removed. On ODBC the data source must
-// exist and be empty. Raises EDatabaseError with a message for the user.
-LVR_FRAMEWORK_EXPORT void CreateDatabase(const TDatabaseTarget &target, bool demoData = true);
-// Runs the statements of `script` on `db`, in one transaction where the
-// engine allows DDL in one.
-LVR_FRAMEWORK_EXPORT void RunScript(QSqlDatabase db, const QString &script, const QString &what);
-
-// The SQLite file used when nothing else is chosen, in the user's data folder.
-LVR_FRAMEWORK_EXPORT QString DefaultDatabasePath();
-// The database the host connects to: `commandLine` when given, else the
-// settings' "database/target", else the default file, made with the demo
-// data on first use. Raises EConvertError or EDatabaseError for the user.
-LVR_FRAMEWORK_EXPORT TDatabaseTarget ChooseDatabase(const QString &commandLine);
-} // namespace lvr

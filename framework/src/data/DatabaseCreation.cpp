@@ -1,0 +1,375 @@
+#include <lvr/data/DatabaseCreation.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QUuid>
+
+#include "data/Engine_p.h"
+
+namespace lvr {
+
+QStringList SplitScript(const QString &script)
+{
+    QStringList statements;
+    QString current;
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("--")) || (trimmed.isEmpty() && current.isEmpty()))
+            continue;
+        if (!current.isEmpty())
+            current += QLatin1Char('\n');
+        current += line;
+        if (trimmed.endsWith(QLatin1Char(';'))) {
+            current = current.trimmed();
+            current.chop(1);
+            statements.append(current.trimmed());
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        statements.append(current.trimmed());
+    return statements;
+}
+
+namespace {
+QString readResource(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EDatabaseError(QStringLiteral("O roteiro %1 não está no programa.").arg(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+[[noreturn]] void createFailed(const TDatabaseTarget &target, const QString &reason)
+{
+    throw EDatabaseError(QStringLiteral("Não foi possível criar o banco de dados %1:\n%2").arg(target.Describe(), reason),
+                         reason);
+}
+
+bool isDdl(const QString &statement)
+{
+    return statement.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive)
+           || statement.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive);
+}
+
+// A scratch connection of its own for making a database.
+class ScratchConnection
+{
+public:
+    explicit ScratchConnection(const QString &driver)
+        : m_name(QStringLiteral("lvr-create-%1").arg(QUuid::createUuid().toString(QUuid::Id128)))
+    {
+        m_db = QSqlDatabase::addDatabase(driver, m_name);
+    }
+    ~ScratchConnection()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase &db() { return m_db; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+};
+
+void requireDriver(const TDatabaseTarget &target)
+{
+    const QString driver = SqlEngine::Of(target.engine).Driver();
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        createFailed(target, QStringLiteral("o driver %1 do Qt não está instalado.").arg(driver));
+}
+
+void fillDatabase(QSqlDatabase db, QSqlDriver::DbmsType dbms, bool demoData)
+{
+    RunScript(db, SchemaScript(dbms), QStringLiteral("esquema"));
+    if (demoData)
+        RunScript(db, DemoDataScript(), QStringLiteral("dados de demonstração"));
+}
+
+void createSqlite(const TDatabaseTarget &target, bool demoData)
+{
+    requireDriver(target);
+    const QFileInfo info(target.database);
+    if (info.exists())
+        createFailed(target, QStringLiteral("o arquivo já existe."));
+    if (!QDir().mkpath(info.absolutePath()))
+        createFailed(target, QStringLiteral("não foi possível criar a pasta %1.").arg(info.absolutePath()));
+    // Made under a temporary name and renamed when complete, so that a
+    // failure or a second program never sees a half-filled database.
+    const QString partial = info.absoluteFilePath() + QStringLiteral(".criando-")
+                            + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    QString failure;
+    {
+        ScratchConnection c(QStringLiteral("QSQLITE"));
+        c.db().setDatabaseName(partial);
+        if (!c.db().open()) {
+            failure = SqlErrorText(c.db().lastError());
+        } else {
+            try {
+                fillDatabase(c.db(), QSqlDriver::SQLite, demoData);
+            } catch (const EDatabaseError &e) {
+                failure = e.Message();
+            }
+        }
+    }
+    if (failure.isEmpty() && !QFile::rename(partial, info.absoluteFilePath()))
+        failure = QStringLiteral("não foi possível gravar o arquivo.");
+    if (!failure.isEmpty()) {
+        QFile::remove(partial);
+        createFailed(target, failure);
+    }
+}
+
+void createPostgres(const TDatabaseTarget &target, bool demoData)
+{
+    requireDriver(target);
+    // The name cannot be bound in CREATE DATABASE: only plain names pass.
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    if (!plainName.match(target.database).hasMatch())
+        createFailed(target, QStringLiteral("use um nome de banco feito de letras sem acento, algarismos e '_'."));
+    auto configure = [&target](QSqlDatabase &db, const QString &database) {
+        db.setHostName(target.host);
+        db.setPort(target.port);
+        db.setUserName(target.user);
+        db.setDatabaseName(database);
+        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    };
+    const QString quoted = QLatin1Char('"') + target.database + QLatin1Char('"');
+    {
+        ScratchConnection admin(QStringLiteral("QPSQL"));
+        configure(admin.db(), QStringLiteral("postgres"));
+        if (!admin.db().open())
+            createFailed(target, SqlErrorText(admin.db().lastError()));
+        QSqlQuery q(admin.db());
+        q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
+        q.addBindValue(target.database);
+        if (!q.exec())
+            createFailed(target, SqlErrorText(q.lastError()));
+        if (q.next())
+            createFailed(target, QStringLiteral("o banco já existe."));
+        // template0, so the database takes UTF8 whatever template1 was made with.
+        if (!q.exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(quoted)))
+            createFailed(target, SqlErrorText(q.lastError()));
+    }
+    try {
+        ScratchConnection c(QStringLiteral("QPSQL"));
+        configure(c.db(), target.database);
+        if (!c.db().open())
+            throw EDatabaseError(SqlErrorText(c.db().lastError()));
+        fillDatabase(c.db(), QSqlDriver::PostgreSQL, demoData);
+    } catch (const EDatabaseError &e) {
+        ScratchConnection admin(QStringLiteral("QPSQL"));
+        configure(admin.db(), QStringLiteral("postgres"));
+        if (admin.db().open())
+            QSqlQuery(admin.db()).exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(quoted));
+        createFailed(target, e.Message());
+    }
+}
+
+// Firebird makes a database with a statement run without a connection,
+// which Qt's driver cannot send: the client library is called directly.
+class FirebirdClient
+{
+public:
+    using Status = intptr_t;
+    using Handle = unsigned int;
+
+    FirebirdClient() : m_lib(QStringLiteral("fbclient"), 2)
+    {
+        if (!m_lib.load())
+            return;
+        m_execute = reinterpret_cast<ExecuteImmediate>(m_lib.resolve("isc_dsql_execute_immediate"));
+        m_detach = reinterpret_cast<DatabaseCall>(m_lib.resolve("isc_detach_database"));
+        m_drop = reinterpret_cast<DatabaseCall>(m_lib.resolve("isc_drop_database"));
+        m_interpret = reinterpret_cast<Interpret>(m_lib.resolve("fb_interpret"));
+    }
+    bool Loaded() const { return m_execute && m_detach && m_drop && m_interpret; }
+
+    // Runs CREATE DATABASE; the new database stays attached to `handle`.
+    bool Create(const QByteArray &statement, Handle &handle, QString &error)
+    {
+        Status status[20] = {};
+        Handle transaction = 0;
+        if (m_execute(status, &handle, &transaction, 0, statement.constData(), 3, nullptr) == 0)
+            return true;
+        error = describe(status);
+        return false;
+    }
+    void Detach(Handle &handle)
+    {
+        Status status[20] = {};
+        if (handle)
+            m_detach(status, &handle);
+    }
+    void Drop(Handle &handle)
+    {
+        Status status[20] = {};
+        if (handle)
+            m_drop(status, &handle);
+    }
+
+private:
+    using ExecuteImmediate = Status (*)(Status *, Handle *, Handle *, unsigned short, const char *, unsigned short,
+                                        const void *);
+    using DatabaseCall = Status (*)(Status *, Handle *);
+    using Interpret = Status (*)(char *, unsigned int, const Status **);
+
+    QString describe(const Status *status)
+    {
+        QStringList parts;
+        char buffer[1024];
+        const Status *cursor = status;
+        while (m_interpret(buffer, sizeof buffer, &cursor))
+            parts.append(QString::fromLocal8Bit(buffer));
+        return parts.join(QStringLiteral(" - "));
+    }
+
+    QLibrary m_lib;
+    ExecuteImmediate m_execute = nullptr;
+    DatabaseCall m_detach = nullptr;
+    DatabaseCall m_drop = nullptr;
+    Interpret m_interpret = nullptr;
+};
+
+void createFirebird(const TDatabaseTarget &target, bool demoData)
+{
+    requireDriver(target);
+    // Names cannot be bound in CREATE DATABASE: no quote may end the literal.
+    if (target.database.contains(QLatin1Char('\'')) || target.user.contains(QLatin1Char('\'')))
+        createFailed(target, QStringLiteral("o caminho e o usuário não podem conter aspas."));
+    FirebirdClient client;
+    if (!client.Loaded())
+        createFailed(target, QStringLiteral("a biblioteca cliente do Firebird (libfbclient2) não está instalada."));
+    QString where = target.database;
+    if (!target.host.isEmpty())
+        where = target.host + (target.port > 0 ? QLatin1Char('/') + QString::number(target.port) : QString())
+                + QLatin1Char(':') + target.database;
+    // The user and password come from ISC_USER and ISC_PASSWORD, which the
+    // client library reads itself; UTF8, so that widths count characters
+    // and an over-long value is refused, not cut.
+    QString statement = QStringLiteral("CREATE DATABASE '%1'").arg(where);
+    if (!target.user.isEmpty())
+        statement += QStringLiteral(" USER '%1'").arg(target.user);
+    statement += QStringLiteral(" DEFAULT CHARACTER SET UTF8");
+    FirebirdClient::Handle handle = 0;
+    QString error;
+    if (!client.Create(statement.toUtf8(), handle, error))
+        createFailed(target, error);
+    // The new database stays attached here until it is filled, so that a
+    // failure can drop it.
+    QString failure;
+    {
+        TSqlConnection connection;
+        try {
+            connection.Open(target, false);
+            fillDatabase(connection.Database(), QSqlDriver::Interbase, demoData);
+        } catch (const Exception &e) {
+            failure = e.Message();
+        }
+    }
+    if (!failure.isEmpty()) {
+        client.Drop(handle);
+        createFailed(target, failure);
+    }
+    client.Detach(handle);
+}
+
+void createOdbc(const TDatabaseTarget &target, bool demoData)
+{
+    TSqlConnection connection;
+    connection.Open(target, false);
+    QSqlDatabase db = connection.Database();
+    const QSqlDriver::DbmsType dbms = connection.DetectedDbms();
+    if (dbms != QSqlDriver::PostgreSQL && dbms != QSqlDriver::SQLite)
+        createFailed(target, QStringLiteral("pela ODBC, só bancos PostgreSQL e SQLite são preparados."));
+    {
+        QSqlQuery probe(db);
+        if (probe.exec(QStringLiteral("SELECT 1 FROM IMPOSTONFE")))
+            createFailed(target, QStringLiteral("o banco já tem as tabelas."));
+    }
+    try {
+        fillDatabase(db, dbms, demoData);
+    } catch (const EDatabaseError &e) {
+        createFailed(target, e.Message());
+    }
+}
+} // namespace
+
+QString SchemaScript(QSqlDriver::DbmsType dbms)
+{
+    const QString resource = SqlDialect::Of(dbms).SchemaResource();
+    if (resource.isEmpty())
+        throw EDatabaseError(QStringLiteral("Não há esquema para este tipo de banco de dados."));
+    return readResource(resource);
+}
+
+QString DemoDataScript() { return readResource(QStringLiteral(":/lvr/db/demo/data.sql")); }
+
+void RunScript(QSqlDatabase db, const QString &script, const QString &what)
+{
+    const bool firebird = db.driver()->dbmsType() == QSqlDriver::Interbase;
+    const QStringList statements = SplitScript(script);
+    // Firebird cannot fill a table made in the same transaction: its DDL
+    // runs on its own, committed statement by statement.
+    bool inTransaction = false;
+    QSqlQuery q(db);
+    for (const QString &statement : statements) {
+        const bool ddl = isDdl(statement);
+        if (!inTransaction && !(firebird && ddl)) {
+            if (!db.transaction())
+                throw EDatabaseError(QStringLiteral("%1: %2").arg(what, SqlErrorText(db.lastError())));
+            inTransaction = true;
+        }
+        if (!q.exec(statement)) {
+            const QString error = SqlErrorText(q.lastError());
+            q.finish();
+            if (inTransaction)
+                db.rollback();
+            throw EDatabaseError(QStringLiteral("%1, no comando\n%2\n%3").arg(what, statement.left(200), error), error);
+        }
+    }
+    q.finish();
+    if (inTransaction && !db.commit())
+        throw EDatabaseError(QStringLiteral("%1: %2").arg(what, SqlErrorText(db.lastError())));
+}
+
+void CreateDatabase(const TDatabaseTarget &target, bool demoData) { SqlEngine::Of(target.engine).Create(target, demoData); }
+
+void SqliteEngine::Create(const TDatabaseTarget &target, bool demoData) const { createSqlite(target, demoData); }
+void PostgresEngine::Create(const TDatabaseTarget &target, bool demoData) const { createPostgres(target, demoData); }
+void FirebirdEngine::Create(const TDatabaseTarget &target, bool demoData) const { createFirebird(target, demoData); }
+void OdbcEngine::Create(const TDatabaseTarget &target, bool demoData) const { createOdbc(target, demoData); }
+
+QString DefaultDatabasePath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("lvr.db"));
+}
+
+TDatabaseTarget ChooseDatabase(const QString &commandLine)
+{
+    if (!commandLine.trimmed().isEmpty())
+        return TDatabaseTarget::Parse(commandLine);
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("lvr"), QStringLiteral("lvr"));
+    const QString configured = settings.value(QStringLiteral("database/target")).toString();
+    if (!configured.trimmed().isEmpty())
+        return TDatabaseTarget::Parse(configured);
+    TDatabaseTarget target;
+    target.engine = TEngine::SQLite;
+    target.database = DefaultDatabasePath();
+    if (!QFileInfo::exists(target.database))
+        CreateDatabase(target, true);
+    return target;
+}
+
+} // namespace lvr
