@@ -1,6 +1,7 @@
-# lvr_add_package(NAME SOURCES... [RESOURCES qrc...])
-# A screen package: a shared library named after the package (no "lib"
-# prefix), loaded by the host at run time, which finds IniProc by name.
+# lvr_add_package(NAME SOURCES...)
+# A screen package (its sources may include .qrc files): a shared library
+# named after the package (no "lib" prefix), loaded by the host at run time,
+# which finds IniProc by name.
 function(lvr_add_package name)
   add_library(${name} MODULE ${ARGN})
   set_target_properties(${name} PROPERTIES

@@ -79,7 +79,8 @@ struct ScreenFixture : HostFixture
     {
         loader.Open(QStringLiteral("Pkg_Lvr00400"));
         form = *instance;
-        QTest::qWaitForWindowActive(&window);
+        if (!QTest::qWaitForWindowActive(&window))
+            qWarning("the main window did not become active");
         return form;
     }
 

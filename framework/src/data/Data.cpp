@@ -320,7 +320,6 @@ void TDataSet::Open(const QStringList &columns, QList<QVariant> &&values)
     }
     m_active = true;
     m_current = 0;
-    m_bof = true;
     m_eof = m_rowCount == 0;
     emit StateChanged();
     emit CurrentChanged();
@@ -334,7 +333,7 @@ void TDataSet::Close()
     m_values.clear();
     m_rowCount = 0;
     m_current = 0;
-    m_eof = m_bof = true;
+    m_eof = true;
     const auto dynamic = std::exchange(m_dynamic, {});
     for (TField *f : dynamic) {
         f->m_dataSet = nullptr;
@@ -360,22 +359,14 @@ void TDataSet::SetRecNo(int recNo)
 {
     if (m_rowCount == 0)
         return;
-    m_bof = m_eof = false;
+    m_eof = false;
     setCurrent(recNo - 1);
 }
 
 void TDataSet::First()
 {
-    m_bof = true;
     m_eof = m_rowCount == 0;
     setCurrent(0);
-}
-
-void TDataSet::Last()
-{
-    m_eof = true;
-    m_bof = m_rowCount == 0;
-    setCurrent(m_rowCount - 1);
 }
 
 void TDataSet::Next()
@@ -384,30 +375,10 @@ void TDataSet::Next()
         m_eof = true;
         return;
     }
-    m_bof = false;
     setCurrent(m_current + 1);
-}
-
-void TDataSet::Prior()
-{
-    if (m_current == 0) {
-        m_bof = true;
-        return;
-    }
-    m_eof = false;
-    setCurrent(m_current - 1);
 }
 
 // --- TDataSource -----------------------------------------------------------
 
 TDataSource::TDataSource(QObject *owner) : TComponent(owner) {}
 TDataSource::~TDataSource() = default;
-
-void TDataSource::SetDataSet(TDataSet *dataSet)
-{
-    // Assigning the same binding again (as the tax check does) changes nothing.
-    if (m_dataSet == dataSet)
-        return;
-    m_dataSet = dataSet;
-    emit DataSetChanged();
-}

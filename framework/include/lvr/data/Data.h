@@ -172,11 +172,8 @@ public:
     int RecNo() const { return m_rowCount ? m_current + 1 : 0; }
     void SetRecNo(int recNo);
     void First();
-    void Last();
     void Next();
-    void Prior();
     bool Eof() const { return m_eof; }
-    bool Bof() const { return m_bof; }
 
     const QList<TField *> &Fields() const { return m_active && m_persistent.isEmpty() ? m_dynamic : m_persistent; }
     int FieldCount() const { return int(Fields().size()); }
@@ -217,7 +214,6 @@ private:
     int m_rowCount = 0;
     int m_current = 0;
     bool m_eof = true;
-    bool m_bof = true;
     QList<TField *> m_persistent;
     QList<TField *> m_dynamic;
 };
@@ -232,10 +228,7 @@ public:
     ~TDataSource() override;
 
     TDataSet *DataSet() const { return m_dataSet; }
-    void SetDataSet(TDataSet *dataSet);
-
-Q_SIGNALS:
-    void DataSetChanged();
+    void SetDataSet(TDataSet *dataSet) { m_dataSet = dataSet; }
 
 private:
     QPointer<TDataSet> m_dataSet;
