@@ -12,6 +12,8 @@ packages=(
   libqt6sql6-psql libqt6sql6-ibase libqt6sql6-odbc libfbclient2
   # ODBC drivers the tests reach PostgreSQL and SQLite through
   unixodbc odbc-postgresql libsqliteodbc
+  # the check of the framework's layers
+  python3
 )
 
 # shellcheck source=scripts/need.sh

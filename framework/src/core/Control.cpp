@@ -39,8 +39,13 @@ void TControl::HandleFocusIn(Qt::FocusReason reason)
 
 void TControl::HandleFocusOut(Qt::FocusReason reason)
 {
-    if (lvr::ExitRule *rule = lvr::ExitRule::Of(Widget()))
-        rule->FocusOut(this, reason);
+    if (lvr::ExitRule *rule = lvr::ExitRule::Of(Widget())) {
+        QWidget *left = Widget();
+        std::function<void()> onExit;
+        if (OnExit.Assigned())
+            onExit = [this, left] { OnExit(left); };
+        rule->FocusOut(left, reason, onExit);
+    }
 }
 
 namespace {

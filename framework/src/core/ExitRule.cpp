@@ -1,4 +1,3 @@
-#include <lvr/core/Control.h>
 #include <lvr/core/EventGuard.h>
 
 #include <QApplication>
@@ -55,9 +54,8 @@ void ExitRule::FocusIn(QWidget *control, Qt::FocusReason)
         m_activeControl = control;
 }
 
-void ExitRule::FocusOut(TControl *control, Qt::FocusReason reason)
+void ExitRule::FocusOut(QWidget *left, Qt::FocusReason reason, const std::function<void()> &onExit)
 {
-    QWidget *left = control->Widget();
     // Deactivating the window or opening a popup or a message is no exit.
     if (m_inExit || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return;
@@ -66,7 +64,7 @@ void ExitRule::FocusOut(TControl *control, Qt::FocusReason reason)
     QWidget *next = QApplication::focusWidget();
     if (!next || !m_form->isAncestorOf(next))
         return; // the focus left the form
-    if (!control->OnExit.Assigned()) {
+    if (!onExit) {
         m_activeControl = next;
         return;
     }
@@ -75,7 +73,7 @@ void ExitRule::FocusOut(TControl *control, Qt::FocusReason reason)
     bool failed = false;
     Dispatch([&] {
         try {
-            control->OnExit(left);
+            onExit();
         } catch (...) {
             failed = true;
             throw;

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class TControl;
+#include <functional>
 
 namespace lvr {
 
@@ -30,7 +30,8 @@ public:
     QWidget *ActiveControl() const { return m_activeControl; }
     void NoteProgramFocus(QWidget *control);
     void FocusIn(QWidget *control, Qt::FocusReason reason);
-    void FocusOut(TControl *control, Qt::FocusReason reason);
+    // `onExit` runs the control's exit handler; empty when it has none.
+    void FocusOut(QWidget *left, Qt::FocusReason reason, const std::function<void()> &onExit);
 
 private:
     QWidget *m_form;

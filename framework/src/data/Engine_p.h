@@ -4,7 +4,7 @@
 // database; one dialect per kind of server says how to ping it, how a
 // parameter is typed and which schema it takes.
 
-#include <lvr/data/Connection.h>
+#include <lvr/data/DatabaseTarget.h>
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -45,7 +45,6 @@ public:
     static const SqlEngine &Of(TEngine engine);
     virtual ~SqlEngine() = default;
 
-    virtual QString Name() const = 0;
     virtual QString Driver() const = 0;
     // The Debian package of Qt's driver, for the message when it is missing.
     virtual QString Package() const = 0;
@@ -78,18 +77,9 @@ public:
 
 // --- engines -----------------------------------------------------------------
 
-// A DSN-less ODBC connection string (DRIVER=...; or DSN=...).
-inline bool LooksLikeOdbcString(const QString &text)
-{
-    static const QRegularExpression keys(QStringLiteral("(^|;)\\s*(DRIVER|DSN|FILEDSN)\\s*="),
-                                         QRegularExpression::CaseInsensitiveOption);
-    return text.contains(keys);
-}
-
 class SqliteEngine : public SqlEngine
 {
 public:
-    QString Name() const override { return QStringLiteral("SQLite"); }
     QString Driver() const override { return QStringLiteral("QSQLITE"); }
     QString Package() const override { return QStringLiteral("libqt6sql6-sqlite"); }
     QString Configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, QString &note) const override
@@ -111,7 +101,6 @@ public:
 class PostgresEngine : public SqlEngine
 {
 public:
-    QString Name() const override { return QStringLiteral("PostgreSQL"); }
     QString Driver() const override { return QStringLiteral("QPSQL"); }
     QString Package() const override { return QStringLiteral("libqt6sql6-psql"); }
     QString Configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, QString &note) const override
@@ -134,7 +123,6 @@ public:
 class FirebirdEngine : public SqlEngine
 {
 public:
-    QString Name() const override { return QStringLiteral("Firebird"); }
     QString Driver() const override { return QStringLiteral("QIBASE"); }
     QString Package() const override { return QStringLiteral("libqt6sql6-ibase"); }
     QString Configure(QSqlDatabase &db, const TDatabaseTarget &target, bool, QString &note) const override
@@ -165,7 +153,6 @@ public:
 class OdbcEngine : public SqlEngine
 {
 public:
-    QString Name() const override { return QStringLiteral("ODBC"); }
     QString Driver() const override { return QStringLiteral("QODBC"); }
     QString Package() const override { return QStringLiteral("libqt6sql6-odbc"); }
     QString Configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, QString &) const override

@@ -1,42 +1,16 @@
 #pragma once
-// Connections to the databases the queries read: where a database is (the
-// engine and its target), and a connection that opens it read-only where the
-// engine allows and comes back after the database went away.
+// Connections to the databases the queries read: a connection opens its
+// target read-only where the engine allows and comes back after the database
+// went away. Contract names: TADOConnection, TIBDatabase, TIBTransaction and
+// the PascalCase members.
 
 #include <lvr/core/Component.h>
+#include <lvr/data/DatabaseTarget.h>
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QString>
-
-enum class TEngine { SQLite, PostgreSQL, Firebird, ODBC };
-
-// A database as the user names it. It never holds a password: those come from
-// the environment or the engine's own password file.
-struct LVR_FRAMEWORK_EXPORT TDatabaseTarget
-{
-    TEngine engine = TEngine::SQLite;
-    QString host;     // empty: the engine's default (PostgreSQL) or a local file (Firebird)
-    int port = -1;
-    QString database; // file, database name, Firebird path or alias; the ODBC DSN or string
-    QString user;
-
-    // Reads the forms the command line and the settings accept:
-    //   a path (SQLite; a path ending in .fdb or .gdb is a local Firebird database),
-    //   sqlite:PATH, postgresql://[user@]host[:port]/database,
-    //   firebird://[user@]host[:port]/path-or-alias, firebird:PATH,
-    //   odbc:DSN, odbc:DRIVER={...};... or a DSN-less string DRIVER={...};...
-    // Raises EConvertError with a message for the user; a password in the text
-    // is refused.
-    static TDatabaseTarget Parse(const QString &text);
-
-    QString EngineName() const;
-    // Engine and target for messages: "PostgreSQL postgres@127.0.0.1:5432/lvr".
-    QString Describe() const;
-    // The target without the engine, as Parse reads it back.
-    QString ToString() const;
-};
 
 class LVR_FRAMEWORK_EXPORT TSqlConnection : public TComponent
 {
