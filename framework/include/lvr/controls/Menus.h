@@ -1,5 +1,6 @@
 #pragma once
 // Popup menus and the save dialog.
+// Contract names: TPopupMenu, TMenuItem, TSaveDialog and their PascalCase members.
 
 #include <lvr/core/Component.h>
 

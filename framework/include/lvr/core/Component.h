@@ -1,6 +1,7 @@
 #pragma once
 // Components of form definitions: events bound to handlers by name, property
 // assignment from definition values, and the registry of classes by name.
+// Contract names: TComponent, TPersistent, TNotifyEvent and their PascalCase members.
 
 #include <lvr/core/Exceptions.h>
 #include <lvr/core/Export.h>

@@ -1,5 +1,6 @@
 #pragma once
 // Consistency routines on texts shared by the screens.
+// Contract names: EmptyString, Ajusta, MensErro.
 
 #include <lvr/core/Export.h>
 

@@ -2,6 +2,7 @@
 // Exception classes of the framework. They are exported with out-of-line
 // virtual destructors so that a package loaded at run time throws the same
 // types the host catches.
+// Contract names: Exception, EAbort, Abort and the E-classes.
 
 #include <lvr/core/Export.h>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The export mark of the framework library. Contract names: none.
 #include <QtGlobal>
 
 #if defined(LVR_FRAMEWORK_BUILD)

@@ -18,6 +18,8 @@
 // code, + to join), identifiers (enums, True/False, colours, references to
 // components such as qryA.Query), sets [a, b], lists ( 'a' 'b' ) and
 // collections < item Name = 'x' end >. "//" starts a comment.
+//
+// Contract names: none; the definitions' own names are the contract.
 
 #include <lvr/core/Export.h>
 

@@ -1,5 +1,6 @@
 #pragma once
 // A keyed message table: lines of the form "key|text".
+// Contract names: TMessages, Messages, Msg.
 
 #include <lvr/core/Component.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 // The dataset layer: named parameters, fields, the client-side dataset that
 // holds a query's rows, and the data source that shows it.
+// Contract names: the T-classes, the ft/pt enumerations and their PascalCase members.
 
 #include <lvr/core/Component.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 // The query component: a statement with :NAME parameters, run on the ADO or
 // the InterBase engine, its rows held by the inner dataset `Query`.
+// Contract names: TADOIBQuery, TADOIBStringField and their PascalCase members.
 
 #include <lvr/data/Connection.h>
 #include <lvr/data/Data.h>

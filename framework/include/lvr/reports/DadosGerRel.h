@@ -2,6 +2,7 @@
 // The report base form: the report list of its report code, the report
 // buttons and what every report screen shares. Screens derive from it and
 // replace its handlers by giving theirs the same name.
+// Contract names: TfrmDadosGerRel, its components and its six handlers.
 
 #include <lvr/controls/Controls.h>
 #include <lvr/core/Forms.h>
