@@ -269,7 +269,7 @@ void TComboBox::Loaded()
 TPanel::TPanel(QWidget *parent) : TControlT<QFrame>(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    UpdateFrame();
+    updateFrame();
 }
 TPanel::~TPanel() = default;
 
@@ -288,16 +288,16 @@ void TPanel::SetCaption(const QString &caption)
 void TPanel::SetBevelOuter(TBevelCut cut)
 {
     m_outer = cut;
-    UpdateFrame();
+    updateFrame();
 }
 
 void TPanel::SetBevelInner(TBevelCut cut)
 {
     m_inner = cut;
-    UpdateFrame();
+    updateFrame();
 }
 
-void TPanel::UpdateFrame()
+void TPanel::updateFrame()
 {
     switch (m_outer) {
     case bvNone:
@@ -416,16 +416,16 @@ void TSpeedButton::DoClick() { OnClick(this); }
 void TSpeedButton::SetGlyph(const QString &path)
 {
     m_glyph = path;
-    UpdateIcon();
+    updateIcon();
 }
 
 void TSpeedButton::SetNumGlyphs(int count)
 {
     m_numGlyphs = qBound(1, count, 4);
-    UpdateIcon();
+    updateIcon();
 }
 
-void TSpeedButton::UpdateIcon()
+void TSpeedButton::updateIcon()
 {
     if (m_glyph.isEmpty()) {
         setIcon(QIcon());

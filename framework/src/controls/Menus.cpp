@@ -29,7 +29,7 @@ QMenu *TPopupMenu::Menu() const
     return m_menu;
 }
 
-void TPopupMenu::Popup(const QPoint &globalPos)
+void TPopupMenu::popup(const QPoint &globalPos)
 {
     lvr::RunModal([&] { Menu()->exec(globalPos); });
 }

@@ -66,7 +66,7 @@ void TApplication::SetMainWindow(QMainWindow *window, QMdiArea *mdiArea)
                 return;
             m_lastActivated = sub->widget();
             if (auto *form = qobject_cast<TForm *>(sub->widget()))
-                form->Activated();
+                form->activated();
         });
     }
 }
@@ -89,22 +89,22 @@ void TApplication::ShowNote(const QString &text) const
         m_mainWindow->statusBar()->showMessage(text, 5000);
 }
 
-void TApplication::InitializeForm(TForm *form)
+void TApplication::initializeForm(TForm *form)
 {
     m_forms.append(form);
-    connect(form, &QObject::destroyed, this, &TApplication::FormDestroyed);
+    connect(form, &QObject::destroyed, this, &TApplication::formDestroyed);
     lvr::ReadFormDefinitions(form, lvr::FormDefinitionFiles(form));
-    form->DefinitionsRead();
+    form->definitionsRead();
     for (const auto &observer : m_observers)
         observer(form);
     if (form->VisibleAtCreation())
         form->Show();
 }
 
-void TApplication::DiscardForm(TForm *form)
+void TApplication::discardForm(TForm *form)
 {
     m_forms.removeAll(form);
-    disconnect(form, &QObject::destroyed, this, &TApplication::FormDestroyed);
+    disconnect(form, &QObject::destroyed, this, &TApplication::formDestroyed);
     // It may be on screen already and have events queued for it.
     if (QMdiSubWindow *sub = form->SubWindow()) {
         sub->hide();
@@ -115,7 +115,7 @@ void TApplication::DiscardForm(TForm *form)
     }
 }
 
-void TApplication::FormDestroyed(QObject *form)
+void TApplication::formDestroyed(QObject *form)
 {
     // By now only the QObject is left: compare addresses, never cast down.
     m_forms.removeIf([form](const TForm *f) { return static_cast<const QObject *>(f) == form; });

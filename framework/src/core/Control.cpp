@@ -26,25 +26,25 @@ void TControl::SetFocus()
     QWidget *w = Widget();
     if (!w->isEnabled() || !w->isVisibleTo(w->window()) || w->focusPolicy() == Qt::NoFocus)
         return;
-    if (lvr::ExitRule *rule = lvr::ExitRule::Of(w))
-        rule->NoteProgramFocus(w);
-    lvr::CallQt([&] { lvr::ExitRule::GiveFocus(w); });
+    if (lvr::ExitRule *rule = lvr::ExitRule::of(w))
+        rule->noteProgramFocus(w);
+    lvr::CallQt([&] { lvr::ExitRule::giveFocus(w); });
 }
 
 void TControl::HandleFocusIn(Qt::FocusReason reason)
 {
-    if (lvr::ExitRule *rule = lvr::ExitRule::Of(Widget()))
-        rule->FocusIn(Widget(), reason);
+    if (lvr::ExitRule *rule = lvr::ExitRule::of(Widget()))
+        rule->focusIn(Widget(), reason);
 }
 
 void TControl::HandleFocusOut(Qt::FocusReason reason)
 {
-    if (lvr::ExitRule *rule = lvr::ExitRule::Of(Widget())) {
+    if (lvr::ExitRule *rule = lvr::ExitRule::of(Widget())) {
         QWidget *left = Widget();
         std::function<void()> onExit;
         if (OnExit.Assigned())
             onExit = [this, left] { OnExit(left); };
-        rule->FocusOut(left, reason, onExit);
+        rule->focusOut(left, reason, onExit);
     }
 }
 
@@ -106,24 +106,24 @@ bool TControl::AssignDefinitionProperty(const QByteArray &name, const TDefinitio
         if (!ToBool(value))
             w->setFocusPolicy(w->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::ClickFocus);
     } else if (name == "Color") {
-        setRoleColor(PendingPalette(), ColorRole(), DefinitionColor(value));
+        setRoleColor(pendingPalette(), ColorRole(), DefinitionColor(value));
         if (ColorRole() == QPalette::Window)
             w->setAutoFillBackground(true);
     } else if (name == "Font.Name") {
-        PendingFont().setFamily(ToString(value));
+        pendingFont().setFamily(ToString(value));
     } else if (name == "Font.Height") {
         // A negative height is the character height in pixels.
         const int h = ToInt(value);
         if (h != 0)
-            PendingFont().setPixelSize(h < 0 ? -h : h);
+            pendingFont().setPixelSize(h < 0 ? -h : h);
     } else if (name == "Font.Size") {
-        PendingFont().setPointSize(ToInt(value));
+        pendingFont().setPointSize(ToInt(value));
     } else if (name == "Font.Style") {
-        setFontStyle(PendingFont(), value);
+        setFontStyle(pendingFont(), value);
     } else if (name == "Font.Color") {
         const QColor color = DefinitionColor(value);
-        setRoleColor(PendingPalette(), QPalette::WindowText, color);
-        setRoleColor(PendingPalette(), QPalette::Text, color);
+        setRoleColor(pendingPalette(), QPalette::WindowText, color);
+        setRoleColor(pendingPalette(), QPalette::Text, color);
     } else if (name == "Font.Charset") {
         ToIdentifier(value); // texts are Unicode here
     } else if (name == "Align") {
@@ -142,14 +142,14 @@ bool TControl::AssignDefinitionProperty(const QByteArray &name, const TDefinitio
     return true;
 }
 
-QFont &TControl::PendingFont()
+QFont &TControl::pendingFont()
 {
     if (!m_pendingFont)
         m_pendingFont = Widget()->font();
     return *m_pendingFont;
 }
 
-QPalette &TControl::PendingPalette()
+QPalette &TControl::pendingPalette()
 {
     if (!m_pendingPalette)
         m_pendingPalette = Widget()->palette();

@@ -21,7 +21,7 @@ ExitRule::ExitRule(QWidget *form) : m_form(form) { rules().insert(form, this); }
 
 ExitRule::~ExitRule() { rules().remove(m_form); }
 
-ExitRule *ExitRule::Of(const QWidget *control)
+ExitRule *ExitRule::of(const QWidget *control)
 {
     const auto &all = rules();
     for (const QWidget *w = control->parentWidget(); w; w = w->parentWidget())
@@ -30,7 +30,7 @@ ExitRule *ExitRule::Of(const QWidget *control)
     return nullptr;
 }
 
-void ExitRule::GiveFocus(QWidget *control)
+void ExitRule::giveFocus(QWidget *control)
 {
     QMdiSubWindow *sub = nullptr;
     for (QWidget *w = control->parentWidget(); w && !sub; w = w->parentWidget())
@@ -42,19 +42,19 @@ void ExitRule::GiveFocus(QWidget *control)
     control->setFocus(Qt::OtherFocusReason);
 }
 
-void ExitRule::NoteProgramFocus(QWidget *control)
+void ExitRule::noteProgramFocus(QWidget *control)
 {
     if (m_inExit)
         m_focusSetInExit = control;
 }
 
-void ExitRule::FocusIn(QWidget *control, Qt::FocusReason)
+void ExitRule::focusIn(QWidget *control, Qt::FocusReason)
 {
     if (!m_inExit)
         m_activeControl = control;
 }
 
-void ExitRule::FocusOut(QWidget *left, Qt::FocusReason reason, const std::function<void()> &onExit)
+void ExitRule::focusOut(QWidget *left, Qt::FocusReason reason, const std::function<void()> &onExit)
 {
     // Deactivating the window or opening a popup or a message is no exit.
     if (m_inExit || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)

@@ -21,17 +21,17 @@ public:
     ExitRule &operator=(const ExitRule &) = delete;
 
     // The rule of the form that holds `control`, or none.
-    static ExitRule *Of(const QWidget *control);
+    static ExitRule *of(const QWidget *control);
     // Moves the focus to `control`, bringing its window (and MDI child) to
     // the front first: after a modal message the window may be inactive, and
     // focus given to an inactive window does not arrive until it is active.
-    static void GiveFocus(QWidget *control);
+    static void giveFocus(QWidget *control);
 
-    QWidget *ActiveControl() const { return m_activeControl; }
-    void NoteProgramFocus(QWidget *control);
-    void FocusIn(QWidget *control, Qt::FocusReason reason);
+    QWidget *activeControl() const { return m_activeControl; }
+    void noteProgramFocus(QWidget *control);
+    void focusIn(QWidget *control, Qt::FocusReason reason);
     // `onExit` runs the control's exit handler; empty when it has none.
-    void FocusOut(QWidget *left, Qt::FocusReason reason, const std::function<void()> &onExit);
+    void focusOut(QWidget *left, Qt::FocusReason reason, const std::function<void()> &onExit);
 
 private:
     QWidget *m_form;

@@ -65,15 +65,15 @@ bool TForm::AssignDefinitionProperty(const QByteArray &name, const TDefinitionVa
     return true;
 }
 
-QWidget *TForm::ActiveControl() const { return m_exitRule->ActiveControl(); }
+QWidget *TForm::ActiveControl() const { return m_exitRule->activeControl(); }
 
-void TForm::DefinitionsRead()
+void TForm::definitionsRead()
 {
     if (m_borderStyle == bsSingle || m_borderStyle == bsDialog)
         setFixedSize(size());
 }
 
-void TForm::EnsureSubWindow()
+void TForm::ensureSubWindow()
 {
     if (m_subWindow)
         return;
@@ -100,7 +100,7 @@ void TForm::Show()
         return;
     lvr::CallQt([&] {
         if (m_formStyle == fsMDIChild) {
-            EnsureSubWindow();
+            ensureSubWindow();
             if (!m_subWindow->isVisible())
                 m_subWindow->show();
             m_subWindow->raise();
@@ -205,7 +205,7 @@ void TForm::resizeEvent(QResizeEvent *event)
 void TForm::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        ShowHelp();
+        showHelp();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -244,7 +244,7 @@ bool TForm::focusNextPrevChild(bool next)
     return true;
 }
 
-void TForm::ShowHelp()
+void TForm::showHelp()
 {
     TFormHost *host = Host();
     if (m_helpFile.isEmpty() || m_helpContext == 0 || !host)
@@ -259,7 +259,7 @@ void TForm::ShowHelp()
         host->ShowNote(QStringLiteral("A ajuda desta tela não está instalada."));
 }
 
-void TForm::Activated()
+void TForm::activated()
 {
     if (m_released)
         return;

@@ -18,7 +18,7 @@ QSqlDatabase TSqlConnection::Database() const { return QSqlDatabase::database(m_
 
 EDatabaseError TSqlConnection::Error(const QString &where, const QSqlError &error, const QString &statement) const
 {
-    const QString text = lvr::SqlErrorText(error);
+    const QString text = lvr::sqlErrorText(error);
     EDatabaseError e(QStringLiteral("Erro do banco de dados %1 (%2) em %3:\n%4")
                          .arg(m_target.EngineName(), m_target.ToString(), where,
                               text.isEmpty() ? QStringLiteral("o banco de dados não respondeu.") : text),
@@ -53,14 +53,14 @@ void TSqlConnection::Close()
 
 void TSqlConnection::connectDatabase()
 {
-    const lvr::SqlEngine &engine = lvr::SqlEngine::Of(m_target.engine);
+    const lvr::SqlEngine &engine = lvr::SqlEngine::of(m_target.engine);
     auto fail = [this](const QString &reason) -> void {
         throw EDatabaseError(QStringLiteral("Não foi possível conectar ao banco de dados %1:\n%2")
                                  .arg(m_target.Describe(), reason),
                              reason);
     };
-    if (!QSqlDatabase::isDriverAvailable(engine.Driver()))
-        fail(QStringLiteral("o driver %1 do Qt não está instalado (pacote %2).").arg(engine.Driver(), engine.Package()));
+    if (!QSqlDatabase::isDriverAvailable(engine.driver()))
+        fail(QStringLiteral("o driver %1 do Qt não está instalado (pacote %2).").arg(engine.driver(), engine.package()));
 
     if (QSqlDatabase::contains(m_connectionName)) {
         emit AboutToClose();
@@ -68,29 +68,29 @@ void TSqlConnection::connectDatabase()
     }
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
                           ? Database()
-                          : QSqlDatabase::addDatabase(engine.Driver(), m_connectionName);
+                          : QSqlDatabase::addDatabase(engine.driver(), m_connectionName);
     m_readOnlyNote.clear();
-    if (const QString refused = engine.Configure(db, m_target, m_readOnly, m_readOnlyNote); !refused.isEmpty())
+    if (const QString refused = engine.configure(db, m_target, m_readOnly, m_readOnlyNote); !refused.isEmpty())
         fail(refused);
     const bool opened = db.open();
     // The password is needed only to connect; it does not stay in the object.
     db.setPassword(QString());
     if (!opened) {
-        QString reason = lvr::SqlErrorText(db.lastError());
+        QString reason = lvr::sqlErrorText(db.lastError());
         if (reason.isEmpty())
-            reason = engine.SilentOpenFailure();
+            reason = engine.silentOpenFailure();
         db.close();
         fail(reason);
     }
 
     m_dbms = db.driver()->dbmsType();
-    if (const QString refused = engine.AfterOpen(db, m_readOnly, m_dbms, m_readOnlyNote); !refused.isEmpty()) {
+    if (const QString refused = engine.afterOpen(db, m_readOnly, m_dbms, m_readOnlyNote); !refused.isEmpty()) {
         db.close();
         fail(refused);
     }
     if (!answers()) {
         db.close();
-        fail(engine.NoAnswer());
+        fail(engine.noAnswer());
     }
     m_suspect = false;
     ++m_generation;
@@ -100,7 +100,7 @@ bool TSqlConnection::answers()
 {
     QSqlQuery q(Database());
     q.setForwardOnly(true);
-    const bool ok = q.exec(lvr::SqlDialect::Of(m_dbms).Ping()) && q.next();
+    const bool ok = q.exec(lvr::SqlDialect::of(m_dbms).ping()) && q.next();
     return ok && !q.lastError().isValid();
 }
 

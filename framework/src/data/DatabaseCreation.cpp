@@ -85,7 +85,7 @@ private:
 
 void requireDriver(const TDatabaseTarget &target)
 {
-    const QString driver = SqlEngine::Of(target.engine).Driver();
+    const QString driver = SqlEngine::of(target.engine).driver();
     if (!QSqlDatabase::isDriverAvailable(driver))
         createFailed(target, QStringLiteral("o driver %1 do Qt não está instalado.").arg(driver));
 }
@@ -114,7 +114,7 @@ void createSqlite(const TDatabaseTarget &target, bool demoData)
         ScratchConnection c(QStringLiteral("QSQLITE"));
         c.db().setDatabaseName(partial);
         if (!c.db().open()) {
-            failure = SqlErrorText(c.db().lastError());
+            failure = sqlErrorText(c.db().lastError());
         } else {
             try {
                 fillDatabase(c.db(), QSqlDriver::SQLite, demoData);
@@ -150,23 +150,23 @@ void createPostgres(const TDatabaseTarget &target, bool demoData)
         ScratchConnection admin(QStringLiteral("QPSQL"));
         configure(admin.db(), QStringLiteral("postgres"));
         if (!admin.db().open())
-            createFailed(target, SqlErrorText(admin.db().lastError()));
+            createFailed(target, sqlErrorText(admin.db().lastError()));
         QSqlQuery q(admin.db());
         q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
         q.addBindValue(target.database);
         if (!q.exec())
-            createFailed(target, SqlErrorText(q.lastError()));
+            createFailed(target, sqlErrorText(q.lastError()));
         if (q.next())
             createFailed(target, QStringLiteral("o banco já existe."));
         // template0, so the database takes UTF8 whatever template1 was made with.
         if (!q.exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(quoted)))
-            createFailed(target, SqlErrorText(q.lastError()));
+            createFailed(target, sqlErrorText(q.lastError()));
     }
     try {
         ScratchConnection c(QStringLiteral("QPSQL"));
         configure(c.db(), target.database);
         if (!c.db().open())
-            throw EDatabaseError(SqlErrorText(c.db().lastError()));
+            throw EDatabaseError(sqlErrorText(c.db().lastError()));
         fillDatabase(c.db(), QSqlDriver::PostgreSQL, demoData);
     } catch (const EDatabaseError &e) {
         ScratchConnection admin(QStringLiteral("QPSQL"));
@@ -308,7 +308,7 @@ void createOdbc(const TDatabaseTarget &target, bool demoData)
 
 QString SchemaScript(QSqlDriver::DbmsType dbms)
 {
-    const QString resource = SqlDialect::Of(dbms).SchemaResource();
+    const QString resource = SqlDialect::of(dbms).schemaResource();
     if (resource.isEmpty())
         throw EDatabaseError(QStringLiteral("Não há esquema para este tipo de banco de dados."));
     return readResource(resource);
@@ -328,11 +328,11 @@ void RunScript(QSqlDatabase db, const QString &script, const QString &what)
         const bool ddl = isDdl(statement);
         if (!inTransaction && !(firebird && ddl)) {
             if (!db.transaction())
-                throw EDatabaseError(QStringLiteral("%1: %2").arg(what, SqlErrorText(db.lastError())));
+                throw EDatabaseError(QStringLiteral("%1: %2").arg(what, sqlErrorText(db.lastError())));
             inTransaction = true;
         }
         if (!q.exec(statement)) {
-            const QString error = SqlErrorText(q.lastError());
+            const QString error = sqlErrorText(q.lastError());
             q.finish();
             if (inTransaction)
                 db.rollback();
@@ -341,15 +341,15 @@ void RunScript(QSqlDatabase db, const QString &script, const QString &what)
     }
     q.finish();
     if (inTransaction && !db.commit())
-        throw EDatabaseError(QStringLiteral("%1: %2").arg(what, SqlErrorText(db.lastError())));
+        throw EDatabaseError(QStringLiteral("%1: %2").arg(what, sqlErrorText(db.lastError())));
 }
 
-void CreateDatabase(const TDatabaseTarget &target, bool demoData) { SqlEngine::Of(target.engine).Create(target, demoData); }
+void CreateDatabase(const TDatabaseTarget &target, bool demoData) { SqlEngine::of(target.engine).create(target, demoData); }
 
-void SqliteEngine::Create(const TDatabaseTarget &target, bool demoData) const { createSqlite(target, demoData); }
-void PostgresEngine::Create(const TDatabaseTarget &target, bool demoData) const { createPostgres(target, demoData); }
-void FirebirdEngine::Create(const TDatabaseTarget &target, bool demoData) const { createFirebird(target, demoData); }
-void OdbcEngine::Create(const TDatabaseTarget &target, bool demoData) const { createOdbc(target, demoData); }
+void SqliteEngine::create(const TDatabaseTarget &target, bool demoData) const { createSqlite(target, demoData); }
+void PostgresEngine::create(const TDatabaseTarget &target, bool demoData) const { createPostgres(target, demoData); }
+void FirebirdEngine::create(const TDatabaseTarget &target, bool demoData) const { createFirebird(target, demoData); }
+void OdbcEngine::create(const TDatabaseTarget &target, bool demoData) const { createOdbc(target, demoData); }
 
 QString DefaultDatabasePath()
 {

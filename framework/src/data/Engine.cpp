@@ -4,7 +4,7 @@
 
 namespace lvr {
 
-QString SqlErrorText(const QSqlError &error)
+QString sqlErrorText(const QSqlError &error)
 {
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
@@ -18,7 +18,7 @@ namespace {
 class TypedDialect : public SqlDialect
 {
 public:
-    QString TextPlaceholder(int width) const override
+    QString textPlaceholder(int width) const override
     {
         return width > 0 ? QStringLiteral("CAST(? AS VARCHAR(%1))").arg(width) : QStringLiteral("?");
     }
@@ -27,31 +27,31 @@ public:
 class PostgresDialect : public TypedDialect
 {
 public:
-    QString SchemaResource() const override { return QStringLiteral(":/lvr/db/schema/postgresql.sql"); }
+    QString schemaResource() const override { return QStringLiteral(":/lvr/db/schema/postgresql.sql"); }
 };
 
 class FirebirdDialect : public TypedDialect
 {
 public:
-    QString Ping() const override { return QStringLiteral("SELECT 1 FROM RDB$DATABASE"); }
-    QString SchemaResource() const override { return QStringLiteral(":/lvr/db/schema/firebird.sql"); }
+    QString ping() const override { return QStringLiteral("SELECT 1 FROM RDB$DATABASE"); }
+    QString schemaResource() const override { return QStringLiteral(":/lvr/db/schema/firebird.sql"); }
 };
 
 class SqliteDialect : public SqlDialect
 {
 public:
-    QString Ping() const override { return QStringLiteral("SELECT count(*) FROM sqlite_master"); }
-    QString SchemaResource() const override { return QStringLiteral(":/lvr/db/schema/sqlite.sql"); }
+    QString ping() const override { return QStringLiteral("SELECT count(*) FROM sqlite_master"); }
+    QString schemaResource() const override { return QStringLiteral(":/lvr/db/schema/sqlite.sql"); }
 };
 
 class OracleDialect : public SqlDialect
 {
 public:
-    QString Ping() const override { return QStringLiteral("SELECT 1 FROM DUAL"); }
+    QString ping() const override { return QStringLiteral("SELECT 1 FROM DUAL"); }
 };
 } // namespace
 
-const SqlDialect &SqlDialect::Of(QSqlDriver::DbmsType dbms)
+const SqlDialect &SqlDialect::of(QSqlDriver::DbmsType dbms)
 {
     static const SqlDialect other;
     static const PostgresDialect postgres;
@@ -67,7 +67,7 @@ const SqlDialect &SqlDialect::Of(QSqlDriver::DbmsType dbms)
     }
 }
 
-const SqlEngine &SqlEngine::Of(TEngine engine)
+const SqlEngine &SqlEngine::of(TEngine engine)
 {
     static const SqliteEngine sqlite;
     static const PostgresEngine postgres;

@@ -17,47 +17,47 @@
 namespace lvr {
 
 // The engine's own text of an error, for messages.
-QString SqlErrorText(const QSqlError &error);
+QString sqlErrorText(const QSqlError &error);
 
 class SqlDialect
 {
 public:
-    static const SqlDialect &Of(QSqlDriver::DbmsType dbms);
+    static const SqlDialect &of(QSqlDriver::DbmsType dbms);
     virtual ~SqlDialect() = default;
     // A statement that returns one row while the database answers.
-    virtual QString Ping() const { return QStringLiteral("SELECT 1"); }
+    virtual QString ping() const { return QStringLiteral("SELECT 1"); }
     // The placeholder of a text parameter of `width` characters (0: unknown).
     // Firebird and PostgreSQL type a parameter from where it stands, and
     // Firebird then loses a NULL or refuses a longer text ("? = 'T'" is a
     // CHAR(1)): there a text of known width is typed by us instead.
-    virtual QString TextPlaceholder(int width) const
+    virtual QString textPlaceholder(int width) const
     {
         Q_UNUSED(width);
         return QStringLiteral("?");
     }
     // The schema script shipped for this kind of server; empty when none.
-    virtual QString SchemaResource() const { return {}; }
+    virtual QString schemaResource() const { return {}; }
 };
 
 class SqlEngine
 {
 public:
-    static const SqlEngine &Of(TEngine engine);
+    static const SqlEngine &of(TEngine engine);
     virtual ~SqlEngine() = default;
 
-    virtual QString Driver() const = 0;
+    virtual QString driver() const = 0;
     // The Debian package of Qt's driver, for the message when it is missing.
-    virtual QString Package() const = 0;
+    virtual QString package() const = 0;
 
     // Sets `db` up to reach `target`, read-only where the engine allows when
     // `readOnly`. Returns why it cannot (empty when it can); `note` says what
     // read-only means here.
-    virtual QString Configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly,
+    virtual QString configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly,
                               QString &note) const = 0;
     // Runs once the database is open: finds the server behind a generic
     // driver and asks for read-only where the driver alone does not. Returns
     // why the connection cannot be used (empty when it can).
-    virtual QString AfterOpen(QSqlDatabase &db, bool readOnly, QSqlDriver::DbmsType &dbms, QString &note) const
+    virtual QString afterOpen(QSqlDatabase &db, bool readOnly, QSqlDriver::DbmsType &dbms, QString &note) const
     {
         Q_UNUSED(db);
         Q_UNUSED(readOnly);
@@ -66,13 +66,13 @@ public:
         return {};
     }
     // Why opening failed when the driver says nothing.
-    virtual QString SilentOpenFailure() const { return QStringLiteral("o banco de dados não respondeu."); }
+    virtual QString silentOpenFailure() const { return QStringLiteral("o banco de dados não respondeu."); }
     // Why an open database does not answer.
-    virtual QString NoAnswer() const { return QStringLiteral("o banco de dados não respondeu."); }
+    virtual QString noAnswer() const { return QStringLiteral("o banco de dados não respondeu."); }
 
     // Makes the database of `target` with its schema and, when asked, the
     // demo data (DatabaseCreation.cpp). Raises EDatabaseError.
-    virtual void Create(const TDatabaseTarget &target, bool demoData) const = 0;
+    virtual void create(const TDatabaseTarget &target, bool demoData) const = 0;
 };
 
 // --- engines -----------------------------------------------------------------
@@ -80,9 +80,9 @@ public:
 class SqliteEngine : public SqlEngine
 {
 public:
-    QString Driver() const override { return QStringLiteral("QSQLITE"); }
-    QString Package() const override { return QStringLiteral("libqt6sql6-sqlite"); }
-    QString Configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, QString &note) const override
+    QString driver() const override { return QStringLiteral("QSQLITE"); }
+    QString package() const override { return QStringLiteral("libqt6sql6-sqlite"); }
+    QString configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, QString &note) const override
     {
         if (!QFileInfo(target.database).isFile())
             return QStringLiteral("o arquivo não existe.");
@@ -94,16 +94,16 @@ public:
         note = readOnly ? QStringLiteral("arquivo aberto somente para leitura") : QString();
         return {};
     }
-    QString NoAnswer() const override { return QStringLiteral("o arquivo não é um banco de dados SQLite."); }
-    void Create(const TDatabaseTarget &target, bool demoData) const override;
+    QString noAnswer() const override { return QStringLiteral("o arquivo não é um banco de dados SQLite."); }
+    void create(const TDatabaseTarget &target, bool demoData) const override;
 };
 
 class PostgresEngine : public SqlEngine
 {
 public:
-    QString Driver() const override { return QStringLiteral("QPSQL"); }
-    QString Package() const override { return QStringLiteral("libqt6sql6-psql"); }
-    QString Configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, QString &note) const override
+    QString driver() const override { return QStringLiteral("QPSQL"); }
+    QString package() const override { return QStringLiteral("libqt6sql6-psql"); }
+    QString configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, QString &note) const override
     {
         // No password here: libpq reads PGPASSWORD or ~/.pgpass itself.
         db.setHostName(target.host);
@@ -117,15 +117,15 @@ public:
         note = readOnly ? QStringLiteral("transações somente de leitura") : QString();
         return {};
     }
-    void Create(const TDatabaseTarget &target, bool demoData) const override;
+    void create(const TDatabaseTarget &target, bool demoData) const override;
 };
 
 class FirebirdEngine : public SqlEngine
 {
 public:
-    QString Driver() const override { return QStringLiteral("QIBASE"); }
-    QString Package() const override { return QStringLiteral("libqt6sql6-ibase"); }
-    QString Configure(QSqlDatabase &db, const TDatabaseTarget &target, bool, QString &note) const override
+    QString driver() const override { return QStringLiteral("QIBASE"); }
+    QString package() const override { return QStringLiteral("libqt6sql6-ibase"); }
+    QString configure(QSqlDatabase &db, const TDatabaseTarget &target, bool, QString &note) const override
     {
         db.setHostName(target.host);
         db.setPort(target.port);
@@ -141,21 +141,21 @@ public:
         note = QStringLiteral("o driver Firebird do Qt não abre transações somente de leitura");
         return {};
     }
-    QString SilentOpenFailure() const override
+    QString silentOpenFailure() const override
     {
         if (qEnvironmentVariableIsEmpty("ISC_PASSWORD"))
             return QStringLiteral("defina ISC_USER e ISC_PASSWORD no ambiente.");
-        return SqlEngine::SilentOpenFailure();
+        return SqlEngine::silentOpenFailure();
     }
-    void Create(const TDatabaseTarget &target, bool demoData) const override;
+    void create(const TDatabaseTarget &target, bool demoData) const override;
 };
 
 class OdbcEngine : public SqlEngine
 {
 public:
-    QString Driver() const override { return QStringLiteral("QODBC"); }
-    QString Package() const override { return QStringLiteral("libqt6sql6-odbc"); }
-    QString Configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, QString &) const override
+    QString driver() const override { return QStringLiteral("QODBC"); }
+    QString package() const override { return QStringLiteral("libqt6sql6-odbc"); }
+    QString configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, QString &) const override
     {
         // Debian's psqlODBC logs every connection to a file in /tmp unless told not to.
         QString source = target.database;
@@ -169,7 +169,7 @@ public:
         db.setConnectOptions(readOnly ? QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY") : QString());
         return {};
     }
-    QString AfterOpen(QSqlDatabase &db, bool readOnly, QSqlDriver::DbmsType &dbms, QString &note) const override
+    QString afterOpen(QSqlDatabase &db, bool readOnly, QSqlDriver::DbmsType &dbms, QString &note) const override
     {
         if (dbms == QSqlDriver::UnknownDbms) {
             QSqlQuery probe(db);
@@ -190,11 +190,11 @@ public:
         if (!statement.isEmpty()) {
             QSqlQuery q(db);
             if (!q.exec(statement))
-                return SqlErrorText(q.lastError());
+                return sqlErrorText(q.lastError());
         }
         return {};
     }
-    void Create(const TDatabaseTarget &target, bool demoData) const override;
+    void create(const TDatabaseTarget &target, bool demoData) const override;
 };
 
 } // namespace lvr

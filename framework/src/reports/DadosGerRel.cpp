@@ -76,13 +76,13 @@ void TfrmDadosGerRel::FormClose(QObject *, TCloseAction &Action)
     Action = caFree;
 }
 
-void TfrmDadosGerRel::NotAvailable(const QString &key)
+void TfrmDadosGerRel::notAvailable(const QString &key)
 {
     ChosenReport();
     Application->Presenter()->ShowMessage(TPresenter::Kind::Information, msgMensagens->Msg(key));
 }
 
-void TfrmDadosGerRel::sbtPrintClick(QObject *) { NotAvailable(QStringLiteral("Imprimir_Indisp")); }
-void TfrmDadosGerRel::sbtPreviewClick(QObject *) { NotAvailable(QStringLiteral("Visualizar_Indisp")); }
-void TfrmDadosGerRel::sbtReportEditClick(QObject *) { NotAvailable(QStringLiteral("Editar_Indisp")); }
-void TfrmDadosGerRel::sbtSalvarComoClick(QObject *) { NotAvailable(QStringLiteral("SalvarComo_Indisp")); }
+void TfrmDadosGerRel::sbtPrintClick(QObject *) { notAvailable(QStringLiteral("Imprimir_Indisp")); }
+void TfrmDadosGerRel::sbtPreviewClick(QObject *) { notAvailable(QStringLiteral("Visualizar_Indisp")); }
+void TfrmDadosGerRel::sbtReportEditClick(QObject *) { notAvailable(QStringLiteral("Editar_Indisp")); }
+void TfrmDadosGerRel::sbtSalvarComoClick(QObject *) { notAvailable(QStringLiteral("SalvarComo_Indisp")); }

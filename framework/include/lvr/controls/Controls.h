@@ -158,7 +158,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void UpdateFrame();
+    void updateFrame();
     QString m_caption;
     TBevelCut m_outer = bvRaised;
     TBevelCut m_inner = bvNone;
@@ -232,7 +232,7 @@ protected:
     virtual void DoClick();
 
 private:
-    void UpdateIcon();
+    void updateIcon();
     QString m_glyph;
     int m_numGlyphs = 1;
 };

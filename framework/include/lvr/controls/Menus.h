@@ -38,7 +38,7 @@ public:
     ~TPopupMenu() override;
 
     QMenu *Menu() const;
-    void Popup(const QPoint &globalPos);
+    void popup(const QPoint &globalPos);
 
 private:
     friend class TMenuItem;

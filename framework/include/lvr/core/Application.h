@@ -40,10 +40,10 @@ public:
         T *form = new T();
         reference = form;
         try {
-            InitializeForm(form);
+            initializeForm(form);
         } catch (...) {
             reference = nullptr;
-            DiscardForm(form);
+            discardForm(form);
             throw;
         }
     }
@@ -80,9 +80,9 @@ public:
     void ShowException(const std::exception &error);
 
 private:
-    void InitializeForm(TForm *form);
-    void DiscardForm(TForm *form);
-    void FormDestroyed(QObject *form);
+    void initializeForm(TForm *form);
+    void discardForm(TForm *form);
+    void formDestroyed(QObject *form);
 
     QList<TForm *> m_forms;
     QList<FormObserver> m_observers;

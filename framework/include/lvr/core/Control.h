@@ -51,8 +51,8 @@ public:
     virtual QRect AlignRect() const { return Widget()->rect(); }
 
 private:
-    QFont &PendingFont();
-    QPalette &PendingPalette();
+    QFont &pendingFont();
+    QPalette &pendingPalette();
 
     int m_tabOrder = -1;
     TAlign m_align = alNone;

@@ -110,10 +110,10 @@ private:
     friend class TApplication;
 
     // After the definitions of the class chain are read.
-    void DefinitionsRead();
-    void Activated();
-    void EnsureSubWindow();
-    void ShowHelp();
+    void definitionsRead();
+    void activated();
+    void ensureSubWindow();
+    void showHelp();
 
     std::unique_ptr<lvr::ExitRule> m_exitRule;
     TFormHost *m_host = nullptr;

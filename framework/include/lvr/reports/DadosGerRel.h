@@ -74,7 +74,7 @@ public Q_SLOTS:
     void sbtSalvarComoClick(QObject *Sender);
 
 private:
-    void NotAvailable(const QString &key);
+    void notAvailable(const QString &key);
     QList<TReportInfo> m_reports;
     QString m_listedDir;
     QDateTime m_listedStamp; // the report folder's change time when last read
