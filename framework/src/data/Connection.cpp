@@ -18,7 +18,7 @@ QSqlDatabase TSqlConnection::Database() const { return QSqlDatabase::database(m_
 
 EDatabaseError TSqlConnection::Error(const QString &where, const QSqlError &error, const QString &statement) const
 {
-    const QString text = lvr::sqlErrorText(error);
+    const QString text = lvr::SqlErrorText(error);
     EDatabaseError e(QStringLiteral("Erro do banco de dados %1 (%2) em %3:\n%4")
                          .arg(m_target.EngineName(), m_target.ToString(), where,
                               text.isEmpty() ? QStringLiteral("o banco de dados não respondeu.") : text),
@@ -76,7 +76,7 @@ void TSqlConnection::connectDatabase()
     // The password is needed only to connect; it does not stay in the object.
     db.setPassword(QString());
     if (!opened) {
-        QString reason = lvr::sqlErrorText(db.lastError());
+        QString reason = lvr::SqlErrorText(db.lastError());
         if (reason.isEmpty())
             reason = engine.silentOpenFailure();
         db.close();

@@ -114,7 +114,7 @@ void createSqlite(const TDatabaseTarget &target, bool demoData)
         ScratchConnection c(QStringLiteral("QSQLITE"));
         c.db().setDatabaseName(partial);
         if (!c.db().open()) {
-            failure = sqlErrorText(c.db().lastError());
+            failure = SqlErrorText(c.db().lastError());
         } else {
             try {
                 fillDatabase(c.db(), QSqlDriver::SQLite, demoData);
@@ -150,23 +150,23 @@ void createPostgres(const TDatabaseTarget &target, bool demoData)
         ScratchConnection admin(QStringLiteral("QPSQL"));
         configure(admin.db(), QStringLiteral("postgres"));
         if (!admin.db().open())
-            createFailed(target, sqlErrorText(admin.db().lastError()));
+            createFailed(target, SqlErrorText(admin.db().lastError()));
         QSqlQuery q(admin.db());
         q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
         q.addBindValue(target.database);
         if (!q.exec())
-            createFailed(target, sqlErrorText(q.lastError()));
+            createFailed(target, SqlErrorText(q.lastError()));
         if (q.next())
             createFailed(target, QStringLiteral("o banco já existe."));
         // template0, so the database takes UTF8 whatever template1 was made with.
         if (!q.exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(quoted)))
-            createFailed(target, sqlErrorText(q.lastError()));
+            createFailed(target, SqlErrorText(q.lastError()));
     }
     try {
         ScratchConnection c(QStringLiteral("QPSQL"));
         configure(c.db(), target.database);
         if (!c.db().open())
-            throw EDatabaseError(sqlErrorText(c.db().lastError()));
+            throw EDatabaseError(SqlErrorText(c.db().lastError()));
         fillDatabase(c.db(), QSqlDriver::PostgreSQL, demoData);
     } catch (const EDatabaseError &e) {
         ScratchConnection admin(QStringLiteral("QPSQL"));
@@ -328,11 +328,11 @@ void RunScript(QSqlDatabase db, const QString &script, const QString &what)
         const bool ddl = isDdl(statement);
         if (!inTransaction && !(firebird && ddl)) {
             if (!db.transaction())
-                throw EDatabaseError(QStringLiteral("%1: %2").arg(what, sqlErrorText(db.lastError())));
+                throw EDatabaseError(QStringLiteral("%1: %2").arg(what, SqlErrorText(db.lastError())));
             inTransaction = true;
         }
         if (!q.exec(statement)) {
-            const QString error = sqlErrorText(q.lastError());
+            const QString error = SqlErrorText(q.lastError());
             q.finish();
             if (inTransaction)
                 db.rollback();
@@ -341,7 +341,7 @@ void RunScript(QSqlDatabase db, const QString &script, const QString &what)
     }
     q.finish();
     if (inTransaction && !db.commit())
-        throw EDatabaseError(QStringLiteral("%1: %2").arg(what, sqlErrorText(db.lastError())));
+        throw EDatabaseError(QStringLiteral("%1: %2").arg(what, SqlErrorText(db.lastError())));
 }
 
 void CreateDatabase(const TDatabaseTarget &target, bool demoData) { SqlEngine::of(target.engine).create(target, demoData); }

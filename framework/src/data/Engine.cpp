@@ -4,7 +4,7 @@
 
 namespace lvr {
 
-QString sqlErrorText(const QSqlError &error)
+QString SqlErrorText(const QSqlError &error)
 {
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())

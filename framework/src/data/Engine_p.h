@@ -17,7 +17,7 @@
 namespace lvr {
 
 // The engine's own text of an error, for messages.
-QString sqlErrorText(const QSqlError &error);
+QString SqlErrorText(const QSqlError &error);
 
 class SqlDialect
 {
@@ -190,7 +190,7 @@ public:
         if (!statement.isEmpty()) {
             QSqlQuery q(db);
             if (!q.exec(statement))
-                return sqlErrorText(q.lastError());
+                return SqlErrorText(q.lastError());
         }
         return {};
     }
