@@ -374,3 +374,68 @@ void TfrmTermoAbertEncerramento::btpinscricaoMAfterPesq(QObject *)
 {
     edtNrInscricaoM->SetText(qryInscrMunicipCDINSCMUNI->AsString());
 }
+
+// --- report actions ----------------------------------------------------------
+// Each runs its checks in order and hands over to the base form's action only
+// when all have passed; a failed check has shown its message and moved the
+// focus, and its exception leaves the action unchanged.
+
+void TfrmTermoAbertEncerramento::checkForReport()
+{
+    Vd_Imposto(true);
+    Vd_Empresa(true);
+    Vd_Inscricao(true);
+    Vd_InscricaoM(true);
+    Vd_Impressao();
+}
+
+void TfrmTermoAbertEncerramento::sbtPrintClick(QObject *Sender)
+{
+    checkForReport();
+    TfrmDadosGerRel::sbtPrintClick(Sender);
+}
+
+void TfrmTermoAbertEncerramento::sbtPreviewClick(QObject *Sender)
+{
+    checkForReport();
+    TfrmDadosGerRel::sbtPreviewClick(Sender);
+}
+
+void TfrmTermoAbertEncerramento::sbtSalvarComoClick(QObject *Sender)
+{
+    checkForReport();
+    TfrmDadosGerRel::sbtSalvarComoClick(Sender);
+}
+
+void TfrmTermoAbertEncerramento::sbtReportEditClick(QObject *Sender)
+{
+    // Editing a term needs no registered tax, company or registration, only
+    // what its preview prints; the municipal registration is not looked at.
+    Vd_Imposto(false);
+    Vd_Empresa(false);
+    Vd_Inscricao(false);
+    Vd_Impressao();
+    TfrmDadosGerRel::sbtReportEditClick(Sender);
+}
+
+void TfrmTermoAbertEncerramento::rpddPadraoBeforeGetQueryParams(TParams *Params, bool &)
+{
+    const struct
+    {
+        const char *name;
+        TMaskEdit *edit;
+    } texts[] = {
+        {"P_EMPRESA", medCdEmpresa},   {"P_IMPOSTO", medCdImposto},     {"P_INSCRICAO", edtNrInscricao},
+        {"P_INSCRICAOM", edtNrInscricaoM}, {"P_NRORDEM", medNumOrdem}, {"P_PAGINICIAL", medPagInicial},
+        {"P_PAGFINAL", medPagFinal},
+    };
+    for (const auto &row : texts) {
+        const QString name = QString::fromLatin1(row.name);
+        if (ExistParam(*Params, name))
+            Params->ParamByName(name)->SetAsString(row.edit->Text());
+    }
+    if (ExistParam(*Params, QStringLiteral("P_DTABERTURA")))
+        Params->ParamByName(QStringLiteral("P_DTABERTURA"))->SetAsDateTime(depAbertura->GetDate());
+    if (ExistParam(*Params, QStringLiteral("P_DTENCERRA")))
+        Params->ParamByName(QStringLiteral("P_DTENCERRA"))->SetAsDateTime(depEncerramento->GetDate());
+}

@@ -144,6 +144,16 @@ public Q_SLOTS:
     void btpInscricaoAfterPesq(QObject *Sender);
     void btpinscricaoMBeforePesq(QObject *Sender, bool &Continue);
     void btpinscricaoMAfterPesq(QObject *Sender);
+
+    void sbtPrintClick(QObject *Sender);
+    void sbtPreviewClick(QObject *Sender);
+    void sbtReportEditClick(QObject *Sender);
+    void sbtSalvarComoClick(QObject *Sender);
+    void rpddPadraoBeforeGetQueryParams(TParams *Params, bool &Continue);
+
+private:
+    // The checks before printing, previewing or saving a report.
+    void checkForReport();
 };
 
 // The module's state and entry, looked up by name by the host.
