@@ -375,6 +375,9 @@ inherited frmTermoAbertEncerramento: TfrmTermoAbertEncerramento
       'PesqMuni|Não há inscrição municipal cadastrada para a empresa informada.'
       'PesqEsta|Não há inscrição estadual cadastrada para a empresa informada.')
   end
+  inherited rpddPadrao: TReportDesignerDialog
+    BeforeGetQueryParams = rpddPadraoBeforeGetQueryParams
+  end
   object qryImposto: TADOIBQuery
     Active = False
     ADOConnection = dtmDBGeral.adcGeral

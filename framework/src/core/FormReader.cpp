@@ -200,7 +200,7 @@ private:
 
     void setProperty(QObject *obj, TPersistent *persistent, const TDefinitionProperty &prop)
     {
-        if (prop.name.startsWith("On") && prop.value.kind == TDefinitionValue::Kind::Identifier && persistent) {
+        if (prop.value.kind == TDefinitionValue::Kind::Identifier && persistent) {
             if (TEventBase *event = persistent->FindEvent(prop.name)) {
                 const QString error = event->Bind(m_form, prop.value.text.toLatin1());
                 if (!error.isEmpty())

@@ -61,5 +61,13 @@ QList<TReportInfo> ListReports(const QString &reportDir, const QString &code, QS
 
 } // namespace lvr
 
-TReportDesignerDialog::TReportDesignerDialog(QObject *owner) : TComponent(owner) {}
+TReportDesignerDialog::TReportDesignerDialog(QObject *owner) : TComponent(owner)
+{
+    RegisterEvent("BeforeGetQueryParams", BeforeGetQueryParams);
+}
 TReportDesignerDialog::~TReportDesignerDialog() = default;
+
+bool ExistParam(const TParams &params, const QString &name)
+{
+    return name.size() <= 255 && params.FindParam(name) != nullptr;
+}

@@ -4,6 +4,7 @@
 // report list needs; the engine works on the rest of the file.
 
 #include <lvr/core/Component.h>
+#include <lvr/data/Data.h>
 
 #include <QList>
 #include <QString>
@@ -34,4 +35,13 @@ class LVR_FRAMEWORK_EXPORT TReportDesignerDialog : public TComponent
 public:
     explicit TReportDesignerDialog(QObject *owner = nullptr);
     ~TReportDesignerDialog() override;
+
+    // Raised before each query of a report runs, with one parameter per
+    // marker of its statement; the Boolean comes in true and means that the
+    // report may go on (false stops it quietly).
+    TEvent<TParams *, bool &> BeforeGetQueryParams;
 };
+
+// True when `params` holds a parameter of that name. A name has at most 255
+// characters: a longer one is never held.
+LVR_FRAMEWORK_EXPORT bool ExistParam(const TParams &params, const QString &name);
