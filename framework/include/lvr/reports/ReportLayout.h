@@ -1,0 +1,55 @@
+#pragma once
+// A report laid out on pages: the bands of a model placed with the rows of
+// its data, their texts filled. It paints any page on any painter, so the
+// printer, the preview and the PDF draw through paintPage; it knows no widget.
+//
+// Pages: the page header bands at the top of every page, the page footer
+// bands at its bottom, and between them the title bands once, a detail band
+// for every row of its query, then the summary bands; a band that does not
+// fit in what is left of a page starts the next one.
+
+#include <lvr/reports/ReportData.h>
+#include <lvr/reports/ReportModel.h>
+
+#include <QPageLayout>
+
+#include <memory>
+
+class QPainter;
+
+namespace lvr {
+
+class LVR_FRAMEWORK_EXPORT ReportLayout
+{
+public:
+    // The family of texts that name none.
+    static QString defaultFontFamily();
+
+    // Lays out the pages and fills every text. Raises EReportDefinitionError
+    // for a band taller than a page, a placeholder the data cannot fill or an
+    // image that cannot be read: nothing is printed then.
+    ReportLayout(const ReportModel &model, const ReportData &data);
+    ReportLayout(const ReportLayout &);
+    ReportLayout &operator=(const ReportLayout &);
+    ~ReportLayout();
+
+    QString title() const;
+    int pageCount() const;
+    // The paper, without margins: paintPage draws from its top left corner.
+    QPageLayout pageLayout() const;
+
+    // Paints page `index` (from 0) in the painter's coordinates, taking the
+    // page's millimetres to pixels of the painter's device.
+    void paintPage(int index, QPainter &painter) const;
+
+    // The filled texts of a page, in the order they are painted.
+    QStringList pageTexts(int index) const;
+
+    struct Page;
+
+private:
+    struct Data;
+    std::shared_ptr<const Data> d;
+};
+
+} // namespace lvr

@@ -1,0 +1,43 @@
+#pragma once
+// Runs the queries of a report definition on the shared data module's
+// read-only connection, asking the screen for their parameters first, and
+// collects their rows for the layout.
+
+#include <lvr/data/DBGeral.h>
+#include <lvr/data/Data.h>
+#include <lvr/reports/ReportData.h>
+#include <lvr/reports/ReportModel.h>
+
+#include <functional>
+#include <optional>
+
+namespace lvr {
+
+class LVR_FRAMEWORK_EXPORT ReportRunner
+{
+public:
+    // The BeforeGetQueryParams event: the parameters of one statement, to be
+    // given values (a parameter left alone is NULL), and whether the report
+    // may go on; it comes in true, and false stops the report quietly.
+    using ParamsHandler = std::function<void(TParams &params, bool &proceed)>;
+
+    explicit ReportRunner(const ReportModel &model, TdtmDBGeral *module = dtmDBGeral);
+
+    // Raises the handler once with the parameters the definition declares
+    // (when it declares any), then, for each query in turn, with one
+    // parameter per marker of its statement, named as written, and runs it.
+    // Returns nothing when the handler stopped the report. A statement that
+    // is not a query (SELECT or WITH) is refused before anything runs; a
+    // query that fails raises the query component's EDatabaseError.
+    std::optional<ReportData> run(const ParamsHandler &handler) const;
+
+    // True when the statement begins with SELECT or WITH, past comments and
+    // parentheses: a definition is a file users edit, and its SQL only reads.
+    static bool isQuery(const QString &sql);
+
+private:
+    ReportModel m_model;
+    TdtmDBGeral *m_module;
+};
+
+} // namespace lvr

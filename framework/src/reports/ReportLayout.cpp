@@ -1,0 +1,333 @@
+#include <lvr/reports/ReportLayout.h>
+
+#include <lvr/reports/ReportText.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <variant>
+
+namespace lvr {
+namespace {
+
+constexpr double epsilon = 1e-6;
+
+struct PlacedText
+{
+    QRectF rect; // millimetres from the paper's corner
+    QString text;
+    const ReportTextItem *style;
+};
+struct PlacedLine
+{
+    QLineF line;
+    double width;
+};
+struct PlacedRect
+{
+    QRectF rect;
+    double lineWidth;
+    QColor fill;
+};
+struct PlacedImage
+{
+    QRectF rect;
+    QImage image;
+};
+using Placed = std::variant<PlacedText, PlacedLine, PlacedRect, PlacedImage>;
+
+Qt::Alignment alignment(ReportAlign align)
+{
+    switch (align) {
+    case ReportAlign::Center:
+        return Qt::AlignHCenter;
+    case ReportAlign::Right:
+        return Qt::AlignRight;
+    case ReportAlign::Justify:
+        return Qt::AlignJustify;
+    case ReportAlign::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+} // namespace
+
+struct ReportLayout::Page
+{
+    std::vector<Placed> items;
+};
+
+struct ReportLayout::Data
+{
+    // The model's items are pointed at by the placed texts: kept here.
+    ReportModel model;
+    std::vector<Page> pages;
+};
+
+QString ReportLayout::defaultFontFamily() { return QStringLiteral("Liberation Sans"); }
+
+namespace {
+
+// A band put on a page: its top in millimetres and, for a detail band, its row.
+struct Slot
+{
+    const ReportBand *band;
+    double top;
+    int row;
+};
+
+class Builder
+{
+public:
+    Builder(const ReportModel &model, const ReportData &data) : m_model(model), m_data(data) {}
+
+    std::vector<ReportLayout::Page> build()
+    {
+        const ReportPage &page = m_model.page;
+        const QSizeF paper = page.sizeMm();
+        const double top = page.marginTop;
+        const double bottom = paper.height() - page.marginBottom;
+        double headers = 0, footers = 0;
+        std::vector<const ReportBand *> pageHeaders, pageFooters, flow;
+        for (const ReportBand &band : m_model.bands) {
+            if (band.kind == ReportBandKind::PageHeader) {
+                pageHeaders.push_back(&band);
+                headers += band.height;
+            } else if (band.kind == ReportBandKind::PageFooter) {
+                pageFooters.push_back(&band);
+                footers += band.height;
+            }
+        }
+        const double flowTop = top + headers;
+        const double flowBottom = bottom - footers;
+        if (flowBottom - flowTop <= epsilon)
+            throw EReportDefinitionError(m_model.origin.where,
+                                         QStringLiteral("os cabeçalhos e rodapés de página (%1 mm) não deixam espaço na página (%2 mm)")
+                                             .arg(headers + footers).arg(bottom - top));
+        for (ReportBandKind kind : {ReportBandKind::Title, ReportBandKind::Detail, ReportBandKind::Summary})
+            for (const ReportBand &band : m_model.bands)
+                if (band.kind == kind) {
+                    if (band.height > flowBottom - flowTop + epsilon)
+                        throw EReportDefinitionError(band.origin.where,
+                                                     QStringLiteral("a faixa %1 tem %2 mm e não cabe nos %3 mm da página")
+                                                         .arg(ReportBandKindName(band.kind)).arg(band.height).arg(flowBottom - flowTop));
+                    flow.push_back(&band);
+                }
+
+        // Where every band goes.
+        std::vector<std::vector<Slot>> pages(1);
+        double y = flowTop;
+        auto place = [&](const ReportBand *band, int row) {
+            if (y + band->height > flowBottom + epsilon && y > flowTop + epsilon) {
+                pages.emplace_back();
+                y = flowTop;
+            }
+            pages.back().push_back({band, y, row});
+            y += band->height;
+        };
+        for (const ReportBand *band : flow) {
+            if (band->kind != ReportBandKind::Detail) {
+                place(band, -1);
+                continue;
+            }
+            const ReportData::Table *table = m_data.table(band->query);
+            if (!table)
+                throw EReportDefinitionError(band->origin.where, QStringLiteral("a consulta '%1' não foi executada").arg(band->query));
+            for (qsizetype row = 0; row < table->rows.size(); ++row)
+                place(band, int(row));
+        }
+        for (auto &onPage : pages) {
+            double h = top;
+            for (const ReportBand *band : pageHeaders) {
+                onPage.push_back({band, h, -1});
+                h += band->height;
+            }
+            double f = flowBottom;
+            for (const ReportBand *band : pageFooters) {
+                onPage.push_back({band, f, -1});
+                f += band->height;
+            }
+        }
+
+        // What every band paints, its texts filled.
+        std::vector<ReportLayout::Page> result(pages.size());
+        for (size_t p = 0; p < pages.size(); ++p) {
+            // Bands in the order they stand on the page, so that the page
+            // header comes first and the footer last.
+            std::stable_sort(pages[p].begin(), pages[p].end(), [](const Slot &a, const Slot &b) { return a.top < b.top; });
+            for (const Slot &slot : pages[p])
+                paintBand(slot, int(p) + 1, int(pages.size()), result[p]);
+        }
+        return result;
+    }
+
+private:
+    const ReportText &compiled(const ReportTextItem &item)
+    {
+        auto it = m_texts.find(&item);
+        if (it == m_texts.end())
+            it = m_texts.emplace(&item, ReportText(item.text, item.origin.where)).first;
+        return it->second;
+    }
+
+    QImage image(const ReportImageItem &item)
+    {
+        const QString path = QDir(m_model.folder()).filePath(item.file);
+        if (auto it = m_images.constFind(path); it != m_images.constEnd())
+            return *it;
+        QImageReader reader(path);
+        QImage image = reader.read();
+        if (image.isNull())
+            throw EReportDefinitionError(item.origin.where,
+                                         QStringLiteral("não foi possível ler a imagem %1: %2").arg(path, reader.errorString()));
+        m_images.insert(path, image);
+        return image;
+    }
+
+    void paintBand(const Slot &slot, int page, int pageCount, ReportLayout::Page &out)
+    {
+        const QPointF origin(m_model.page.marginLeft, slot.top);
+        const ReportScope scope{&m_data, slot.band->kind == ReportBandKind::Detail ? slot.band->query : QString(), slot.row,
+                                page, pageCount};
+        for (const ReportItem &item : slot.band->items) {
+            if (const auto *t = std::get_if<ReportTextItem>(&item)) {
+                out.items.push_back(PlacedText{QRectF(origin + QPointF(t->x, t->y), QSizeF(t->width, t->height)),
+                                               compiled(*t).expand(scope), t});
+            } else if (const auto *l = std::get_if<ReportLineItem>(&item)) {
+                out.items.push_back(PlacedLine{QLineF(origin + QPointF(l->x1, l->y1), origin + QPointF(l->x2, l->y2)), l->width});
+            } else if (const auto *r = std::get_if<ReportRectItem>(&item)) {
+                out.items.push_back(PlacedRect{QRectF(origin + QPointF(r->x, r->y), QSizeF(r->width, r->height)), r->lineWidth, r->fill});
+            } else if (const auto *i = std::get_if<ReportImageItem>(&item)) {
+                out.items.push_back(PlacedImage{QRectF(origin + QPointF(i->x, i->y), QSizeF(i->width, i->height)), image(*i)});
+            }
+        }
+    }
+
+    const ReportModel &m_model;
+    const ReportData &m_data;
+    std::map<const ReportTextItem *, ReportText> m_texts;
+    QHash<QString, QImage> m_images;
+};
+
+// Millimetres to the pixels of a device.
+struct Scale
+{
+    double x, y;
+    QPointF operator()(const QPointF &p) const { return {p.x() * x, p.y() * y}; }
+    QRectF operator()(const QRectF &r) const { return {(*this)(r.topLeft()), QSizeF(r.width() * x, r.height() * y)}; }
+};
+
+void paintText(QPainter &painter, const Scale &scale, const PlacedText &t)
+{
+    const ReportTextItem &style = *t.style;
+    const QRectF rect = scale(t.rect);
+    QTextDocument doc;
+    doc.setUndoRedoEnabled(false);
+    // Laid out for the device it is painted on, or its glyphs would be
+    // measured at the screen's resolution and the lines would not match.
+    doc.documentLayout()->setPaintDevice(painter.device());
+    doc.setDocumentMargin(0);
+    doc.setTextWidth(rect.width());
+    QFont font(style.fontFamily.isEmpty() ? ReportLayout::defaultFontFamily() : style.fontFamily);
+    font.setPointSizeF(style.fontSize);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    doc.setDefaultFont(font);
+    QTextOption option;
+    option.setWrapMode(style.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    doc.setDefaultTextOption(option);
+    QTextCursor cursor(&doc);
+    // The alignment of each paragraph: QTextDocument takes justify from
+    // there, not from a style rule or the default text option.
+    QTextBlockFormat block;
+    block.setAlignment(alignment(style.align));
+    cursor.setBlockFormat(block);
+    QTextCharFormat chars;
+    chars.setForeground(Qt::black);
+    cursor.setCharFormat(chars);
+    cursor.insertText(t.text);
+    painter.save();
+    painter.translate(rect.topLeft());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    doc.documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+} // namespace
+
+ReportLayout::ReportLayout(const ReportModel &model, const ReportData &data)
+{
+    auto built = std::make_shared<Data>();
+    built->model = model;
+    built->pages = Builder(built->model, data).build();
+    d = std::move(built);
+}
+
+ReportLayout::ReportLayout(const ReportLayout &) = default;
+ReportLayout &ReportLayout::operator=(const ReportLayout &) = default;
+ReportLayout::~ReportLayout() = default;
+
+QString ReportLayout::title() const { return d->model.title; }
+
+int ReportLayout::pageCount() const { return int(d->pages.size()); }
+
+QPageLayout ReportLayout::pageLayout() const
+{
+    QPageLayout layout(QPageSize(d->model.page.size), d->model.page.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    layout.setMode(QPageLayout::FullPageMode);
+    return layout;
+}
+
+void ReportLayout::paintPage(int index, QPainter &painter) const
+{
+    if (index < 0 || index >= pageCount() || !painter.isActive())
+        return;
+    const QPaintDevice *device = painter.device();
+    const Scale scale{device->logicalDpiX() / 25.4, device->logicalDpiY() / 25.4};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const Placed &item : d->pages[size_t(index)].items) {
+        if (const auto *t = std::get_if<PlacedText>(&item)) {
+            paintText(painter, scale, *t);
+        } else if (const auto *l = std::get_if<PlacedLine>(&item)) {
+            if (l->width <= 0)
+                continue;
+            painter.setPen(QPen(Qt::black, l->width * scale.y, Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(QLineF(scale(l->line.p1()), scale(l->line.p2())));
+        } else if (const auto *r = std::get_if<PlacedRect>(&item)) {
+            painter.setPen(r->lineWidth > 0 ? QPen(Qt::black, r->lineWidth * scale.y, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin)
+                                            : QPen(Qt::NoPen));
+            painter.setBrush(r->fill.isValid() ? QBrush(r->fill) : QBrush(Qt::NoBrush));
+            painter.drawRect(scale(r->rect));
+        } else if (const auto *i = std::get_if<PlacedImage>(&item)) {
+            // Fitted into its box, keeping its proportions, centred.
+            const QRectF box = scale(i->rect);
+            QSizeF size = QSizeF(i->image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+            const QRectF target(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
+            painter.drawImage(target, i->image);
+        }
+    }
+    painter.restore();
+}
+
+QStringList ReportLayout::pageTexts(int index) const
+{
+    QStringList texts;
+    if (index < 0 || index >= pageCount())
+        return texts;
+    for (const Placed &item : d->pages[size_t(index)].items)
+        if (const auto *t = std::get_if<PlacedText>(&item))
+            texts.append(t->text);
+    return texts;
+}
+
+} // namespace lvr

@@ -1,0 +1,77 @@
+#include <lvr/reports/ReportOutput.h>
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace lvr {
+
+void PrintReports(const QList<const ReportLayout *> &layouts, QPagedPaintDevice &device)
+{
+    if (layouts.isEmpty())
+        return;
+    // The page layout is taken for the page that begins next: set before
+    // the painter begins, then before each new page.
+    QPageLayout current = layouts.first()->pageLayout();
+    device.setPageLayout(current);
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw Exception(QStringLiteral("Não foi possível começar a impressão do relatório %1.").arg(layouts.first()->title()));
+    bool first = true;
+    for (const ReportLayout *layout : layouts) {
+        const QPageLayout paper = layout->pageLayout();
+        for (int page = 0; page < layout->pageCount(); ++page) {
+            if (!first) {
+                if (!paper.isEquivalentTo(current) || paper.orientation() != current.orientation()) {
+                    device.setPageLayout(paper);
+                    current = paper;
+                }
+                if (!device.newPage()) {
+                    painter.end();
+                    throw Exception(QStringLiteral("Não foi possível passar à página seguinte do relatório %1.").arg(layout->title()));
+                }
+            }
+            first = false;
+            layout->paintPage(page, painter);
+        }
+    }
+    if (!painter.end())
+        throw Exception(QStringLiteral("Não foi possível terminar a impressão do relatório %1.").arg(layouts.first()->title()));
+}
+
+void PrintReport(const ReportLayout &layout, QPagedPaintDevice &device) { PrintReports({&layout}, device); }
+
+void WriteReportPdf(const QList<const ReportLayout *> &layouts, const QString &file, const ReportPdfOptions &options)
+{
+    auto failed = [&](const QString &reason) {
+        throw Exception(QStringLiteral("Não foi possível gravar o PDF %1: %2").arg(file, reason));
+    };
+    if (layouts.isEmpty())
+        failed(QStringLiteral("não há páginas"));
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        failed(out.errorString());
+    {
+        QPdfWriter writer(&out);
+        writer.setResolution(options.resolution);
+        writer.setTitle(options.title.isEmpty() ? layouts.first()->title() : options.title);
+        writer.setCreator(options.creator);
+        if (options.archive)
+            writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+        try {
+            PrintReports(layouts, writer);
+        } catch (const Exception &e) {
+            failed(e.Message());
+        }
+    }
+    if (!out.commit())
+        failed(out.errorString());
+}
+
+void WriteReportPdf(const ReportLayout &layout, const QString &file, const ReportPdfOptions &options)
+{
+    WriteReportPdf(QList<const ReportLayout *>{&layout}, file, options);
+}
+
+} // namespace lvr

@@ -1,0 +1,110 @@
+#include <lvr/reports/ReportRunner.h>
+
+#include <lvr/data/Query.h>
+
+namespace lvr {
+namespace {
+
+void copyValues(const TParams &from, ReportData &data)
+{
+    for (int i = 0; i < from.Count(); ++i)
+        data.setParameter(from.Items(i)->Name(), from.Items(i)->Value());
+}
+
+} // namespace
+
+ReportRunner::ReportRunner(const ReportModel &model, TdtmDBGeral *module) : m_model(model), m_module(module) {}
+
+bool ReportRunner::isQuery(const QString &sql)
+{
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c.isSpace() || c == QLatin1Char('(')) {
+            ++i;
+        } else if (sql.mid(i, 2) == QLatin1String("--")) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? n : end + 1;
+        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype j = i;
+    while (j < n && (sql.at(j).isLetter()))
+        ++j;
+    const QString word = sql.mid(i, j - i);
+    return word.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0
+           || word.compare(QLatin1String("WITH"), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<ReportData> ReportRunner::run(const ParamsHandler &handler) const
+{
+    for (const ReportQuery &q : m_model.queries)
+        if (!isQuery(q.sql))
+            throw EReportDefinitionError(q.origin.where,
+                                         QStringLiteral("a consulta '%1' não é um SELECT: a definição de um relatório só lê do banco de dados")
+                                             .arg(q.name));
+    if (!m_module)
+        throw EDatabaseError(QStringLiteral("%1: não há módulo de dados para as consultas do relatório.").arg(m_model.title));
+
+    ReportData data;
+    auto ask = [&](TParams &params) {
+        bool proceed = true;
+        if (handler)
+            handler(params, proceed);
+        return proceed;
+    };
+    if (!m_model.parameters.isEmpty()) {
+        TParams params;
+        for (const QString &name : m_model.parameters)
+            params.CreateParam(ftUnknown, name, ptUnknown);
+        if (!ask(params))
+            return std::nullopt;
+        copyValues(params, data);
+    }
+    for (const ReportQuery &q : m_model.queries) {
+        TParams params;
+        for (const QString &name : ParseStatementMarkers(q.sql).names)
+            params.CreateParam(ftUnknown, name, ptUnknown);
+        if (!ask(params))
+            return std::nullopt;
+
+        TADOIBQuery query;
+        query.setObjectName(q.name);
+        query.SetADOConnection(m_module->adcGeral);
+        query.SetDataBase(m_module->dtbGeral);
+        query.SetTransaction(m_module->ibtGeral);
+        query.SetSQL(q.sql.split(QLatin1Char('\n')));
+        TParams &bound = query.Params();
+        for (int i = 0; i < bound.Count(); ++i) {
+            TParam *target = bound.Items(i);
+            if (const TParam *given = params.FindParam(target->Name())) {
+                target->SetDataType(given->DataType());
+                target->SetSize(given->Size());
+                target->SetValue(given->Value());
+            }
+        }
+        query.Open();
+
+        ReportData::Table table;
+        const TDataSet *rows = query.Query();
+        table.columns = rows->ColumnNames();
+        table.rows.reserve(rows->RecordCount());
+        for (int r = 0; r < rows->RecordCount(); ++r) {
+            QVariantList values;
+            values.reserve(rows->ColumnCount());
+            for (int c = 0; c < rows->ColumnCount(); ++c)
+                values.append(rows->Value(r, c));
+            table.rows.append(std::move(values));
+        }
+        data.setTable(q.name, std::move(table));
+        copyValues(params, data);
+    }
+    return data;
+}
+
+} // namespace lvr
