@@ -120,10 +120,7 @@ object frmDadosGerRel: TfrmDadosGerRel
   end
   object msgMensagens: TMessages
     Messages.Strings = (
-      'Imprimir_Indisp|A impressão de relatórios ainda não está disponível nesta versão do programa. Nada foi impresso.'
-      'Visualizar_Indisp|A visualização de relatórios ainda não está disponível nesta versão do programa.'
-      'Editar_Indisp|A edição de relatórios ainda não está disponível nesta versão do programa.'
-      'SalvarComo_Indisp|Salvar o relatório com outro título ainda não está disponível nesta versão do programa. Nada foi salvo.')
+      'Editar_Indisp|A edição de relatórios ainda não está disponível nesta versão do programa.')
   end
   object rpddPadrao: TReportDesignerDialog
   end
@@ -138,10 +135,14 @@ object frmDadosGerRel: TfrmDadosGerRel
       Caption = 'Salvar como...'
       OnClick = sbtSalvarComoClick
     end
+    object mniExportarPdf: TMenuItem
+      Caption = 'Exportar em PDF...'
+      OnClick = mniExportarPdfClick
+    end
   end
   object svdSaveReport: TSaveDialog
-    Title = 'Salvar definição de relatório'
-    Filter = 'Definições de relatório|*.xml'
-    DefaultExt = 'xml'
+    Title = 'Exportar o relatório em PDF'
+    Filter = 'Documentos PDF|*.pdf'
+    DefaultExt = 'pdf'
   end
 end

@@ -24,6 +24,28 @@ public:
         QString text;
     };
     void ShowMessage(Kind kind, const QString &text) override { messages.append({kind, text}); }
+    // Questions are recorded as messages and answered from the lists below,
+    // first to last; an empty list answers no, or cancels.
+    bool Confirm(const QString &text) override
+    {
+        questions.append(text);
+        return !confirmations.isEmpty() && confirmations.takeFirst();
+    }
+    std::optional<QString> AskText(const QString &title, const QString &prompt, const QString &proposal) override
+    {
+        questions.append(title + QLatin1Char('|') + prompt + QLatin1Char('|') + proposal);
+        if (texts.isEmpty())
+            return std::nullopt;
+        return texts.takeFirst();
+    }
+    std::optional<QString> AskSaveFile(const QString &title, const QStringList &, const QString &proposal,
+                                       const QString &) override
+    {
+        questions.append(title + QLatin1Char('|') + proposal);
+        if (files.isEmpty())
+            return std::nullopt;
+        return files.takeFirst();
+    }
     QStringList Texts() const
     {
         QStringList texts;
@@ -32,6 +54,10 @@ public:
         return texts;
     }
     QList<Entry> messages;
+    QStringList questions;
+    QList<bool> confirmations;
+    QList<std::optional<QString>> texts;
+    QStringList files;
 };
 
 // The host as the program runs it: application object, shared data module,

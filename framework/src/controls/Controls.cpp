@@ -409,6 +409,13 @@ TSpeedButton::TSpeedButton(QWidget *parent) : TControlT<QToolButton>(parent)
 }
 TSpeedButton::~TSpeedButton() = default;
 
+void TSpeedButton::SetPopupMenu(TPopupMenu *menu)
+{
+    m_popupMenu = menu;
+    setMenu(menu ? menu->Menu() : nullptr);
+    setPopupMode(menu ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+}
+
 void TSpeedButton::Click() { DoClick(); }
 
 void TSpeedButton::DoClick() { OnClick(this); }

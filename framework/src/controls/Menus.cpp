@@ -2,7 +2,8 @@
 #include <lvr/controls/Menus.h>
 
 #include <QAction>
-#include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 
 TMenuItem::TMenuItem(QObject *owner) : TComponent(owner), m_action(new QAction(this))
@@ -29,7 +30,7 @@ QMenu *TPopupMenu::Menu() const
     return m_menu;
 }
 
-void TPopupMenu::popup(const QPoint &globalPos)
+void TPopupMenu::Popup(const QPoint &globalPos)
 {
     lvr::RunModal([&] { Menu()->exec(globalPos); });
 }
@@ -44,16 +45,12 @@ bool TSaveDialog::Execute()
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
         filters.append(QStringLiteral("%1 (%2)").arg(parts.at(i), QString(parts.at(i + 1)).replace(QLatin1Char(';'), QLatin1Char(' '))));
-    QFileDialog dialog(Application ? static_cast<QWidget *>(Application->MainWindow()) : nullptr, m_title, m_initialDir);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(m_defaultExt);
-    if (!m_fileName.isEmpty())
-        dialog.selectFile(m_fileName);
-    bool accepted = false;
-    lvr::RunModal([&] { accepted = dialog.exec() == QDialog::Accepted; });
-    if (!accepted || dialog.selectedFiles().isEmpty())
+    QString proposal = m_fileName;
+    if (!proposal.isEmpty() && !m_initialDir.isEmpty() && QFileInfo(proposal).isRelative())
+        proposal = QDir(m_initialDir).filePath(proposal);
+    const std::optional<QString> chosen = Application->Presenter()->AskSaveFile(m_title, filters, proposal, m_defaultExt);
+    if (!chosen)
         return false;
-    m_fileName = dialog.selectedFiles().constFirst();
+    m_fileName = *chosen;
     return true;
 }

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QStandardPaths>
 #include <QFont>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -24,6 +26,7 @@ TApplication::TApplication(QObject *parent)
     Application = this;
     m_presenter->SetContext(m_title, nullptr);
     TFormHost::SetDefault(this);
+    m_userReportDir = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("reports"));
     lvr::SetUncaughtHandler([this](std::exception_ptr error) { HandleException(error); });
     lvrRegisterFrameworkClasses();
     // The definitions name the original system font.

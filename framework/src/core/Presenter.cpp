@@ -2,6 +2,8 @@
 #include <lvr/core/Presenter.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QMainWindow>
 #include <QMessageBox>
 
@@ -35,7 +37,84 @@ void TMessageBoxPresenter::ShowMessage(Kind kind, const QString &text)
         back->activateWindow();
 }
 
+namespace {
+// The window a dialog is shown over, and which gets the focus back after it.
+QWidget *dialogParent(QWidget *mainWindow)
+{
+    QWidget *parent = QApplication::activeWindow();
+    return parent ? parent : mainWindow;
+}
+
+template<class Run>
+void runOver(QWidget *parent, Run &&run)
+{
+    QPointer<QWidget> back = parent;
+    lvr::RunModal(run);
+    if (back)
+        back->activateWindow();
+}
+} // namespace
+
+bool TMessageBoxPresenter::Confirm(const QString &text)
+{
+    QWidget *parent = dialogParent(m_mainWindow);
+    QMessageBox box(QMessageBox::Question, m_title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    int answer = QMessageBox::No;
+    runOver(parent, [&] { answer = box.exec(); });
+    return answer == QMessageBox::Yes;
+}
+
+std::optional<QString> TMessageBoxPresenter::AskText(const QString &title, const QString &prompt,
+                                                     const QString &proposal)
+{
+    QWidget *parent = dialogParent(m_mainWindow);
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(proposal);
+    bool accepted = false;
+    runOver(parent, [&] { accepted = dialog.exec() == QDialog::Accepted; });
+    if (!accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+std::optional<QString> TMessageBoxPresenter::AskSaveFile(const QString &title, const QStringList &filters,
+                                                         const QString &proposal, const QString &suffix)
+{
+    QWidget *parent = dialogParent(m_mainWindow);
+    QFileDialog dialog(parent, title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(suffix);
+    if (!proposal.isEmpty())
+        dialog.selectFile(proposal);
+    bool accepted = false;
+    runOver(parent, [&] { accepted = dialog.exec() == QDialog::Accepted; });
+    if (!accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
 TStdErrPresenter::~TStdErrPresenter() = default;
+
+bool TStdErrPresenter::Confirm(const QString &text)
+{
+    ShowMessage(Kind::Warning, text + QStringLiteral(" (não)"));
+    return false;
+}
+
+std::optional<QString> TStdErrPresenter::AskText(const QString &, const QString &, const QString &)
+{
+    return std::nullopt;
+}
+
+std::optional<QString> TStdErrPresenter::AskSaveFile(const QString &, const QStringList &, const QString &,
+                                                     const QString &)
+{
+    return std::nullopt;
+}
 
 void TStdErrPresenter::ShowMessage(Kind kind, const QString &text)
 {

@@ -1,9 +1,17 @@
 #include <lvr/core/Application.h>
 #include <lvr/core/Consiste.h>
 #include <lvr/reports/DadosGerRel.h>
+#include <lvr/reports/ReportOutput.h>
+#include <lvr/reports/ReportXml.h>
 
+#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <algorithm>
 
 namespace {
 // Fills "%s" placeholders in order, as the message table's texts use them.
@@ -19,6 +27,36 @@ QString formatMessage(QString text, const QStringList &args)
     }
     return text;
 }
+
+// A file name made from a title: letters without accents, digits, '-' and
+// '_' only, so that no title can name a path or a device.
+QString fileStem(const QString &title)
+{
+    QString stem;
+    for (const QChar c : title.normalized(QString::NormalizationForm_D)) {
+        if (c.isMark())
+            continue;
+        if (c.isLetterOrNumber() && c.unicode() < 128)
+            stem += c.toLower();
+        else if (!stem.endsWith(QLatin1Char('_')))
+            stem += QLatin1Char('_');
+    }
+    while (stem.startsWith(QLatin1Char('_')))
+        stem.remove(0, 1);
+    while (stem.endsWith(QLatin1Char('_')))
+        stem.chop(1);
+    stem.truncate(80);
+    return stem.isEmpty() ? QStringLiteral("relatorio") : stem;
+}
+
+// A name in `dir` that no file has yet.
+QString unusedFile(const QDir &dir, const QString &stem, const QString &suffix)
+{
+    QString name = stem + suffix;
+    for (int n = 2; QFileInfo::exists(dir.filePath(name)); ++n)
+        name = QStringLiteral("%1_%2%3").arg(stem).arg(n).arg(suffix);
+    return dir.filePath(name);
+}
 } // namespace
 
 TfrmDadosGerRel::TfrmDadosGerRel() = default;
@@ -27,21 +65,40 @@ TfrmDadosGerRel::~TfrmDadosGerRel() = default;
 void TfrmDadosGerRel::Loaded()
 {
     TForm::Loaded();
+    // the export and the other save choices hang under the save button
+    sbtSalvarComo->SetPopupMenu(ppmSalvarRelatorio);
+    sbtReportEdit->SetPopupMenu(ppmEditReport);
     RefreshReportList();
+}
+
+QString TfrmDadosGerRel::reportFolder(const QString &base) const
+{
+    return base.isEmpty() ? QString() : QDir(base).filePath(lblCodRel->Caption());
 }
 
 void TfrmDadosGerRel::RefreshReportList()
 {
     // Definitions are saved by renaming a new file into place, which changes
-    // the folder's time: an unchanged folder needs no new reading.
-    const QString dir = QDir(Application->ReportDir()).filePath(lblCodRel->Caption());
-    const QDateTime stamp = QFileInfo(dir).lastModified();
-    if (dir == m_listedDir && stamp.isValid() && stamp == m_listedStamp)
+    // the folder's time: unchanged folders need no new reading.
+    const QStringList dirs{reportFolder(Application->UserReportDir()), reportFolder(Application->ReportDir())};
+    QList<QDateTime> stamps;
+    for (const QString &dir : dirs)
+        stamps.append(dir.isEmpty() ? QDateTime() : QFileInfo(dir).lastModified());
+    if (dirs == m_listedDirs && stamps == m_listedStamps)
         return;
-    m_listedDir = dir;
-    m_listedStamp = stamp;
+    m_listedDirs = dirs;
+    m_listedStamps = stamps;
     const QString chosen = cbbReportNames->Text();
-    m_reports = lvr::ListReports(Application->ReportDir(), lblCodRel->Caption());
+    m_reports = lvr::ListReports(Application->UserReportDir(), lblCodRel->Caption());
+    for (const TReportInfo &shared : lvr::ListReports(Application->ReportDir(), lblCodRel->Caption())) {
+        const bool hidden = std::any_of(m_reports.cbegin(), m_reports.cend(),
+                                        [&](const TReportInfo &own) { return own.title == shared.title; });
+        if (!hidden)
+            m_reports.append(shared);
+    }
+    QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    std::stable_sort(m_reports.begin(), m_reports.end(),
+                     [&](const TReportInfo &a, const TReportInfo &b) { return collator.compare(a.title, b.title) < 0; });
     QStringList titles;
     titles.reserve(m_reports.size());
     for (const auto &r : std::as_const(m_reports))
@@ -60,9 +117,33 @@ TReportInfo TfrmDadosGerRel::ChosenReport()
         if (r.title == title)
             return r;
     MensErro(formatMessage(msgPadrao->Msg(QStringLiteral("Arq_Rel_Err")),
-                           {lblCodRel->Caption(), QDir::toNativeSeparators(QDir(Application->ReportDir()).filePath(lblCodRel->Caption()))}),
+                           {lblCodRel->Caption(), QDir::toNativeSeparators(reportFolder(Application->ReportDir()))}),
              true);
     return {};
+}
+
+std::optional<lvr::ReportLayout> TfrmDadosGerRel::PrepareChosenReport()
+{
+    const TReportInfo report = ChosenReport();
+    Screen->SetCursor(crHourGlass);
+    try {
+        std::optional<lvr::ReportLayout> layout = rpddPadrao->Prepare(report.file);
+        Screen->SetCursor(crDefault);
+        return layout;
+    } catch (...) {
+        Screen->SetCursor(crDefault);
+        throw;
+    }
+}
+
+void TfrmDadosGerRel::chooseReport(const QString &title)
+{
+    const int index = int(cbbReportNames->Items().indexOf(title));
+    if (index < 0)
+        return;
+    cbbReportNames->SetItemIndex(index);
+    // as if the user had chosen it: the screen switches its fields for it
+    cbbReportNames->OnChange(cbbReportNames);
 }
 
 void TfrmDadosGerRel::FormActivate(QObject *)
@@ -82,7 +163,128 @@ void TfrmDadosGerRel::notAvailable(const QString &key)
     Application->Presenter()->ShowMessage(TPresenter::Kind::Information, msgMensagens->Msg(key));
 }
 
-void TfrmDadosGerRel::sbtPrintClick(QObject *) { notAvailable(QStringLiteral("Imprimir_Indisp")); }
-void TfrmDadosGerRel::sbtPreviewClick(QObject *) { notAvailable(QStringLiteral("Visualizar_Indisp")); }
+void TfrmDadosGerRel::sbtPrintClick(QObject *)
+{
+    if (m_exporting) {
+        exportPdf();
+        return;
+    }
+    const std::optional<lvr::ReportLayout> layout = PrepareChosenReport();
+    if (!layout)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(layout->pageLayout());
+    printer.setDocName(layout->title());
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setMinMax(1, layout->pageCount());
+    bool accepted = false;
+    lvr::RunModal([&] { accepted = dialog.exec() == QDialog::Accepted; });
+    activateWindow();
+    if (accepted)
+        lvr::PrintReport(*layout, printer);
+}
+
+void TfrmDadosGerRel::sbtPreviewClick(QObject *)
+{
+    const std::optional<lvr::ReportLayout> layout = PrepareChosenReport();
+    if (!layout)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(layout->pageLayout());
+    printer.setDocName(layout->title());
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(layout->title());
+    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+            [&](QPrinter *target) { lvr::Dispatch([&] { lvr::PrintReport(*layout, *target); }); });
+    if (Application->MainWindow())
+        preview.resize(Application->MainWindow()->size() * 0.9);
+    lvr::RunModal([&] { preview.exec(); });
+    activateWindow();
+}
+
 void TfrmDadosGerRel::sbtReportEditClick(QObject *) { notAvailable(QStringLiteral("Editar_Indisp")); }
-void TfrmDadosGerRel::sbtSalvarComoClick(QObject *) { notAvailable(QStringLiteral("SalvarComo_Indisp")); }
+
+void TfrmDadosGerRel::sbtSalvarComoClick(QObject *)
+{
+    const TReportInfo report = ChosenReport();
+    const std::optional<QString> answer = Application->Presenter()->AskText(
+        msgPadrao->Msg(QStringLiteral("NovoCaption")), msgPadrao->Msg(QStringLiteral("NovoPrompt")), report.title);
+    if (!answer)
+        return;
+    const QString title = answer->simplified();
+    if (title.isEmpty() || title == report.title)
+        return;
+    lvr::ReportModel model = lvr::ReportXml::read(report.file);
+    model.title = title;
+
+    // The same title is replaced where it is, once the user agrees; a new
+    // one goes to the shared folder or, where that cannot be written, to the
+    // user's own, which the list reads as well.
+    QString existing;
+    for (const auto &r : std::as_const(m_reports)) {
+        if (r.title != title)
+            continue;
+        if (!Application->Presenter()->Confirm(
+                QStringLiteral("Já existe um relatório com o título \"%1\". Deseja substituí-lo?").arg(title)))
+            return;
+        existing = r.file;
+        break;
+    }
+    QStringList tried;
+    auto writeIn = [&](const QString &folder, const QString &file) {
+        if (folder.isEmpty())
+            return false;
+        tried.append(QDir::toNativeSeparators(folder));
+        if (!QDir().mkpath(folder))
+            return false;
+        try {
+            lvr::ReportXml::write(model, file.isEmpty() ? unusedFile(QDir(folder), fileStem(title), QStringLiteral(".xml")) : file);
+            return true;
+        } catch (const Exception &) {
+            return false;
+        }
+    };
+    const QString shared = reportFolder(Application->ReportDir());
+    const QString own = reportFolder(Application->UserReportDir());
+    bool saved = false;
+    if (!existing.isEmpty())
+        saved = writeIn(QFileInfo(existing).absolutePath(), existing);
+    if (!saved && existing.isEmpty())
+        saved = writeIn(shared, QString());
+    if (!saved && QFileInfo(existing).absolutePath() != QFileInfo(own).absoluteFilePath())
+        saved = writeIn(own, QString());
+    if (!saved)
+        throw Exception(QStringLiteral("Não foi possível salvar o relatório \"%1\": não se pode gravar em %2.")
+                            .arg(title, tried.join(QStringLiteral(" nem em "))));
+    RefreshReportList();
+    chooseReport(title);
+}
+
+void TfrmDadosGerRel::mniExportarPdfClick(QObject *Sender)
+{
+    // Through the print action by name, so that the screen's checks run first.
+    m_exporting = true;
+    try {
+        QMetaObject::invokeMethod(this, "sbtPrintClick", Qt::DirectConnection, Q_ARG(QObject *, Sender));
+    } catch (...) {
+        m_exporting = false;
+        throw;
+    }
+    m_exporting = false;
+}
+
+void TfrmDadosGerRel::exportPdf()
+{
+    const TReportInfo report = ChosenReport();
+    if (svdSaveReport->FileName().isEmpty() || QFileInfo(svdSaveReport->FileName()).isRelative())
+        svdSaveReport->SetFileName(fileStem(report.title) + QStringLiteral(".pdf"));
+    if (!svdSaveReport->Execute())
+        return;
+    const std::optional<lvr::ReportLayout> layout = PrepareChosenReport();
+    if (!layout)
+        return;
+    lvr::ReportPdfOptions options;
+    options.archive = true; // terms are kept for years
+    lvr::WriteReportPdf(*layout, svdSaveReport->FileName(), options);
+}

@@ -1,3 +1,5 @@
+#include <lvr/reports/ReportRunner.h>
+#include <lvr/reports/ReportXml.h>
 #include <lvr/reports/Reports.h>
 
 #include <QCollator>
@@ -66,6 +68,16 @@ TReportDesignerDialog::TReportDesignerDialog(QObject *owner) : TComponent(owner)
     RegisterEvent("BeforeGetQueryParams", BeforeGetQueryParams);
 }
 TReportDesignerDialog::~TReportDesignerDialog() = default;
+
+std::optional<lvr::ReportLayout> TReportDesignerDialog::Prepare(const QString &file)
+{
+    const lvr::ReportModel model = lvr::ReportXml::read(file);
+    const std::optional<lvr::ReportData> data
+        = lvr::ReportRunner(model).run([this](TParams &params, bool &proceed) { BeforeGetQueryParams(&params, proceed); });
+    if (!data)
+        return std::nullopt;
+    return lvr::ReportLayout(model, *data);
+}
 
 bool ExistParam(const TParams &params, const QString &name)
 {

@@ -2,6 +2,7 @@
 // Visual controls in the names the screens use: each is the Qt widget of its
 // kind plus TControl. Contract names: the classes and their PascalCase members.
 
+#include <lvr/controls/Menus.h>
 #include <lvr/core/Control.h>
 
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 
 class LVR_FRAMEWORK_EXPORT TLabel : public TControlT<QLabel>
@@ -213,6 +215,7 @@ class LVR_FRAMEWORK_EXPORT TSpeedButton : public TControlT<QToolButton>
     Q_PROPERTY(QString Glyph READ Glyph WRITE SetGlyph)
     Q_PROPERTY(int NumGlyphs READ NumGlyphs WRITE SetNumGlyphs)
     Q_PROPERTY(bool Flat READ autoRaise WRITE setAutoRaise)
+    Q_PROPERTY(TPopupMenu *PopupMenu READ PopupMenu WRITE SetPopupMenu)
 public:
     explicit TSpeedButton(QWidget *parent = nullptr);
     ~TSpeedButton() override;
@@ -223,6 +226,9 @@ public:
     void SetGlyph(const QString &path);
     int NumGlyphs() const { return m_numGlyphs; }
     void SetNumGlyphs(int count);
+    // A menu of further choices, opened from an arrow beside the button.
+    TPopupMenu *PopupMenu() const { return m_popupMenu; }
+    void SetPopupMenu(TPopupMenu *menu);
     void Click();
 
     TNotifyEvent OnClick;
@@ -235,4 +241,5 @@ private:
     void updateIcon();
     QString m_glyph;
     int m_numGlyphs = 1;
+    QPointer<TPopupMenu> m_popupMenu;
 };

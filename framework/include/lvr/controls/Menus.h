@@ -38,7 +38,7 @@ public:
     ~TPopupMenu() override;
 
     QMenu *Menu() const;
-    void popup(const QPoint &globalPos);
+    void Popup(const QPoint &globalPos);
 
 private:
     friend class TMenuItem;
@@ -60,6 +60,7 @@ public:
     // Asks for a file name; false when the user cancels.
     bool Execute();
     QString FileName() const { return m_fileName; }
+    void SetFileName(const QString &name) { m_fileName = name; }
 
 private:
     QString m_title;

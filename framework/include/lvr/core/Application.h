@@ -67,8 +67,13 @@ public:
     QString Title() const { return m_title; }
     void SetTitle(const QString &title);
 
+    // The report definitions everybody shares (usually read-only once the
+    // program is installed) and the user's own, where saved copies go when
+    // the shared folder cannot be written.
     QString ReportDir() const { return m_reportDir; }
     void SetReportDir(const QString &dir) { m_reportDir = dir; }
+    QString UserReportDir() const { return m_userReportDir; }
+    void SetUserReportDir(const QString &dir) { m_userReportDir = dir; }
     QString HelpDir() const override { return m_helpDir; }
     void ShowNote(const QString &text) const override;
     void SetHelpDir(const QString &dir) { m_helpDir = dir; }
@@ -92,6 +97,7 @@ private:
     QPointer<QObject> m_lastActivated; // the MDI child whose activation ran last
     QString m_title;
     QString m_reportDir;
+    QString m_userReportDir;
     QString m_helpDir;
 };
 

@@ -7,7 +7,10 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+
+#include <optional>
 
 // Contract names: none (the screens reach it through MensErro).
 class LVR_FRAMEWORK_EXPORT TPresenter
@@ -17,6 +20,14 @@ public:
 
     virtual ~TPresenter();
     virtual void ShowMessage(Kind kind, const QString &text) = 0;
+    // A yes-or-no question; false unless the user says yes.
+    virtual bool Confirm(const QString &text) = 0;
+    // A line of text, `proposal` offered; nothing when the user cancels.
+    virtual std::optional<QString> AskText(const QString &title, const QString &prompt, const QString &proposal) = 0;
+    // A file to write: Qt's name filters ("PDF (*.pdf)"), the proposed path
+    // and suffix; nothing when the user cancels.
+    virtual std::optional<QString> AskSaveFile(const QString &title, const QStringList &filters,
+                                               const QString &proposal, const QString &suffix) = 0;
 
     // The program's title and main window, which windowed presenters use;
     // the application keeps them up to date.
@@ -32,11 +43,20 @@ class LVR_FRAMEWORK_EXPORT TMessageBoxPresenter : public TPresenter
 public:
     ~TMessageBoxPresenter() override;
     void ShowMessage(Kind kind, const QString &text) override;
+    bool Confirm(const QString &text) override;
+    std::optional<QString> AskText(const QString &title, const QString &prompt, const QString &proposal) override;
+    std::optional<QString> AskSaveFile(const QString &title, const QStringList &filters, const QString &proposal,
+                                       const QString &suffix) override;
 };
 
+// Without a window nobody answers: questions get no, texts and files none.
 class LVR_FRAMEWORK_EXPORT TStdErrPresenter : public TPresenter
 {
 public:
     ~TStdErrPresenter() override;
     void ShowMessage(Kind kind, const QString &text) override;
+    bool Confirm(const QString &text) override;
+    std::optional<QString> AskText(const QString &title, const QString &prompt, const QString &proposal) override;
+    std::optional<QString> AskSaveFile(const QString &title, const QStringList &filters, const QString &proposal,
+                                       const QString &suffix) override;
 };

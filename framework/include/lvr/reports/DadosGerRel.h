@@ -8,9 +8,12 @@
 #include <lvr/core/Forms.h>
 #include <lvr/controls/Menus.h>
 #include <lvr/core/Messages.h>
+#include <lvr/reports/ReportLayout.h>
 #include <lvr/reports/Reports.h>
 
 #include <QDateTime>
+
+#include <optional>
 
 class LVR_FRAMEWORK_EXPORT TfrmDadosGerRel : public TForm
 {
@@ -55,10 +58,15 @@ public:
     TPopupMenu *ppmSalvarRelatorio = nullptr;
     TSaveDialog *svdSaveReport = nullptr;
 
-    // The definitions of the report list, as last read from the report directory.
+    // The definitions of the report list, as last read from the report
+    // folders: the user's own first, then the shared ones; a title of the
+    // user's hides the shared definition of the same title.
     const QList<TReportInfo> &Reports() const { return m_reports; }
     // Reads the report list again, keeping the chosen title where it still exists.
     void RefreshReportList();
+    // The chosen report read, its queries run and laid out; nothing when
+    // BeforeGetQueryParams stopped it.
+    std::optional<lvr::ReportLayout> PrepareChosenReport();
     // The definition of the report chosen in the list; shows "Arq_Rel_Err"
     // and aborts when there is none.
     TReportInfo ChosenReport();
@@ -72,10 +80,17 @@ public Q_SLOTS:
     void sbtPreviewClick(QObject *Sender);
     void sbtReportEditClick(QObject *Sender);
     void sbtSalvarComoClick(QObject *Sender);
+    // The save popup's export: the print action's checks, then a PDF file.
+    void mniExportarPdfClick(QObject *Sender);
 
 private:
     void notAvailable(const QString &key);
+    void exportPdf();
+    void chooseReport(const QString &title);
+    QString reportFolder(const QString &base) const;
+
     QList<TReportInfo> m_reports;
-    QString m_listedDir;
-    QDateTime m_listedStamp; // the report folder's change time when last read
+    QStringList m_listedDirs;
+    QList<QDateTime> m_listedStamps; // the report folders' change times when last read
+    bool m_exporting = false; // the print action runs for an export
 };

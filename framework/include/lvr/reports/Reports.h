@@ -5,9 +5,12 @@
 
 #include <lvr/core/Component.h>
 #include <lvr/data/Data.h>
+#include <lvr/reports/ReportLayout.h>
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 struct LVR_FRAMEWORK_EXPORT TReportInfo
 {
@@ -35,6 +38,11 @@ class LVR_FRAMEWORK_EXPORT TReportDesignerDialog : public TComponent
 public:
     explicit TReportDesignerDialog(QObject *owner = nullptr);
     ~TReportDesignerDialog() override;
+
+    // Reads the definition in `file`, runs its queries and lays it out;
+    // nothing when BeforeGetQueryParams stopped it. Raises
+    // EReportDefinitionError or the query layer's EDatabaseError.
+    std::optional<lvr::ReportLayout> Prepare(const QString &file);
 
     // Raised before each query of a report runs, with one parameter per
     // marker of its statement; the Boolean comes in true and means that the
