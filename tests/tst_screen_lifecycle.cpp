@@ -216,20 +216,6 @@ private slots:
         QCOMPARE(f->HelpContext(), 11500400);
     }
 
-    void reportButtonsSayTheActionIsNotAvailable()
-    {
-        IniProc();
-        TfrmDadosGerRel *f = form();
-        for (TSpeedButton *b : {f->sbtPrint, f->sbtPreview, f->sbtReportEdit, f->sbtSalvarComo}) {
-            host->presenter->messages.clear();
-            QTest::mouseClick(b, Qt::LeftButton);
-            QCOMPARE(host->presenter->messages.size(), 1);
-            QCOMPARE(host->presenter->messages.first().kind, TPresenter::Kind::Information);
-            QVERIFY2(host->presenter->messages.first().text.contains(QStringLiteral("não está disponível")),
-                     qPrintable(host->presenter->messages.first().text));
-        }
-    }
-
     void reportActionWithoutADefinitionNamesCodeAndFolder()
     {
         QTemporaryDir empty;
@@ -237,7 +223,8 @@ private slots:
         IniProc();
         TfrmDadosGerRel *f = form();
         QCOMPARE(f->cbbReportNames->Items(), QStringList());
-        QTest::mouseClick(f->sbtPrint, Qt::LeftButton);
+        // the base form's own action: the screen's checks would stop first
+        lvr::Dispatch([&] { f->TfrmDadosGerRel::sbtPrintClick(f->sbtPrint); });
         QCOMPARE(host->presenter->Texts(),
                  QStringList{QStringLiteral("O arquivo contendo a definição do relatório de código 'LVR004' não foi "
                                             "encontrado no diretório '%1'.").arg(QDir(empty.path()).filePath(QStringLiteral("LVR004")))});

@@ -11,6 +11,7 @@
 #include "PackageLoader.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -71,6 +72,8 @@ struct HostFixture
         presenter = recorder.get();
         app.SetPresenter(std::move(recorder));
         app.SetReportDir(qEnvironmentVariable("LVR_REPORT_DIR"));
+        // the user's own report folder, never the real one in the home folder
+        app.SetUserReportDir(userReports.path());
         app.SetMainWindow(&window, window.MdiArea());
         window.show();
         if (!QTest::qWaitForWindowActive(&window))
@@ -84,6 +87,7 @@ struct HostFixture
         QCoreApplication::processEvents();
     }
 
+    QTemporaryDir userReports;
     TApplication app;
     TdtmDBGeral module; // as in the host: there before any screen, connected when a test needs it
     PackageLoader loader;
