@@ -1,11 +1,14 @@
 // The screen on a small database: layout, message table, the tax, company,
-// registration and print-parameter checks and the report type switching.
+// registration and print-parameter checks, the report type switching, and
+// typing into the fields key by key.
 
 #include "ScreenFixture.h"
 
 #include <lvr/Consiste.h>
 
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 
 namespace {
@@ -32,6 +35,39 @@ class ScreenChecksTest : public QObject
         auto on = [](TControl *c) { return c->Enabled() ? QLatin1Char('1') : QLatin1Char('0'); };
         return QString() + on(lblInscr) + on(inscr) + on(btpInscr) + QLatin1Char('|') + on(lblInscrM) + on(inscrM) + on(btpInscrM);
     }
+    // Types `keys` into the focused field as the user would: plain characters
+    // one key each, {Name} for a key such as {Home}, {Shift+Left} or {Ctrl+A},
+    // and {Paste:text} for text put on the clipboard and pasted with Ctrl+V.
+    static void typeKeys(const QString &keys)
+    {
+        static const QHash<QString, int> named{
+            {"Tab", Qt::Key_Tab},           {"BS", Qt::Key_Backspace},  {"Del", Qt::Key_Delete},
+            {"Home", Qt::Key_Home},         {"End", Qt::Key_End},       {"Left", Qt::Key_Left},
+            {"Right", Qt::Key_Right},       {"Ctrl+A", (Qt::ControlModifier | Qt::Key_A).toCombined()},
+            {"Shift+Left", (Qt::ShiftModifier | Qt::Key_Left).toCombined()},
+            {"Shift+Right", (Qt::ShiftModifier | Qt::Key_Right).toCombined()},
+        };
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            QWidget *target = QApplication::focusWidget();
+            QVERIFY(target);
+            if (keys.at(i) != QLatin1Char('{')) {
+                QTest::keyClicks(target, keys.at(i));
+                continue;
+            }
+            const qsizetype end = keys.indexOf(QLatin1Char('}'), i);
+            const QString token = keys.mid(i + 1, end - i - 1);
+            i = end;
+            if (token.startsWith(QLatin1String("Paste:"))) {
+                QGuiApplication::clipboard()->setText(token.mid(6));
+                QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+                continue;
+            }
+            QVERIFY2(named.contains(token), qPrintable(token));
+            const QKeyCombination k = QKeyCombination::fromCombined(named.value(token));
+            QTest::keyClick(target, k.key(), k.keyboardModifiers());
+        }
+    }
+
     void chooseReport(const QString &title)
     {
         auto *list = s->form->cbbReportNames;
@@ -381,6 +417,73 @@ private slots:
         abertura->SetText(QStringLiteral("29/02/2028"));
         QCOMPARE(abertura->GetDate(), QDateTime(QDate(2028, 2, 29), QTime(0, 0)));
         QCOMPARE(abertura->palette().color(QPalette::Text), QColor(Qt::blue));
+    }
+
+    void typingIntoTheFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message"); // after the keys, if any
+        const QString date = QStringLiteral("depAbertura");
+        QTest::newRow("date: digits only") << date << "01012026" << "01/01/2026" << "";
+        QTest::newRow("date: with its separators") << date << "10/01/2026" << "10/01/2026" << "";
+        QTest::newRow("date: a separator typed before it") << date << "10{Left}/01/2026" << "10/01/2026" << "";
+        QTest::newRow("date: left whole") << date << "01012026{Tab}" << "01/01/2026" << "";
+        QTest::newRow("date: left half typed") << date << "3112{Tab}" << "31/12/    " << "'31/12/' não é uma data válida.";
+        QTest::newRow("date: letters refused") << date << "0a1b01x2026" << "01/01/2026" << "";
+        QTest::newRow("date: a digit too many") << date << "010120269" << "01/01/2026" << "";
+        QTest::newRow("date: backspace across a separator") << date << "1001{BS}{BS}{BS}5012026" << "15/01/2026" << "";
+        QTest::newRow("date: backspace of the year") << date << "01012026{BS}{BS}{BS}{BS}2027" << "01/01/2027" << "";
+        QTest::newRow("date: home, then the day overwritten") << date << "01012026{Home}15" << "15/01/2026" << "";
+        QTest::newRow("date: the month overwritten") << date << "01012026{Home}{Right}{Right}12" << "01/12/2026" << "";
+        QTest::newRow("date: delete, then the day") << date << "01012026{Home}{Del}2" << "21/01/2026" << "";
+        QTest::newRow("date: end goes to the first empty position") << date << "0101{End}2026" << "01/01/2026" << "";
+        QTest::newRow("date: a selection replaced") << date << "01012026{Ctrl+A}31122025" << "31/12/2025" << "";
+        QTest::newRow("date: the month selected and replaced")
+            << date << "01012026{Home}{Right}{Right}{Shift+Right}{Shift+Right}07" << "01/07/2026" << "";
+        QTest::newRow("date: paste with separators") << date << "{Paste:10/01/2026}" << "10/01/2026" << "";
+        QTest::newRow("date: paste without separators") << date << "{Paste:10012026}" << "10/01/2026" << "";
+        QTest::newRow("date: paste over a date") << date << "01012026{Paste:10012026}" << "10/01/2026" << "";
+        QTest::newRow("date: paste of the year") << date << "0101{Paste:2026}" << "01/01/2026" << "";
+        QTest::newRow("date: paste of other text refused") << date << "01012026{Paste:10.01.2026}" << "01/01/2026" << "";
+        QTest::newRow("date: paste too long refused") << date << "0101{Paste:20261}" << "01/01/    " << "";
+        QTest::newRow("code: one digit, left") << "medCdEmpresa" << "1{Tab}" << "01" << "";
+        QTest::newRow("code: a third digit refused") << "medCdEmpresa" << "123" << "12" << "";
+        QTest::newRow("code: backspace") << "medCdEmpresa" << "12{BS}0" << "10" << "";
+        QTest::newRow("code: home, overwrite") << "medCdEmpresa" << "12{Home}0" << "02" << "";
+        QTest::newRow("code: end goes to the first empty position") << "medCdEmpresa" << "{End}2" << "2 " << "";
+        QTest::newRow("code: paste over a code") << "medCdEmpresa" << "12{Paste:10}" << "10" << "";
+        QTest::newRow("code: paste too long refused") << "medCdEmpresa" << "{Paste:123}" << "  " << "";
+        QTest::newRow("code: unknown, left") << "medCdEmpresa" << "55{Tab}" << "55" << "Empresa não cadastrada";
+        QTest::newRow("order: one digit, left") << "medNumOrdem" << "7{Tab}" << "07" << "";
+        QTest::newRow("order: selection replaced") << "medNumOrdem" << "12{Ctrl+A}3" << "3 " << "";
+        QTest::newRow("page: left") << "medPagInicial" << "12{Tab}" << "00012" << "";
+        QTest::newRow("page: a sixth digit refused") << "medPagInicial" << "123456" << "12345" << "";
+        QTest::newRow("page: backspace in the middle") << "medPagInicial" << "12345{Left}{Left}{BS}{Del}" << "12 45" << "";
+        QTest::newRow("page: paste") << "medPagFinal" << "{Paste:500}" << "500  " << "";
+    }
+    void typingIntoTheFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        auto *edit = s->form->property(field.toLatin1().constData()).value<TMaskEdit *>();
+        QVERIFY(edit);
+        s->Enter(edit);
+        QCOMPARE(focused(), edit);
+        s->presenter->messages.clear();
+        typeKeys(keys);
+        QCOMPARE(edit->displayText(), shown);
+        QCOMPARE(messages(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (auto *date = qobject_cast<TDateEditPlus *>(edit)) {
+            // what is shown is what the screen reads
+            const QDate meant = QDate::fromString(shown, QStringLiteral("dd/MM/yyyy"));
+            QCOMPARE(date->IsValidDate(), meant.isValid());
+            if (meant.isValid())
+                QCOMPARE(date->GetDate(), QDateTime(meant, QTime(0, 0)));
+        }
     }
 
     void calendarNamesTheWeekdaysAndTypesThePickedDate()

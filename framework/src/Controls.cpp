@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QStyle>
 
+#include <algorithm>
+
 #include "Modules_p.h"
 
 // --- TControl ----------------------------------------------------------------
@@ -405,12 +407,29 @@ void TMaskEdit::Paste()
 {
     if (isReadOnly())
         return;
-    const QString text = QGuiApplication::clipboard()->text();
-    if (!Admits(text.trimmed())) {
+    if (m_positions.isEmpty()) {
+        paste();
+        return;
+    }
+    const QString text = QGuiApplication::clipboard()->text().trimmed();
+    if (!Admits(text)) {
         QApplication::beep();
         return;
     }
-    paste();
+    const auto inputs = std::count_if(text.begin(), text.end(), [this](QChar c) { return !m_literals.contains(c); });
+    if (inputs == std::count(m_positions.begin(), m_positions.end(), true)) {
+        // a whole value replaces the field's, wherever the cursor stands
+        selectAll();
+    } else {
+        KeepCursorInReach();
+        const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+        // more than fits from the cursor on would be cut off unseen
+        if (inputs > std::count(m_positions.begin() + qMin<qsizetype>(from, m_positions.size()), m_positions.end(), true)) {
+            QApplication::beep();
+            return;
+        }
+    }
+    insert(text);
 }
 
 void TMaskEdit::keyPressEvent(QKeyEvent *event)
@@ -448,16 +467,20 @@ void TMaskEdit::dropEvent(QDropEvent *event)
 }
 
 // In a mask, a cursor past the last filled position could type nothing:
-// it goes to the first empty position instead.
+// it goes to the first empty position instead. Counted in input positions,
+// so a cursor that Qt moved over a literal stays where it is.
 void TMaskEdit::KeepCursorInReach()
 {
     if (m_positions.isEmpty() || hasSelectedText())
         return;
     const QString shown = displayText();
-    int reach = 0;
-    for (int i = 0; i < shown.size(); ++i)
-        if (shown.at(i) != m_blank && i < m_positions.size() && m_positions.at(i))
-            reach = i + 1;
+    int last = -1;
+    for (int i = 0; i < int(m_positions.size()) && i < shown.size(); ++i)
+        if (m_positions.at(i) && shown.at(i) != m_blank)
+            last = i;
+    int reach = last + 1;
+    while (reach < int(m_positions.size()) && !m_positions.at(reach))
+        ++reach;
     if (cursorPosition() > reach)
         setCursorPosition(reach);
 }

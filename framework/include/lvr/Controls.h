@@ -157,8 +157,9 @@ public:
     QString EditMask() const { return m_editMask; }
     // Raises EConvertError for a mask this edit does not support.
     void SetEditMask(const QString &mask);
-    // Pastes the clipboard's text; a text the mask does not admit changes
-    // nothing (a mask would quietly drop the characters it refuses).
+    // Pastes the clipboard's text; a text the mask does not admit, or more
+    // than fits from the cursor on, changes nothing (a mask would quietly
+    // drop what it refuses). A whole value replaces the field's.
     void Paste();
 
 protected:
