@@ -1,7 +1,8 @@
 // The screen on a database of 100,000 companies, beside the bare lookups:
 // leaving the company field until its name is shown (the whole exit handler
-// with its query), and pressing the company search button until the list of
-// every company is shown, with peak memory.
+// with its query), pressing the company search button until the list of
+// every company is shown, with peak memory, and typing into that list's
+// filter beside Qt's plain proxy filtering the same rows.
 //
 //   build/bin/bench_screen [FILE]     (default: bench-screen.db in the current folder;
 //                                      QT_QPA_PLATFORM=offscreen where no display)
@@ -15,12 +16,20 @@
 #include <lvr/DadosGerRel.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSortFilterProxyModel>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -55,11 +64,146 @@ void generate(const QString &file)
 
 QString codeOf(int n) { return QStringLiteral("%1").arg(n % 100, 2, 10, QLatin1Char('0')); }
 
+constexpr int keyRounds = 5;
+
+// The keys typed into the filter, each timed on its own, and what the
+// filter holds after it.
+struct Keystroke
+{
+    const char *kind;
+    int key;
+    QString text;
+};
+const QList<Keystroke> &keystrokes()
+{
+    static const QList<Keystroke> keys{
+        {"one character", Qt::Key_9, QStringLiteral("9")},
+        {"several characters", Qt::Key_9, QStringLiteral("9")},
+        {"several characters", Qt::Key_9, QStringLiteral("9")},
+        {"no match", Qt::Key_X, QStringLiteral("x")},
+        {"erasing", Qt::Key_Backspace, QString()},
+        {"erasing", Qt::Key_Backspace, QString()},
+        {"erasing", Qt::Key_Backspace, QString()},
+        {"back to empty", Qt::Key_Backspace, QString()},
+        {"accented letter", Qt::Key_Uacute, QStringLiteral("ú")},
+        {"back to empty", Qt::Key_Backspace, QString()},
+        {"accented letter", Qt::Key_Uacute, QStringLiteral("Ú")},
+        {"back to empty", Qt::Key_Backspace, QString()},
+    };
+    return keys;
+}
+
+// Counts the paints of a view's rows.
+class Paints : public QObject
+{
+public:
+    explicit Paints(QWidget *viewport) : QObject(viewport) { viewport->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+struct KeyTimes
+{
+    std::map<std::string, std::vector<double>> list, plain;
+    double firstKey = 0;
+    int mismatches = 0;
+};
+
+// One keystroke into `edit` until the events it set off have run and the
+// rows have been painted again (the platform may leave that paint to a timer
+// of its own, so it is made here).
+double typeMs(QLineEdit *edit, const Keystroke &k, Paints *paints)
+{
+    const int before = paints->count;
+    QElapsedTimer t;
+    t.start();
+    QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, k.text);
+    QKeyEvent release(QEvent::KeyRelease, k.key, Qt::NoModifier, k.text);
+    QCoreApplication::sendEvent(edit, &press);
+    QCoreApplication::sendEvent(edit, &release);
+    QCoreApplication::processEvents();
+    if (paints->count == before)
+        static_cast<QWidget *>(paints->parent())->repaint();
+    return t.nsecsElapsed() / 1e6;
+}
+
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Opens the list of `button`, types the keystrokes into its filter and into
+// a plain QSortFilterProxyModel over the same rows (case-insensitive, every
+// column), and closes the list without a pick.
+void timeKeystrokes(TBtnPesquisa *button, KeyTimes &times)
+{
+    QTimer::singleShot(0, [&] {
+        auto *list = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        auto *filter = list ? list->findChild<QLineEdit *>(QStringLiteral("filtro")) : nullptr;
+        auto *table = list ? list->findChild<QTableView *>(QStringLiteral("registros")) : nullptr;
+        if (!filter || !table) {
+            std::fprintf(stderr, "bench: no pick list\n");
+            std::exit(1);
+        }
+        QAbstractItemModel *rows = table->model(); // the rows themselves while nothing is typed
+        auto *paints = new Paints(table->viewport());
+        // at once after the first paint, as a user who types as soon as the list is there
+        while (paints->count == 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        times.firstKey = typeMs(filter, keystrokes().first(), paints);
+        typeMs(filter, {"", Qt::Key_Backspace, QString()}, paints);
+
+        QWidget plain(list, Qt::Window);
+        auto *plainEdit = new QLineEdit(&plain);
+        auto *plainView = new QTableView(&plain);
+        QSortFilterProxyModel proxy;
+        proxy.setSourceModel(rows);
+        proxy.setFilterKeyColumn(-1);
+        proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+        QObject::connect(plainEdit, &QLineEdit::textChanged, &proxy, &QSortFilterProxyModel::setFilterFixedString);
+        plainView->setModel(&proxy);
+        auto *layout = new QVBoxLayout(&plain);
+        layout->addWidget(plainEdit);
+        layout->addWidget(plainView);
+        plain.resize(list->size());
+        plain.show();
+        auto *plainPaints = new Paints(plainView->viewport());
+        settle(300);
+
+        for (int round = 0; round < keyRounds; ++round) {
+            for (const Keystroke &k : keystrokes()) {
+                times.list[k.kind].push_back(typeMs(filter, k, paints));
+                times.plain[k.kind].push_back(typeMs(plainEdit, k, plainPaints));
+                if (table->model()->rowCount() != proxy.rowCount())
+                    ++times.mismatches;
+            }
+        }
+        list->reject();
+    });
+    button->Click();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     bench::UseOffscreenWithoutDisplay();
+    // the offscreen platform says so for every window the views resize
+    static const QtMessageHandler defaultHandler = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (!text.contains(QLatin1String("propagateSizeHints")))
+            defaultHandler(type, context, text);
+    });
     QApplication qapp(argc, argv);
     const QString file = QFileInfo(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("bench-screen.db")).absoluteFilePath();
     if (!QFileInfo::exists(file)) {
@@ -128,6 +272,9 @@ int main(int argc, char *argv[])
         listMb.push_back(bench::peakMb([&] { listMs.push_back(lvr::TimeSearchListOpen(btpEmpresa) / 1e6); }));
     }
 
+    KeyTimes keyTimes;
+    timeKeystrokes(btpEmpresa, keyTimes);
+
     const double exitRatio = bench::median(exitUs) / bench::median(bareUs);
     const double listRatio = bench::median(listMs) / bench::median(bareListMs);
     std::printf("screen on %d companies (SQLite), medians\n", companies);
@@ -138,6 +285,15 @@ int main(int argc, char *argv[])
                 bench::median(bareListMs), bench::median(bareListMb));
     std::printf("  company button pressed until the list shows    %8.1f ms   peak %.1f MB   ratio %.2f   target <= 1.5: %s\n",
                 bench::median(listMs), bench::median(listMb), listRatio, listRatio <= 1.5 ? "met" : "NOT met");
+    std::printf("  company list, a keystroke in its filter until repainted (target <= 16 ms), beside Qt's plain proxy\n");
+    std::printf("    at once after the list shows                 %8.1f ms\n", keyTimes.firstKey);
+    for (const char *kind : {"one character", "several characters", "no match", "accented letter", "erasing", "back to empty"}) {
+        const double ours = bench::median(keyTimes.list[kind]);
+        std::printf("    %-20s list %8.1f ms   plain QSortFilterProxyModel %8.1f ms   %s\n", kind, ours,
+                    bench::median(keyTimes.plain[kind]), ours <= 16 ? "met" : "NOT met");
+    }
+    if (keyTimes.mismatches)
+        std::printf("    rows shown differ from the plain proxy's after %d keystrokes\n", keyTimes.mismatches);
     form->Close();
     return 0;
 }
