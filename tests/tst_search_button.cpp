@@ -431,6 +431,61 @@ private slots:
         }
     }
 
+    // Texts whose case Unicode folds in ways of its own. They come after more
+    // rows than the list folds at a time, so that a text typed at once meets
+    // rows not folded yet, and the same text typed again, folded ones.
+    void filterIgnoresCaseAsQtComparesWithoutIt_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("accented, other case") << "ÉLAN" << QStringList{"900001"};
+        QTest::newRow("unaccented is another letter") << "elan" << QStringList{"900002"};
+        QTest::newRow("capital sharp s") << "ẞ" << QStringList{"900003", "900004"};
+        QTest::newRow("ss is not sharp s") << "SS" << QStringList{"900005"};
+        QTest::newRow("Greek with final sigma") << "ΣΟΦΊΑΣ" << QStringList{"900006", "900007"};
+        QTest::newRow("dotted capital I folds to nothing else") << "İ" << QStringList{"900008"};
+        QTest::newRow("dotless i") << "ı" << QStringList{"900009"};
+        QTest::newRow("Kelvin sign is a k") << "k" << QStringList{"900009", "900010"};
+        QTest::newRow("micro sign is a mu") << "µ" << QStringList{"900012"};
+        QTest::newRow("titlecase digraph") << "Ǆ" << QStringList{"900013"};
+        QTest::newRow("outside the BMP") << QString::fromUcs4(U"\U00010400") << QStringList{"900011"};
+    }
+    void filterIgnoresCaseAsQtComparesWithoutIt()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, codes);
+        const QStringList names{"Élan", "elan", "STRAẞE", "straße", "Strasse", "ΣΟΦΊΑΣ", "σοφίας", "İzmir", "ıspanak",
+                                QString::fromUcs4(U"\u212A"), QString::fromUcs4(U"\U00010428"), "μικρό", "ǅemal"};
+        form->columns = QStringList{"CDEMPRESA", "NMEMPRESA"};
+        form->values.clear();
+        for (int i = 0; i < 20000; ++i)
+            form->values << QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')) << QStringLiteral("%1").arg(i);
+        for (int i = 0; i < int(names.size()); ++i)
+            form->values << QStringLiteral("9%1").arg(i + 1, 5, 10, QLatin1Char('0')) << names.at(i);
+        // Qt's own comparison without case says which rows hold the text
+        QStringList holding;
+        for (int i = 0; i < int(names.size()); ++i)
+            if (names.at(i).contains(typed, Qt::CaseInsensitive))
+                holding.append(QStringLiteral("9%1").arg(i + 1, 5, 10, QLatin1Char('0')));
+        QCOMPARE(holding, codes);
+        QVERIFY(press([&](QDialog *list) {
+            for (int round = 0; round < 2; ++round) {
+                QLineEdit *filter = picklist::filter(list);
+                // a key for each character, as an input method gives it
+                for (qsizetype i = 0; i < typed.size(); ++i) {
+                    const qsizetype n = typed.at(i).isHighSurrogate() ? 2 : 1;
+                    QTest::sendKeyEvent(QTest::Click, filter, Qt::Key_unknown, typed.mid(i, n), Qt::NoModifier);
+                    i += n - 1;
+                }
+                QCOMPARE(filter->text(), typed);
+                QCOMPARE(picklist::shownColumn(list, 0), codes);
+                filter->clear();
+                if (round == 0)
+                    QTest::qWait(50); // the list folds its rows while idle
+            }
+        }));
+    }
+
     void typingOnTheRowsFilters()
     {
         QVERIFY(press([&](QDialog *list) {

@@ -111,22 +111,118 @@ private:
     int m_rows;
 };
 
+// Folds a text in place as Qt's case-insensitive comparisons fold each
+// character (simple case folding, one character for one). ASCII, most of a
+// list's text, goes without Qt's lookup, which would cost most of the time.
+void foldCase(QChar *text, qsizetype size)
+{
+    for (qsizetype i = 0; i < size; ++i) {
+        char16_t &c = text[i].unicode();
+        if (c < 0x80) {
+            if (c >= u'A' && c <= u'Z')
+                c += u'a' - u'A';
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) {
+            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(text[i], text[i + 1]));
+            c = QChar::highSurrogate(folded);
+            text[++i] = QChar(QChar::lowSurrogate(folded));
+        } else {
+            c = QChar::toCaseFolded(c);
+        }
+    }
+}
+
+// The list's texts folded once, each column's cells end to end in one text:
+// a keystroke is then one plain search through each column instead of a
+// conversion and a case-insensitive comparison of every cell.
+class FoldedColumns
+{
+public:
+    explicit FoldedColumns(const RowsModel *rows) : m_rows(rows), m_columns(rows->columnCount()) {}
+
+    bool Complete() const { return m_prepared == m_rows->rowCount(); }
+
+    // Folds up to `count` more rows.
+    void Prepare(int count)
+    {
+        const int rows = m_rows->rowCount();
+        const int end = count < rows - m_prepared ? m_prepared + count : rows;
+        for (int c = 0; c < int(m_columns.size()); ++c) {
+            Column &column = m_columns[c];
+            if (m_prepared == 0)
+                column.ends.reserve(rows);
+            for (int r = m_prepared; r < end; ++r) {
+                const qsizetype from = column.text.size();
+                column.text.append(m_rows->Text(r, c));
+                foldCase(column.text.data() + from, column.text.size() - from);
+                column.ends.append(column.text.size());
+            }
+            // room for the rest at the length of the rows so far, so the
+            // text is not copied again and again as it grows
+            if (m_prepared == 0 && end < rows && end > 0)
+                column.text.reserve(column.text.size() * rows / end * 11 / 10);
+        }
+        m_prepared = end;
+    }
+
+    // Marks the prepared rows whose text in some column holds `folded`, a
+    // text folded as the rows' are and not empty.
+    void Match(const QString &folded, std::vector<char> &accepted) const
+    {
+        accepted.assign(size_t(m_prepared), 0);
+        for (const Column &column : m_columns) {
+            const QStringView text(column.text);
+            int row = 0;
+            for (qsizetype at = text.indexOf(folded); at >= 0; at = text.indexOf(folded, at)) {
+                // rows end to end: the match is in the first row ending after it
+                while (column.ends.at(row) <= at)
+                    ++row;
+                if (at + folded.size() <= column.ends.at(row)) {
+                    accepted[size_t(row)] = 1;
+                    at = column.ends.at(row); // one match is enough for the row
+                } else {
+                    ++at; // across two cells, which is no match
+                }
+            }
+        }
+    }
+
+private:
+    struct Column
+    {
+        QString text;
+        QList<qsizetype> ends; // where each row's cell ends in text
+    };
+    const RowsModel *m_rows;
+    QList<Column> m_columns;
+    int m_prepared = 0;
+};
+
 // Keeps the rows holding the typed text in any column, as plain text: no
-// character of it is a wildcard or a pattern.
+// character of it is a wildcard or a pattern, and the case does not matter.
 class FilterModel : public QSortFilterProxyModel
 {
 public:
-    FilterModel(RowsModel *rows, QObject *parent) : QSortFilterProxyModel(parent), m_rows(rows)
+    FilterModel(RowsModel *rows, QObject *parent) : QSortFilterProxyModel(parent), m_rows(rows), m_folded(rows)
     {
         setDynamicSortFilter(false);
         setSourceModel(rows);
     }
+
+    // Folds the next rows; the list calls it while it is idle.
+    void PrepareSome() { m_folded.Prepare(8192); }
+    bool Prepared() const { return m_folded.Complete(); }
 
     void SetText(const QString &text)
     {
         if (text == m_text)
             return;
         m_text = text;
+        m_accepted.clear();
+        if (!text.isEmpty()) {
+            QString folded = text;
+            foldCase(folded.data(), folded.size());
+            m_folded.Match(folded, m_accepted);
+        }
         // One layout change instead of a removal signal per gap between the
         // matches, which a long list would pay for in the view.
         invalidate();
@@ -137,6 +233,9 @@ protected:
     {
         if (m_text.isEmpty())
             return true;
+        if (size_t(sourceRow) < m_accepted.size())
+            return m_accepted[size_t(sourceRow)];
+        // a row not folded yet, when the user typed as soon as the list came
         for (int c = 0, n = m_rows->columnCount(); c < n; ++c)
             if (m_rows->Text(sourceRow, c).contains(m_text, Qt::CaseInsensitive))
                 return true;
@@ -145,7 +244,9 @@ protected:
 
 private:
     RowsModel *m_rows;
+    FoldedColumns m_folded;
     QString m_text;
+    std::vector<char> m_accepted; // by source row, for m_text, as far as folded
 };
 
 class PickList : public QDialog
@@ -207,11 +308,20 @@ public:
         layout->addLayout(bottom);
 
         connect(m_edit, &QLineEdit::textChanged, this, &PickList::Filter);
+        // a zero timer runs when the list has nothing else to do: between
+        // keystrokes, never holding one up for long
+        m_prepare.setInterval(0);
+        connect(&m_prepare, &QTimer::timeout, this, [this] {
+            m_filter->PrepareSome();
+            if (m_filter->Prepared())
+                m_prepare.stop();
+        });
         connect(m_table, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) { Pick(index); });
         connect(buttons, &QDialogButtonBox::accepted, this, [this] { Pick(m_table->currentIndex()); });
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
         m_edit->installEventFilter(this);
         m_table->installEventFilter(this);
+        m_table->viewport()->installEventFilter(this);
 
         SizeColumns();
         SelectFirst();
@@ -232,6 +342,11 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // the rows are folded once they have been shown, so that folding
+        // does not delay their first paint
+        if (event->type() == QEvent::Paint && watched == m_table->viewport() && !m_prepare.isActive()
+            && !m_filter->Prepared())
+            m_prepare.start();
         if (event->type() != QEvent::KeyPress)
             return QDialog::eventFilter(watched, event);
         auto *key = static_cast<QKeyEvent *>(event);
@@ -375,6 +490,7 @@ private:
     QTableView *m_table = nullptr;
     QLabel *m_count = nullptr;
     QPushButton *m_pick = nullptr;
+    QTimer m_prepare;
     int m_picked = -1;
 };
 
