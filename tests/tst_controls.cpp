@@ -171,6 +171,11 @@ private slots:
         focusAndWait(form->medC);
         QTest::keyClicks(form->medC, QStringLiteral("1234567890ABCDEFG"));
         QCOMPARE(form->medC->Text(), QStringLiteral("1234567890ABCDEF"));
+        // and a paste goes in as it is, blanks too: they are part of a number
+        QGuiApplication::clipboard()->setText(QStringLiteral(" 12"));
+        form->medC->selectAll();
+        QTest::keySequence(form->medC, QKeySequence::Paste);
+        QCOMPARE(form->medC->Text(), QStringLiteral(" 12"));
     }
 
     void changeEventOnEveryChangeButNotTheSameText()

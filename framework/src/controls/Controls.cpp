@@ -150,25 +150,26 @@ void TMaskEdit::Paste()
 {
     if (isReadOnly())
         return;
+    if (m_positions.isEmpty()) {
+        paste();
+        return;
+    }
     const QString text = QGuiApplication::clipboard()->text().trimmed();
     if (!Admits(text)) {
         QApplication::beep();
         return;
     }
-    if (!m_positions.isEmpty()) {
-        const auto inputs = std::count_if(text.begin(), text.end(), [this](QChar c) { return !m_literals.contains(c); });
-        const auto all = std::count(m_positions.begin(), m_positions.end(), true);
-        if (inputs == all) {
-            // a whole value replaces the field's, wherever the cursor stands
-            selectAll();
-        } else {
-            KeepCursorInReach();
-            const int from = hasSelectedText() ? selectionStart() : cursorPosition();
-            // more than fits from the cursor on would be cut off unseen
-            if (inputs > std::count(m_positions.begin() + qMin<qsizetype>(from, m_positions.size()), m_positions.end(), true)) {
-                QApplication::beep();
-                return;
-            }
+    const auto inputs = std::count_if(text.begin(), text.end(), [this](QChar c) { return !m_literals.contains(c); });
+    if (inputs == std::count(m_positions.begin(), m_positions.end(), true)) {
+        // a whole value replaces the field's, wherever the cursor stands
+        selectAll();
+    } else {
+        KeepCursorInReach();
+        const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+        // more than fits from the cursor on would be cut off unseen
+        if (inputs > std::count(m_positions.begin() + qMin<qsizetype>(from, m_positions.size()), m_positions.end(), true)) {
+            QApplication::beep();
+            return;
         }
     }
     insert(text);
