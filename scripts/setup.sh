@@ -12,7 +12,8 @@ packages=(
   libqt6sql6-psql libqt6sql6-ibase libqt6sql6-odbc libfbclient2
   # ODBC drivers the tests reach PostgreSQL and SQLite through
   unixodbc odbc-postgresql libsqliteodbc
-  # the check of the framework's layers
+  # reading PDFs in the tests (pdftotext), and the check of the framework's layers
+  poppler-utils
   python3
 )
 
