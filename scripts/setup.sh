@@ -12,6 +12,8 @@ packages=(
   libqt6sql6-psql libqt6sql6-ibase libqt6sql6-odbc libfbclient2
   # ODBC drivers the tests reach PostgreSQL and SQLite through
   unixodbc odbc-postgresql libsqliteodbc
+  # the report tests read their PDFs with pdftotext, pdffonts and pdfinfo
+  poppler-utils
 )
 
 # shellcheck source=scripts/need.sh
