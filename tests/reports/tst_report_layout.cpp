@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -377,6 +378,56 @@ private slots:
         QVERIFY(bytes.contains("pdfaid:part=\"1\"") && bytes.contains("pdfaid:conformance=\"B\""));
         QVERIFY(poppler(QStringLiteral("pdfinfo"), {archive}).contains(QRegularExpression(QStringLiteral("Title:\\s+Livro 7"))));
         QCOMPARE(poppler(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), archive, QStringLiteral("-")}).simplified(), flat);
+    }
+
+    // The printer (and the preview, which paints on one) and the PDF writer
+    // are one code path: the same words in the same places, whatever the
+    // printer's resolution.
+    void printerDrawsWhatThePdfHolds_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("high resolution") << int(QPrinter::HighResolution);
+        QTest::newRow("screen resolution") << int(QPrinter::ScreenResolution);
+    }
+    void printerDrawsWhatThePdfHolds()
+    {
+        QFETCH(int, mode);
+        const ReportLayout layout(ReportXml::parse(paged, QStringLiteral("paginas.xml")), rows(5));
+        const QString written = dir.filePath(QStringLiteral("escrito.pdf"));
+        const QString printed = dir.filePath(QStringLiteral("impresso.pdf"));
+        WriteReportPdf(layout, written);
+        QPrinter printer{QPrinter::PrinterMode(mode)};
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printer.setPageSize(QPageSize(QPageSize::Letter)); // the definition's paper wins
+        PrintReport(layout, printer);
+        struct Word
+        {
+            QString text;
+            QPointF at; // points
+        };
+        const auto words = [](const QString &pdf) {
+            const QString boxes = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+            QList<Word> found;
+            const QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]+)</word>"));
+            for (auto it = word.globalMatch(boxes); it.hasNext();) {
+                const auto m = it.next();
+                found.append({m.captured(3), QPointF(m.captured(1).toDouble(), m.captured(2).toDouble())});
+            }
+            return found;
+        };
+        const QList<Word> expected = words(written);
+        const QList<Word> got = words(printed);
+        QVERIFY(expected.size() > 10);
+        QCOMPARE(got.size(), expected.size());
+        // At 96 dots per inch a glyph's advance is rounded to a dot: a point.
+        const double tolerance = mode == QPrinter::HighResolution ? 0.2 : 1.5;
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            QCOMPARE(got.at(i).text, expected.at(i).text);
+            const QPointF d = got.at(i).at - expected.at(i).at;
+            QVERIFY2(qAbs(d.x()) <= tolerance && qAbs(d.y()) <= tolerance, qPrintable(got.at(i).text));
+        }
+        QVERIFY(poppler(QStringLiteral("pdfinfo"), {printed}).contains(QStringLiteral("(A5)")));
     }
 
     // Batch work: several terms as pages of one file, each on its own paper,
