@@ -12,8 +12,9 @@ packages=(
   libqt6sql6-psql libqt6sql6-ibase libqt6sql6-odbc libfbclient2
   # ODBC drivers the tests reach PostgreSQL and SQLite through
   unixodbc odbc-postgresql libsqliteodbc
-  # reading PDFs in the tests (pdftotext), and the check of the framework's layers
+  # the report tests read their PDFs with pdftotext, pdffonts and pdfinfo
   poppler-utils
+  # the check of the framework's layers
   python3
 )
 

@@ -13,6 +13,7 @@
 
 #include <linux/capability.h>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -83,7 +84,7 @@ public:
         ::chmod(m_folder.constData(), m_mode);
     }
     // False when the folder can still be written (a test must not pass then).
-    bool holds() const { return ::access(m_folder.constData(), W_OK) != 0; }
+    bool holds() const { return ::faccessat(AT_FDCWD, m_folder.constData(), W_OK, AT_EACCESS) != 0; }
 
 private:
     QByteArray m_folder;

@@ -65,6 +65,12 @@ void WriteReportPdf(const QList<const ReportLayout *> &layouts, const QString &f
             failed(e.Message());
         }
     }
+    // A failed last write would be committed all the same: see ReportXml::write.
+    if (!out.flush()) {
+        const QString reason = out.errorString();
+        out.cancelWriting();
+        failed(QStringLiteral("a gravação não terminou (%1)").arg(reason));
+    }
     if (!out.commit())
         failed(out.errorString());
 }

@@ -8,7 +8,9 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace lvr {
 namespace {
@@ -20,7 +22,13 @@ constexpr double maxLength = 10000; // millimetres
 class Reader
 {
 public:
-    Reader(const QByteArray &data, const QString &file) : m_xml(data), m_file(file) {}
+    Reader(const QByteArray &data, const QString &file) : m_xml(data), m_file(file), m_text(QString::fromUtf8(data))
+    {
+        m_lineStarts.push_back(0);
+        for (qsizetype i = 0; i < m_text.size(); ++i)
+            if (m_text.at(i) == QLatin1Char('\n'))
+                m_lineStarts.push_back(i + 1);
+    }
 
     ReportModel read()
     {
@@ -44,7 +52,20 @@ public:
     }
 
 private:
-    ReportLocation here() const { return {m_file, m_xml.lineNumber(), m_xml.columnNumber()}; }
+    // Where the current element's tag opens; elsewhere, where the reader
+    // stands. Columns count from 1, as editors show them.
+    ReportLocation here() const
+    {
+        if (!m_xml.isStartElement())
+            return position();
+        // The reader stands past the tag's '>'; no '<' can stand inside a tag.
+        const qsizetype open = m_text.lastIndexOf(QLatin1Char('<'), qsizetype(m_xml.characterOffset()) - 1);
+        if (open < 0)
+            return position();
+        const auto line = std::upper_bound(m_lineStarts.begin(), m_lineStarts.end(), open) - 1;
+        return {m_file, qint64(line - m_lineStarts.begin()) + 1, qint64(open - *line) + 1};
+    }
+    ReportLocation position() const { return {m_file, m_xml.lineNumber(), m_xml.columnNumber() + 1}; }
 
     [[noreturn]] void fail(const ReportLocation &where, const QString &reason) const
     {
@@ -52,7 +73,7 @@ private:
     }
     [[noreturn]] void xmlFault() const
     {
-        fail(here(), QStringLiteral("XML inválido: %1").arg(m_xml.errorString()));
+        fail(position(), QStringLiteral("XML inválido: %1").arg(m_xml.errorString()));
     }
 
     // The next token that matters; refuses what a definition never holds.
@@ -364,6 +385,8 @@ private:
 
     QXmlStreamReader m_xml;
     QString m_file;
+    QString m_text; // as the reader counts it, for where a tag opens
+    std::vector<qsizetype> m_lineStarts;
     int m_elements = 0;
 };
 
@@ -446,6 +469,8 @@ ReportModel ReportXml::parse(const QByteArray &xml, const QString &file)
 {
     if (xml.size() > maxFileSize)
         throw EReportDefinitionError({file, 0, 0}, QStringLiteral("arquivo grande demais para uma definição"));
+    if (xml.trimmed().isEmpty())
+        throw EReportDefinitionError({file, 1, 1}, QStringLiteral("o arquivo está vazio"));
     return Reader(xml, file).read();
 }
 
@@ -507,8 +532,13 @@ void ReportXml::write(const ReportModel &model, const QString &file)
     };
     if (!f.open(QIODevice::WriteOnly))
         failed(f.errorString());
-    if (f.write(data) != data.size())
-        failed(f.errorString());
+    // QSaveFile commits a file whose last write failed (a full disk, a size
+    // limit): the flush is checked here, and the temporary file dropped.
+    if (f.write(data) != data.size() || !f.flush()) {
+        const QString reason = f.errorString();
+        f.cancelWriting();
+        failed(QStringLiteral("a gravação não terminou (%1)").arg(reason));
+    }
     if (!f.commit())
         failed(f.errorString());
 }
