@@ -33,6 +33,47 @@
 #include <map>
 
 namespace {
+// Presses `button` and returns the nanoseconds until its pick list's rows
+// are first painted; the list is then closed without a pick. -1 when no list
+// came up. It watches the application's paint events for the list, found by
+// the object name the search button gives it.
+qint64 timeSearchListOpen(TBtnPesquisa *button)
+{
+    struct FirstPaint : QObject
+    {
+        QElapsedTimer clock;
+        qint64 elapsed = -1;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() != QEvent::Paint || elapsed >= 0)
+                return false;
+            auto *viewport = qobject_cast<QWidget *>(watched);
+            auto *list = viewport ? qobject_cast<QDialog *>(viewport->window()) : nullptr;
+            if (!list || list->objectName() != QLatin1String(TBtnPesquisa::ListObjectName)
+                || !qobject_cast<QTableView *>(viewport->parentWidget()))
+                return false;
+            elapsed = clock.nsecsElapsed();
+            QMetaObject::invokeMethod(list, &QDialog::reject, Qt::QueuedConnection);
+            return false;
+        }
+    } watcher;
+    qApp->installEventFilter(&watcher);
+    // Closes the list should no paint ever come (no exposed window).
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (auto *list = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            list->reject();
+    });
+    guard.start(10000);
+    watcher.clock.start();
+    button->Click();
+    qApp->removeEventFilter(&watcher);
+    return watcher.elapsed;
+}
+} // namespace
+
+namespace {
 
 constexpr int companies = 100000;
 constexpr int exitCalls = 300;
@@ -270,7 +311,7 @@ int main(int argc, char *argv[])
             }
             bareListMs.push_back(t.nsecsElapsed() / 1e6);
         }));
-        listMb.push_back(bench::peakMb([&] { listMs.push_back(lvr::TimeSearchListOpen(btpEmpresa) / 1e6); }));
+        listMb.push_back(bench::peakMb([&] { listMs.push_back(timeSearchListOpen(btpEmpresa) / 1e6); }));
     }
 
     KeyTimes keyTimes;

@@ -494,9 +494,6 @@ private:
     int m_picked = -1;
 };
 
-// Called with the list before it runs; the benchmark measures from here.
-std::function<void(QDialog *)> listHook;
-
 } // namespace
 
 TBtnPesquisa::TBtnPesquisa(QWidget *parent) : TSpeedButton(parent)
@@ -542,22 +539,20 @@ void TBtnPesquisa::DoClick()
             Application->Presenter()->ShowMessage(TPresenter::Kind::Information, text);
         return;
     }
-    const int row = RunList(dataSet);
+    const int row = runList(dataSet);
     if (row < 0)
         return;
     dataSet->SetRecNo(row + 1);
     OnAfterPesq(this);
-    FocusAssociate();
+    focusAssociate();
 }
 
-int TBtnPesquisa::RunList(TDataSet *dataSet)
+int TBtnPesquisa::runList(TDataSet *dataSet)
 {
     QWidget *owner = window();
     int picked = -1;
     {
         PickList list(dataSet, m_title, owner);
-        if (listHook)
-            listHook(&list);
         lvr::RunModal([&] { list.exec(); });
         picked = list.PickedRow();
     }
@@ -568,7 +563,7 @@ int TBtnPesquisa::RunList(TDataSet *dataSet)
     return picked;
 }
 
-void TBtnPesquisa::FocusAssociate()
+void TBtnPesquisa::focusAssociate()
 {
     QWidget *field = m_associate;
     if (!field || !field->isEnabled())
@@ -580,50 +575,4 @@ void TBtnPesquisa::FocusAssociate()
     if (!field->window()->isActiveWindow())
         field->window()->activateWindow();
     field->setFocus(Qt::OtherFocusReason);
-}
-
-namespace {
-// Notes the first paint of the list's rows and closes the list after it.
-class FirstPaint : public QObject
-{
-public:
-    FirstPaint(QDialog *list, const QElapsedTimer &clock, qint64 &elapsed)
-        : QObject(list), m_list(list), m_clock(clock), m_elapsed(elapsed)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && m_elapsed < 0) {
-            m_elapsed = m_clock.nsecsElapsed();
-            QMetaObject::invokeMethod(m_list, &QDialog::reject, Qt::QueuedConnection);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QDialog *m_list;
-    const QElapsedTimer &m_clock;
-    qint64 &m_elapsed;
-};
-} // namespace
-
-qint64 lvr::TimeSearchListOpen(TBtnPesquisa *button)
-{
-    QElapsedTimer clock;
-    qint64 elapsed = -1;
-    listHook = [&](QDialog *list) {
-        auto *rows = list->findChild<QTableView *>();
-        rows->viewport()->installEventFilter(new FirstPaint(list, clock, elapsed));
-        // Closes the list should no paint ever come (no exposed window).
-        QTimer::singleShot(10000, list, &QDialog::reject);
-    };
-    struct Reset
-    {
-        ~Reset() { listHook = nullptr; }
-    } reset;
-    clock.start();
-    button->Click();
-    return elapsed;
 }

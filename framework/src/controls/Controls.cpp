@@ -135,7 +135,7 @@ void TMaskEdit::SetEditMask(const QString &mask)
     m_lastText = Text();
 }
 
-bool TMaskEdit::Admits(const QString &text) const
+bool TMaskEdit::admits(const QString &text) const
 {
     if (m_positions.isEmpty())
         return true;
@@ -155,7 +155,7 @@ void TMaskEdit::Paste()
         return;
     }
     const QString text = QGuiApplication::clipboard()->text().trimmed();
-    if (!Admits(text)) {
+    if (!admits(text)) {
         QApplication::beep();
         return;
     }
@@ -164,7 +164,7 @@ void TMaskEdit::Paste()
         // a whole value replaces the field's, wherever the cursor stands
         selectAll();
     } else {
-        KeepCursorInReach();
+        keepCursorInReach();
         const int from = hasSelectedText() ? selectionStart() : cursorPosition();
         // more than fits from the cursor on would be cut off unseen
         if (inputs > std::count(m_positions.begin() + qMin<qsizetype>(from, m_positions.size()), m_positions.end(), true)) {
@@ -183,7 +183,7 @@ void TMaskEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (!event->text().isEmpty() && event->text().at(0).isPrint())
-        KeepCursorInReach();
+        keepCursorInReach();
     TEdit::keyPressEvent(event);
 }
 
@@ -202,7 +202,7 @@ void TMaskEdit::contextMenuEvent(QContextMenuEvent *event)
 
 void TMaskEdit::dropEvent(QDropEvent *event)
 {
-    if (!event->mimeData()->hasText() || !Admits(event->mimeData()->text().trimmed())) {
+    if (!event->mimeData()->hasText() || !admits(event->mimeData()->text().trimmed())) {
         event->ignore();
         return;
     }
@@ -212,7 +212,7 @@ void TMaskEdit::dropEvent(QDropEvent *event)
 // In a mask, a cursor past the last filled position could type nothing:
 // it goes to the first empty position instead. Counted in input positions,
 // so a cursor that Qt moved over a literal stays where it is.
-void TMaskEdit::KeepCursorInReach()
+void TMaskEdit::keepCursorInReach()
 {
     if (m_positions.isEmpty() || hasSelectedText())
         return;
@@ -231,13 +231,13 @@ void TMaskEdit::KeepCursorInReach()
 void TMaskEdit::focusInEvent(QFocusEvent *event)
 {
     TEdit::focusInEvent(event);
-    KeepCursorInReach();
+    keepCursorInReach();
 }
 
 void TMaskEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     TEdit::mouseReleaseEvent(event);
-    KeepCursorInReach();
+    keepCursorInReach();
 }
 
 // --- TComboBox ---------------------------------------------------------------

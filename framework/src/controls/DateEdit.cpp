@@ -67,7 +67,7 @@ TDateEditPlus::TDateEditPlus(QWidget *parent) : TMaskEdit(parent), m_button(new 
     m_button->setToolTip(QStringLiteral("Calendário (Alt+Seta para baixo)"));
     m_button->setAutoRaise(true);
     connect(m_button, &QToolButton::clicked, this, [this] { lvr::Dispatch([&] { DropDown(); }); });
-    connect(this, &QLineEdit::textChanged, this, &TDateEditPlus::UpdateColor);
+    connect(this, &QLineEdit::textChanged, this, &TDateEditPlus::updateColor);
 }
 TDateEditPlus::~TDateEditPlus() = default;
 
@@ -83,7 +83,7 @@ QString TDateEditPlus::Text() const
 void TDateEditPlus::SetValidDateColor(const QColor &color)
 {
     m_validColor = color;
-    UpdateColor();
+    updateColor();
 }
 
 void TDateEditPlus::SetNomeSemana(const QStringList &names)
@@ -93,12 +93,12 @@ void TDateEditPlus::SetNomeSemana(const QStringList &names)
     m_weekdays = names;
 }
 
-QDate TDateEditPlus::ParsedDate() const
+QDate TDateEditPlus::parsedDate() const
 {
     return QDate::fromString(TMaskEdit::Text(), dateFormat);
 }
 
-bool TDateEditPlus::IsValidDate() const { return ParsedDate().isValid(); }
+bool TDateEditPlus::IsValidDate() const { return parsedDate().isValid(); }
 
 void TDateEditPlus::CheckValidDate()
 {
@@ -113,7 +113,7 @@ QDateTime TDateEditPlus::GetDate() const
 {
     if (Text().isEmpty())
         return QDateTime();
-    const QDate date = ParsedDate();
+    const QDate date = parsedDate();
     if (!date.isValid())
         throw EConvertError(QStringLiteral("'%1' não é uma data válida.").arg(TMaskEdit::Text().trimmed()));
     return QDateTime(date, QTime(0, 0));
@@ -152,7 +152,7 @@ void TDateEditPlus::keyPressEvent(QKeyEvent *event)
     TMaskEdit::keyPressEvent(event);
 }
 
-void TDateEditPlus::UpdateColor()
+void TDateEditPlus::updateColor()
 {
     QPalette pal = palette();
     const QColor normal = QPalette().color(QPalette::Text);

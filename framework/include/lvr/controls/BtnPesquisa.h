@@ -1,6 +1,7 @@
 #pragma once
 // The search button: offers the rows of its data source in a pick list and
-// hands the picked row to the screen.
+// hands the picked row to the screen. Contract names: TBtnPesquisa and its
+// PascalCase members.
 
 #include <lvr/controls/Controls.h>
 #include <lvr/data/Data.h>
@@ -47,19 +48,11 @@ protected:
 
 private:
     // The source row the user picked, -1 when the list was closed without one.
-    int RunList(TDataSet *dataSet);
-    void FocusAssociate();
+    int runList(TDataSet *dataSet);
+    void focusAssociate();
 
     QPointer<QWidget> m_associate;
     QString m_title;
     QPointer<TDataSource> m_dataSource;
     QString m_emptyError;
 };
-
-namespace lvr {
-// For benchmarks: presses `button` and returns the nanoseconds until its
-// pick list has been painted for the first time; the list is then closed
-// without a pick. -1 when no list came up (an empty dataset, a before-event
-// that ended the search). Exceptions of the before-event reach the caller.
-LVR_FRAMEWORK_EXPORT qint64 TimeSearchListOpen(TBtnPesquisa *button);
-} // namespace lvr

@@ -96,8 +96,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    bool Admits(const QString &text) const;
-    void KeepCursorInReach();
+    bool admits(const QString &text) const;
+    void keepCursorInReach();
 
     QString m_editMask;
     QList<bool> m_positions; // true for an input position, false for a literal

@@ -1,5 +1,6 @@
 #pragma once
 // A date edit for dd/mm/aaaa with a calendar button.
+// Contract names: TDateEditPlus and its PascalCase members.
 
 #include <lvr/controls/Controls.h>
 
@@ -43,8 +44,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void UpdateColor();
-    QDate ParsedDate() const;
+    void updateColor();
+    QDate parsedDate() const;
 
     QToolButton *m_button;
     QColor m_validColor = Qt::blue;

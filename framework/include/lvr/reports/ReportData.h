@@ -3,6 +3,7 @@
 // query. The runner makes it from the database; a test or a preview may make
 // it by hand. Names compare without case, as the engines' do (PostgreSQL
 // gives column names in lower case).
+// Contract names: none.
 
 #include <lvr/core/Export.h>
 

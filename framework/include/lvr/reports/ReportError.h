@@ -1,6 +1,7 @@
 #pragma once
 // A fault of a report definition, or of a text of it met while printing:
 // names the file, the line and the column.
+// Contract names: none.
 
 #include <lvr/core/Exceptions.h>
 

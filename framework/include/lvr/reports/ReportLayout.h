@@ -7,6 +7,7 @@
 // bands at its bottom, and between them the title bands once, a detail band
 // for every row of its query, then the summary bands; a band that does not
 // fit in what is left of a page starts the next one.
+// Contract names: none.
 
 #include <lvr/reports/ReportData.h>
 #include <lvr/reports/ReportModel.h>

@@ -2,6 +2,7 @@
 // A report definition in memory: page set-up, queries and bands with their
 // items, in the page's unit (millimetres). Read and written by ReportXml,
 // filled by ReportRunner, laid out by ReportLayout; it knows no widget.
+// Contract names: none.
 
 #include <lvr/reports/ReportError.h>
 

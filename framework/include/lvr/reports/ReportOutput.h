@@ -2,6 +2,7 @@
 // Laid-out reports onto paper: any paged device (the printer, the print
 // preview's printer, the PDF writer) through one call, and PDF files
 // written whole or not at all.
+// Contract names: none.
 
 #include <lvr/reports/ReportLayout.h>
 

@@ -2,6 +2,7 @@
 // Runs the queries of a report definition on the shared data module's
 // read-only connection, asking the screen for their parameters first, and
 // collects their rows for the layout.
+// Contract names: none.
 
 #include <lvr/data/DBGeral.h>
 #include <lvr/data/Data.h>

@@ -18,6 +18,7 @@
 // pagina(), paginas(), maiusculas(x). A NULL or blank argument gives an
 // empty text, as does a NULL parameter. A name that is no parameter, query,
 // column or function is a fault of the definition, never a blank.
+// Contract names: none.
 
 #include <lvr/reports/ReportData.h>
 #include <lvr/reports/ReportError.h>

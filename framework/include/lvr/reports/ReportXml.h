@@ -2,6 +2,7 @@
 // The definition format of reports/README.md: read into a ReportModel and
 // written back. Reading checks everything it can before a query runs; a
 // fault is an EReportDefinitionError naming the file, line and column.
+// Contract names: none.
 
 #include <lvr/reports/ReportModel.h>
 

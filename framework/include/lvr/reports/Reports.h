@@ -2,6 +2,7 @@
 // Report definitions: one file per report under <report dir>/<report code>/,
 // in the format documented in reports/README.md. This part reads what the
 // report list needs; the engine works on the rest of the file.
+// Contract names: TReportDesignerDialog, BeforeGetQueryParams, ExistParam.
 
 #include <lvr/core/Component.h>
 #include <lvr/data/Data.h>
