@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -67,7 +68,6 @@ void TfrmDadosGerRel::Loaded()
     TForm::Loaded();
     // the export and the other save choices hang under the save button
     sbtSalvarComo->SetPopupMenu(ppmSalvarRelatorio);
-    sbtReportEdit->SetPopupMenu(ppmEditReport);
     RefreshReportList();
 }
 
@@ -277,8 +277,12 @@ void TfrmDadosGerRel::mniExportarPdfClick(QObject *Sender)
 void TfrmDadosGerRel::exportPdf()
 {
     const TReportInfo report = ChosenReport();
-    if (svdSaveReport->FileName().isEmpty() || QFileInfo(svdSaveReport->FileName()).isRelative())
-        svdSaveReport->SetFileName(fileStem(report.title) + QStringLiteral(".pdf"));
+    // the folder of the last export, else the user's documents
+    const QString last = svdSaveReport->FileName();
+    const QString folder = QFileInfo(last).isAbsolute()
+                               ? QFileInfo(last).absolutePath()
+                               : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    svdSaveReport->SetFileName(QDir(folder).filePath(fileStem(report.title) + QStringLiteral(".pdf")));
     if (!svdSaveReport->Execute())
         return;
     const std::optional<lvr::ReportLayout> layout = PrepareChosenReport();
