@@ -389,6 +389,18 @@ private Q_SLOTS:
         QCOMPARE(own.entryList(QDir::Files).size(), 1);
     }
 
+    void definitionsLeftOutAreToldOnce()
+    {
+        QVERIFY(reporttest::writeFile(QDir(folder).filePath(QStringLiteral("quebrado.xml")), "<report code="));
+        for (int activation = 0; activation < 2; ++activation)
+            lvr::Dispatch([&] { s->form->OnActivate(s->form); });
+        QCOMPARE(s->presenter->messages.size(), 1);
+        QCOMPARE(s->presenter->messages.first().kind, TPresenter::Kind::Warning);
+        QVERIFY2(s->presenter->messages.first().text.contains(QStringLiteral("quebrado.xml")),
+                 qPrintable(s->presenter->messages.first().text));
+        QCOMPARE(s->form->cbbReportNames->Items().size(), 2);
+    }
+
     void printToAFileAndExportAsPdf()
     {
         chooseReport(general);

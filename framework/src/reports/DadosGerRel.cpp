@@ -89,8 +89,9 @@ void TfrmDadosGerRel::RefreshReportList()
     m_listedDirs = dirs;
     m_listedStamps = stamps;
     const QString chosen = cbbReportNames->Text();
-    m_reports = lvr::ListReports(Application->UserReportDir(), lblCodRel->Caption());
-    for (const TReportInfo &shared : lvr::ListReports(Application->ReportDir(), lblCodRel->Caption())) {
+    m_listProblems.clear();
+    m_reports = lvr::ListReports(Application->UserReportDir(), lblCodRel->Caption(), &m_listProblems);
+    for (const TReportInfo &shared : lvr::ListReports(Application->ReportDir(), lblCodRel->Caption(), &m_listProblems)) {
         const bool hidden = std::any_of(m_reports.cbegin(), m_reports.cend(),
                                         [&](const TReportInfo &own) { return own.title == shared.title; });
         if (!hidden)
@@ -150,6 +151,13 @@ void TfrmDadosGerRel::FormActivate(QObject *)
 {
     // a definition saved meanwhile (by another screen) shows up in the list
     RefreshReportList();
+    // files left out are told once, not on every return to the screen
+    if (m_listProblems.isEmpty() || m_listProblems == m_toldProblems)
+        return;
+    m_toldProblems = m_listProblems;
+    Application->Presenter()->ShowMessage(
+        TPresenter::Kind::Warning,
+        QStringLiteral("Estas definições de relatório ficaram fora da lista:\n%1").arg(m_listProblems.join(QLatin1Char('\n'))));
 }
 
 void TfrmDadosGerRel::FormClose(QObject *, TCloseAction &Action)

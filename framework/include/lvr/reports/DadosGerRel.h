@@ -92,5 +92,7 @@ private:
     QList<TReportInfo> m_reports;
     QStringList m_listedDirs;
     QList<QDateTime> m_listedStamps; // the report folders' change times when last read
+    QStringList m_listProblems;      // the files the list left out, and why
+    QStringList m_toldProblems;      // those the user was told of
     bool m_exporting = false; // the print action runs for an export
 };
