@@ -357,9 +357,22 @@ private Q_SLOTS:
             }
         }
         // replaced in place by the general term's layout, under the old title
-        QVERIFY(reporttest::readFile(target) != old);
+        const QByteArray replaced = reporttest::readFile(target);
+        QVERIFY(replaced != old);
         QCOMPARE(lvr::ReportXml::read(target).title, inventory);
         QCOMPARE(s->form->cbbReportNames->Text(), inventory);
+
+        // a replacement that cannot be written leaves the file as it was
+        chooseReport(general);
+        QDir().mkpath(QDir(s->app.UserReportDir()).filePath(QStringLiteral("LVR004")));
+        reporttest::UnwritableFolder lockedShared(folder);
+        reporttest::UnwritableFolder lockedOwn(QDir(s->app.UserReportDir()).filePath(QStringLiteral("LVR004")));
+        s->presenter->texts.append(inventory);
+        s->presenter->confirmations.append(true);
+        lvr::Dispatch([&] { s->form->TfrmDadosGerRel::sbtSalvarComoClick(s->form->sbtSalvarComo); });
+        QCOMPARE(s->presenter->messages.size(), 1);
+        QCOMPARE(reporttest::readFile(target), replaced);
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
     }
 
     void saveAsIntoTheUsersFolderWhenTheSharedOneCannotBeWritten()
