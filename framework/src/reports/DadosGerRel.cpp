@@ -185,7 +185,8 @@ void TfrmDadosGerRel::sbtPrintClick(QObject *)
     printer.setDocName(layout->title());
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setMinMax(1, layout->pageCount());
+    // every page is printed: a term is printed whole
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     bool accepted = false;
     lvr::RunModal([&] { accepted = dialog.exec() == QDialog::Accepted; });
     activateWindow();
