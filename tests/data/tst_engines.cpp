@@ -1,7 +1,7 @@
 // What the engines' drivers differ in, run the same on every engine: one
 // name at two places, NULL binding, the flag compared with 'T', values read
-// back as stored, over-long texts, read-only connections, and a database
-// that goes away and comes back.
+// back as stored, over-long texts, read-only connections, a database that
+// goes away and comes back, and the states of the companies.
 
 #include "EngineSupport.h"
 #include "TestSupport.h"
@@ -207,6 +207,19 @@ private slots:
         municipal->ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(QStringLiteral("08"));
         municipal->Open();
         QCOMPARE(column(municipal, "CDINSCMUNI"), (QStringList{"2014578963", "2014579021", "345812"}));
+    }
+
+    // The state a term names beside the company's city, accents intact.
+    void statesOfTheCompanies()
+    {
+        TADOIBQuery *q = query("qryUf", {QStringLiteral("SELECT E.CDEMPRESA, U.NMUF FROM EMPRESA E"),
+                                         QStringLiteral("LEFT JOIN UF U ON U.SGUF = E.SGUF ORDER BY E.CDEMPRESA")});
+        q->Open();
+        QCOMPARE(column(q, "NMUF"), (QStringList{"São Paulo", "Minas Gerais", "Rio Grande do Sul", "Paraná", "Pernambuco",
+                                                 "Santa Catarina", "Rio de Janeiro", "Goiás", "Distrito Federal"}));
+        TADOIBQuery *states = query("qryUfs", {QStringLiteral("SELECT SGUF, NMUF FROM UF ORDER BY SGUF")});
+        states->Open();
+        QCOMPARE(states->Query()->RecordCount(), 27);
     }
 
     void overLongTextRefusedBeforeBinding_data()
