@@ -71,10 +71,10 @@ INVENTORY = ("Nele está escriturado o inventário das mercadorias, matérias-pr
              "estabelecimento em {P_DTENCERRA:dd/MM/yyyy}.")
 
 
-def body(closing, book):
+def body(closing, kind):
     if not closing:
         return SHEETS + "e servirá " + OWN + ":"
-    if book == BOTH:
+    if kind == BOTH:
         return SHEETS + "e serviu, " + PERIOD + ", " + OWN + ". " + INVENTORY
     return SHEETS + "e serviu, " + PERIOD + ", " + OWN + ":"
 
