@@ -25,6 +25,13 @@ CREATE TABLE IMPOSTO (
 -- Firebird indexes every foreign key, so the existence check on
 -- IMPOSTO.CDIMPOSTONFE needs no index of its own here.
 
+-- The states by their abbreviation: a fiscal term prints the name.
+CREATE TABLE UF (
+  SGUF VARCHAR(2)  NOT NULL,
+  NMUF VARCHAR(30),
+  CONSTRAINT PK_UF PRIMARY KEY (SGUF)
+);
+
 CREATE TABLE EMPRESA (
   CDEMPRESA        VARCHAR(2) NOT NULL,
   NMEMPRESA        VARCHAR(40),
@@ -36,7 +43,8 @@ CREATE TABLE EMPRESA (
   NRCEP            VARCHAR(9),
   NRJUNTACOMERCIAL VARCHAR(20),
   DTJUNTACOMERCIAL DATE,
-  CONSTRAINT PK_EMPRESA PRIMARY KEY (CDEMPRESA)
+  CONSTRAINT PK_EMPRESA PRIMARY KEY (CDEMPRESA),
+  CONSTRAINT FK_EMPRESA_UF FOREIGN KEY (SGUF) REFERENCES UF (SGUF)
 );
 
 -- The primary key (company first) also serves the per-company lists.

@@ -1,13 +1,17 @@
 // What the engines' drivers differ in, run the same on every engine: one
 // name at two places, NULL binding, the flag compared with 'T', values read
-// back as stored, over-long texts, read-only connections, and a database
-// that goes away and comes back.
+// back as stored, over-long texts, read-only connections, a database that
+// goes away and comes back, the states of the companies and the statements
+// of the shipped terms.
 
 #include "EngineSupport.h"
 #include "TestSupport.h"
 
 #include <lvr/data/DBGeral.h>
 #include <lvr/data/Query.h>
+#include <lvr/reports/ReportRunner.h>
+#include <lvr/reports/ReportXml.h>
+#include <lvr/reports/Reports.h>
 
 #include <QSqlQuery>
 
@@ -207,6 +211,64 @@ private slots:
         municipal->ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(QStringLiteral("08"));
         municipal->Open();
         QCOMPARE(column(municipal, "CDINSCMUNI"), (QStringList{"2014578963", "2014579021", "345812"}));
+    }
+
+    // The state a term names beside the company's city, accents intact.
+    void statesOfTheCompanies()
+    {
+        TADOIBQuery *q = query("qryUf", {QStringLiteral("SELECT E.CDEMPRESA, U.NMUF FROM EMPRESA E"),
+                                         QStringLiteral("LEFT JOIN UF U ON U.SGUF = E.SGUF ORDER BY E.CDEMPRESA")});
+        q->Open();
+        QCOMPARE(column(q, "NMUF"), (QStringList{"São Paulo", "Minas Gerais", "Rio Grande do Sul", "Paraná", "Pernambuco",
+                                                 "Santa Catarina", "Rio de Janeiro", "Goiás", "Distrito Federal"}));
+        TADOIBQuery *states = query("qryUfs", {QStringLiteral("SELECT SGUF, NMUF FROM UF ORDER BY SGUF")});
+        states->Open();
+        QCOMPARE(states->Query()->RecordCount(), 27);
+    }
+
+    // Every statement of the shipped terms runs here; the general terms name
+    // the registration of the tax's kind.
+    void termStatements_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("tax");
+        QTest::addColumn<QString>("registration");
+        const QDir folder(qEnvironmentVariable("LVR_REPORT_DIR") + QStringLiteral("/LVR004"));
+        const QStringList files = folder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+        QVERIFY(files.size() >= 20);
+        for (const QString &name : files)
+            QTest::newRow(qPrintable(name)) << folder.filePath(name) << "02" << "Inscrição Municipal";
+        QTest::newRow("termo_abertura.xml, a state tax") << folder.filePath(QStringLiteral("termo_abertura.xml")) << "01"
+                                                         << "Inscrição Estadual";
+        QTest::newRow("termo_abertura.xml, a tax of neither") << folder.filePath(QStringLiteral("termo_abertura.xml")) << "03"
+                                                              << "Inscrição Estadual";
+    }
+    void termStatements()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, tax);
+        QFETCH(QString, registration);
+        const lvr::ReportModel model = lvr::ReportXml::read(file);
+        const auto data = lvr::ReportRunner(model, module.get()).run([&](TParams &params, bool &) {
+            for (const auto &[name, value] : {std::pair{"P_EMPRESA", QStringLiteral("08")}, std::pair{"P_IMPOSTO", tax}})
+                if (ExistParam(params, QString::fromLatin1(name)))
+                    params.ParamByName(QString::fromLatin1(name))->SetAsString(value);
+        });
+        QVERIFY(data.has_value());
+        const lvr::ReportData::Table *company = data->table(QStringLiteral("empresa"));
+        QVERIFY(company);
+        QCOMPARE(company->rows.size(), 1);
+        const QVariantList &row = company->rows.first();
+        QCOMPARE(row.value(company->columnIndex(QStringLiteral("NMEMPRESA"))).toString(), QStringLiteral("Farmácia Popular do Cerrado Ltda"));
+        QCOMPARE(row.value(company->columnIndex(QStringLiteral("NMCIDADE"))).toString(), QStringLiteral("Goiânia"));
+        QCOMPARE(row.value(company->columnIndex(QStringLiteral("NMUF"))).toString(), QStringLiteral("Goiás"));
+        const QString base = QFileInfo(file).completeBaseName();
+        const lvr::ReportData::Table *taxes = data->table(QStringLiteral("imposto"));
+        QCOMPARE(taxes != nullptr, base == QLatin1String("termo_abertura") || base == QLatin1String("termo_encerramento"));
+        if (taxes) {
+            QCOMPARE(taxes->rows.size(), 1);
+            QCOMPARE(taxes->rows.first().value(taxes->columnIndex(QStringLiteral("DSINSCRICAO"))).toString(), registration);
+        }
     }
 
     void overLongTextRefusedBeforeBinding_data()

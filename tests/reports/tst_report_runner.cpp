@@ -270,18 +270,27 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("placeAndDate");
+        QTest::addColumn<QString>("state");     // the registrations the screen gives:
+        QTest::addColumn<QString>("municipal"); // the tax empties the one it does not use
         const QDir folder(QStringLiteral(LVR_SOURCE_REPORT_DIR "/LVR004"));
         const QStringList files = folder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
         QVERIFY(files.size() >= 4);
-        for (const QString &name : files)
+        for (const QString &name : files) {
+            const bool inventory = name.contains(QLatin1String("inventario"));
+            const bool municipal = name.contains(QLatin1String("servicos"));
             QTest::newRow(qPrintable(name)) << folder.filePath(name)
-                                            << (name.contains(QLatin1String("encerramento")) ? "São Paulo, 31 de dezembro de 2026"
-                                                                                              : "São Paulo, 02 de março de 2026");
+                                            << (name.contains(QLatin1String("encerramento")) ? "São Paulo, 31 de dezembro de 2026."
+                                                                                              : "São Paulo, 2 de março de 2026.")
+                                            << (municipal ? QString() : QStringLiteral("110.042.490.114"))
+                                            << (municipal || inventory ? QStringLiteral("31452789") : QString());
+        }
     }
     void shippedTermsOnTheDemoDatabase()
     {
         QFETCH(QString, file);
         QFETCH(QString, placeAndDate);
+        QFETCH(QString, state);
+        QFETCH(QString, municipal);
         TDatabaseTarget demo;
         demo.database = dir.filePath(QStringLiteral("demo.db"));
         if (!QFileInfo::exists(demo.database))
@@ -289,10 +298,10 @@ private slots:
         module->Connect(demo);
         const ReportModel model = ReportXml::read(file);
         // As the screen gives them: each name the list holds.
-        const auto data = ReportRunner(model, module.get()).run([](TParams &params, bool &) {
+        const auto data = ReportRunner(model, module.get()).run([&](TParams &params, bool &) {
             const std::pair<const char *, QVariant> values[] = {
-                {"P_EMPRESA", QStringLiteral("01")},         {"P_IMPOSTO", QStringLiteral("01")},
-                {"P_INSCRICAO", QStringLiteral("110.042.490.114")}, {"P_INSCRICAOM", QString()},
+                {"P_EMPRESA", QStringLiteral("01")},         {"P_IMPOSTO", state.isEmpty() ? QStringLiteral("02") : QStringLiteral("01")},
+                {"P_INSCRICAO", state},                      {"P_INSCRICAOM", municipal},
                 {"P_NRORDEM", QStringLiteral("7")},          {"P_PAGINICIAL", QStringLiteral("00001")},
                 {"P_PAGFINAL", QStringLiteral("00251")},
                 {"P_DTABERTURA", QDateTime(QDate(2026, 3, 2), QTime(0, 0))},
@@ -315,8 +324,8 @@ private slots:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         for (const QString &phrase : {model.bands.first().kind == ReportBandKind::Title ? std::get<ReportTextItem>(model.bands.first().items.first()).text : QString(),
                                       QStringLiteral("Comercial Paulista de Alimentos Ltda"), QStringLiteral("47.382.156/0001-48"),
-                                      QStringLiteral("Rua Vergueiro, 1421, sala 52 - São Paulo/SP"), QStringLiteral("110.042.490.114"),
-                                      QStringLiteral("00251 folhas"), placeAndDate})
+                                      QStringLiteral("Rua Vergueiro, 1421, sala 52"), QStringLiteral("Município: São Paulo Estado: São Paulo"),
+                                      QStringLiteral("251 (duzentas e cinquenta e uma) folhas"), placeAndDate, state, municipal})
             QVERIFY2(text.contains(phrase), qPrintable(phrase + QStringLiteral(" in: ") + text));
     }
 };
