@@ -30,8 +30,10 @@ trap 'rm -rf "$work"' EXIT
 soffice=(soffice --headless "-env:UserInstallation=file://$work/profile"
          --infilter="HTML (StarWriter)" --convert-to pdf:writer_pdf_Export)
 
-now() { date +%s%N; }
-ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) / 1e6 }'; }
+# bash's own clock, in microseconds: a `date` process per reading would add
+# its own start to every short run measured
+now() { echo "${EPOCHREALTIME/./}"; }
+ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) / 1e3 }'; }
 median() { tr ' ' '\n' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # Milliseconds of one run of a command, its output discarded; a failure ends the benchmark.
 timed() {
