@@ -17,10 +17,10 @@ QColor tint(ReportBandKind kind)
 {
     switch (kind) {
     case ReportBandKind::PageHeader:
-    case ReportBandKind::PageFooter: return QColor(0xf4, 0xf0, 0xff);
-    case ReportBandKind::Title: return QColor(0xf0, 0xf8, 0xff);
-    case ReportBandKind::Detail: return QColor(0xf6, 0xfc, 0xf2);
-    case ReportBandKind::Summary: return QColor(0xff, 0xf8, 0xee);
+    case ReportBandKind::PageFooter: return QColor(0x80, 0x60, 0xff, 24);
+    case ReportBandKind::Title: return QColor(0x40, 0x90, 0xff, 24);
+    case ReportBandKind::Detail: return QColor(0x60, 0xc0, 0x40, 20);
+    case ReportBandKind::Summary: return QColor(0xff, 0xa0, 0x30, 24);
     }
     return Qt::white;
 }

@@ -17,6 +17,7 @@ QMimeData *ReportItemsToMime(const QList<ReportItem> &items, const ReportModel &
     carrier.queries = source.queries;
     ReportBand band;
     band.kind = ReportBandKind::Title;
+    band.height = 1; // a band needs one; where the items stand is theirs
     band.items = items;
     carrier.bands.append(band);
     auto *mime = new QMimeData;

@@ -28,7 +28,12 @@ ReportDesignScene::ReportDesignScene(ReportDocument *document, QObject *parent)
     rebuild();
 }
 
-ReportDesignScene::~ReportDesignScene() = default;
+ReportDesignScene::~ReportDesignScene()
+{
+    // Items leaving a scene change its selection: nobody is told any more.
+    blockSignals(true);
+    clear();
+}
 
 void ReportDesignScene::setGridStep(double millimetres)
 {

@@ -37,6 +37,15 @@ void ReportDesignView::setZoom(double zoom)
 void ReportDesignView::zoomIn() { setZoom(m_zoom * 1.25); }
 void ReportDesignView::zoomOut() { setZoom(m_zoom / 1.25); }
 
+void ReportDesignView::showPageTop()
+{
+    const QRectF page = scene()->sceneRect();
+    const double fit = viewport()->width() / (page.width() * logicalDpiX() / 25.4);
+    if (fit < 1.0)
+        setZoom(fit);
+    ensureVisible(QRectF(page.center().x(), page.top(), 1, 1), 0, 0);
+}
+
 void ReportDesignView::keyPressEvent(QKeyEvent *event)
 {
     int dx = 0, dy = 0;

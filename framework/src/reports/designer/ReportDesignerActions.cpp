@@ -33,7 +33,12 @@ ReportDesignerActions::ReportDesignerActions(QMainWindow *window, QUndoStack *un
     undo->setShortcut(QKeySequence::Undo);
     redo = undoStack->createRedoAction(window, QStringLiteral("&Refazer"));
     redo->setObjectName(QStringLiteral("redo"));
-    redo->setShortcuts({QKeySequence(QKeySequence::Redo), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // Both usual keys, whatever the desktop's own choice.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence &usual : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+        if (!redoKeys.contains(usual))
+            redoKeys.append(usual);
+    redo->setShortcuts(redoKeys);
     for (QAction *a : {undo, redo}) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         window->addAction(a);

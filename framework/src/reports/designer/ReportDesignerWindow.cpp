@@ -111,6 +111,8 @@ void ReportDesignerWindow::buildDocks()
     tabifyDockWidget(bands, queries);
     tabifyDockWidget(queries, page);
     bands->raise();
+    resizeDocks({properties, bands}, {320, 260}, Qt::Horizontal);
+    resizeDocks({properties, fields}, {330, 300}, Qt::Vertical);
 
     connect(m_fields, &ReportFieldList::fieldChosen, this, &ReportDesignerWindow::chooseField);
     connect(m_queries, &ReportQueryPanel::fieldsRequested, this, [this] { Dispatch([this] { loadFields(); }); });
@@ -362,6 +364,7 @@ ReportDesignerWindow *OpenReportDesigner(const QString &file, std::shared_ptr<Re
     designer->bringForward();
     sub->show();
     designer->loadFields();
+    designer->view()->showPageTop();
     designer->view()->setFocus();
     return designer;
 }

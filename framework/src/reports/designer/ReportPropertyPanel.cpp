@@ -71,9 +71,10 @@ void ReportPropertyPanel::build()
     m_form->addRow(QStringLiteral("Item:"), m_kind);
 
     const char *names[] = {"x", "y", "width", "height"};
+    const char *labels[] = {"X:", "Y:", "Largura:", "Altura:"};
     for (int i = 0; i < 4; ++i) {
         m_geometry[i] = millimetres(this, names[i], i < 2 ? 0 : MinimumItemSize);
-        m_form->addRow(QString(), m_geometry[i]);
+        m_form->addRow(QString::fromLatin1(labels[i]), m_geometry[i]);
         connect(m_geometry[i], &QDoubleSpinBox::valueChanged, this, [this, i](double v) { setGeometry(i, v); });
     }
 

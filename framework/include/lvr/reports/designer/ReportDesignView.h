@@ -21,6 +21,8 @@ public:
     void setZoom(double zoom);
     void zoomIn();
     void zoomOut();
+    // The top of the page in sight, the paper's width fitted when it is wider than the view.
+    void showPageTop();
 
 Q_SIGNALS:
     void zoomChanged(double zoom);
