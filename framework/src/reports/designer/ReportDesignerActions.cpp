@@ -24,7 +24,12 @@ ReportDesignerActions::ReportDesignerActions(QMainWindow *window, QUndoStack *un
     : QObject(window), m_window(window)
 {
     save = make(QStringLiteral("save"), QStringLiteral("&Salvar"), QKeySequence::Save);
-    saveAs = make(QStringLiteral("saveAs"), QStringLiteral("Salvar &como..."), QKeySequence::SaveAs);
+    saveAs = make(QStringLiteral("saveAs"), QStringLiteral("Salvar &como..."));
+    // Some desktops give save as no key of their own.
+    QList<QKeySequence> saveAsKeys = QKeySequence::keyBindings(QKeySequence::SaveAs);
+    if (!saveAsKeys.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)))
+        saveAsKeys.append(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    saveAs->setShortcuts(saveAsKeys);
     preview = make(QStringLiteral("preview"), QStringLiteral("&Visualizar"), Qt::CTRL | Qt::Key_R);
     close = make(QStringLiteral("close"), QStringLiteral("&Fechar"), QKeySequence::Close);
 
