@@ -9,9 +9,13 @@
 
 #include <lvr/reports/ReportXml.h>
 #include <lvr/reports/Reports.h>
+#include <lvr/reports/designer/ReportDesignerWindow.h>
+#include <lvr/reports/designer/ReportDocument.h>
 
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QTimer>
 
@@ -126,6 +130,9 @@ class ReportActionsTest : public QObject
         for (const auto &m : std::as_const(s->presenter->messages))
             if (m.text.contains(QStringLiteral("não está disponível")))
                 reached.append(QStringLiteral("indisponível"));
+        for (QMdiSubWindow *sub : s->window.MdiArea()->subWindowList())
+            if (auto *designer = qobject_cast<lvr::ReportDesignerWindow *>(sub->widget()))
+                reached.append(QStringLiteral("editor: ") + designer->document()->model().title);
         return reached;
     }
 
@@ -187,7 +194,7 @@ private Q_SLOTS:
         QTest::newRow("report edit ignores the municipal registration")
             << "sbtReportEdit" << inventory
             << QStringList{QStringLiteral("medCdEmpresa=1"), QStringLiteral("print")}
-            << "" << "" << "indisponível";
+            << "" << "" << "editor: " + inventory;
         QTest::newRow("print, all valid: the print dialog")
             << "sbtPrint" << general << (valid + QStringList{QStringLiteral("print")}) << "" << "" << "QPrintDialog";
         QTest::newRow("preview, all valid: the preview")
@@ -221,7 +228,7 @@ private Q_SLOTS:
         DialogCloser closer;
         const QStringList what = press(button.toLatin1().constData(), closer);
         if (message.isEmpty()) {
-            QCOMPARE(s->presenter->messages.size(), reached == QStringLiteral("indisponível") ? 1 : 0);
+            QCOMPARE(s->presenter->messages.size(), 0);
             QCOMPARE(what, QStringList{reached});
         } else {
             QCOMPARE(s->presenter->Texts(), QStringList{message});

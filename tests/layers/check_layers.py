@@ -2,22 +2,25 @@
 """The framework's layers: no unit includes another in a circle, and no
 layer reaches into one above it (core <- data <- controls <- reports).
 
-A unit is a header and its source (and a private header, Name_p.h)."""
+A unit is a header and its source (and a private header, Name_p.h). A
+folder inside a layer's folder (reports/designer) belongs to that layer."""
 import glob
 import os
 import re
 import sys
 
 ORDER = ["core", "data", "controls", "reports"]
-INCLUDE = re.compile(r'#include [<"](?:lvr/)?(\w+)/(\w+?)(?:_p)?\.h[>"]')
+INCLUDE = re.compile(r'#include [<"](?:lvr/)?(\w+)/(?:\w+/)*(\w+?)(?:_p)?\.h[>"]')
 
 
 def units(root):
-    files = glob.glob(os.path.join(root, "include/lvr/*/*.h")) + glob.glob(os.path.join(root, "src/*/*.*"))
+    files = glob.glob(os.path.join(root, "include/lvr/*/**/*.h"), recursive=True) + glob.glob(
+        os.path.join(root, "src/*/**/*.*"), recursive=True)
     layer, deps = {}, {}
     for f in files:
         unit = os.path.basename(f).split(".")[0].removesuffix("_p")
-        layer[unit] = os.path.basename(os.path.dirname(f))
+        base = os.path.join(root, "include/lvr") if "/include/lvr/" in f else os.path.join(root, "src")
+        layer[unit] = os.path.relpath(f, base).split(os.sep)[0]
         with open(f, encoding="utf-8") as text:
             for folder, name in INCLUDE.findall(text.read()):
                 if folder in ORDER and name != unit:

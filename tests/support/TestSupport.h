@@ -32,6 +32,11 @@ public:
         questions.append(text);
         return !confirmations.isEmpty() && confirmations.takeFirst();
     }
+    Answer AskYesNoCancel(const QString &text) override
+    {
+        questions.append(text);
+        return answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
+    }
     std::optional<QString> AskText(const QString &title, const QString &prompt, const QString &proposal) override
     {
         questions.append(title + QLatin1Char('|') + prompt + QLatin1Char('|') + proposal);
@@ -57,6 +62,7 @@ public:
     QList<Entry> messages;
     QStringList questions;
     QList<bool> confirmations;
+    QList<Answer> answers;
     QList<std::optional<QString>> texts;
     QStringList files;
 };

@@ -65,6 +65,17 @@ bool TMessageBoxPresenter::Confirm(const QString &text)
     return answer == QMessageBox::Yes;
 }
 
+TPresenter::Answer TMessageBoxPresenter::AskYesNoCancel(const QString &text)
+{
+    QWidget *parent = dialogParent(m_mainWindow);
+    QMessageBox box(QMessageBox::Question, m_title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    int answer = QMessageBox::Cancel;
+    runOver(parent, [&] { answer = box.exec(); });
+    return answer == QMessageBox::Yes ? Answer::Yes : answer == QMessageBox::No ? Answer::No : Answer::Cancel;
+}
+
 std::optional<QString> TMessageBoxPresenter::AskText(const QString &title, const QString &prompt,
                                                      const QString &proposal)
 {
@@ -103,6 +114,13 @@ bool TStdErrPresenter::Confirm(const QString &text)
 {
     ShowMessage(Kind::Warning, text + QStringLiteral(" (não)"));
     return false;
+}
+
+TPresenter::Answer TStdErrPresenter::AskYesNoCancel(const QString &text)
+{
+    // Nobody to answer: nothing is given up.
+    ShowMessage(Kind::Warning, text + QStringLiteral(" (cancelar)"));
+    return Answer::Cancel;
 }
 
 std::optional<QString> TStdErrPresenter::AskText(const QString &, const QString &, const QString &)

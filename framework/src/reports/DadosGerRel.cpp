@@ -3,6 +3,8 @@
 #include <lvr/reports/DadosGerRel.h>
 #include <lvr/reports/ReportOutput.h>
 #include <lvr/reports/ReportXml.h>
+#include <lvr/reports/designer/ReportDesignerHost.h>
+#include <lvr/reports/designer/ReportDesignerWindow.h>
 
 #include <QCollator>
 #include <QDir>
@@ -58,6 +60,51 @@ QString unusedFile(const QDir &dir, const QString &stem, const QString &suffix)
         name = QStringLiteral("%1_%2%3").arg(stem).arg(n).arg(suffix);
     return dir.filePath(name);
 }
+
+// What the designer asks of the screen that opened it, for as long as the
+// screen is open.
+class FormDesignerHost : public lvr::ReportDesignerHost
+{
+public:
+    explicit FormDesignerHost(TfrmDadosGerRel *form) : m_form(form) {}
+
+    bool isOpen() const override { return m_form; }
+    QStringList parameterNames() override { return m_form ? m_form->rpddPadrao->ParameterNamesGiven() : QStringList(); }
+    void giveParameters(TParams &params, bool &proceed) override
+    {
+        if (m_form)
+            m_form->rpddPadrao->BeforeGetQueryParams(&params, proceed);
+    }
+    void preview(const lvr::ReportModel &model) override
+    {
+        if (!m_form)
+            return;
+        if (const std::optional<lvr::ReportLayout> layout = m_form->rpddPadrao->Prepare(model))
+            m_form->PreviewReport(*layout);
+    }
+    TReportInfo saveAs(lvr::ReportModel model) override
+    {
+        if (!m_form)
+            return {};
+        const std::optional<QString> title = m_form->AskReportTitle(model.title);
+        if (!title)
+            return {};
+        model.title = *title;
+        return {model.code, model.title, m_form->SaveReportAs(model)};
+    }
+    void saved(const QString &formerTitle, const QString &title) override
+    {
+        if (!m_form)
+            return;
+        const bool chosen = m_form->cbbReportNames->Text() == formerTitle;
+        m_form->RefreshReportList();
+        if (chosen)
+            m_form->ChooseReport(title);
+    }
+
+private:
+    QPointer<TfrmDadosGerRel> m_form;
+};
 } // namespace
 
 TfrmDadosGerRel::TfrmDadosGerRel() = default;
@@ -137,7 +184,7 @@ std::optional<lvr::ReportLayout> TfrmDadosGerRel::PrepareChosenReport()
     }
 }
 
-void TfrmDadosGerRel::chooseReport(const QString &title)
+void TfrmDadosGerRel::ChooseReport(const QString &title)
 {
     const int index = int(cbbReportNames->Items().indexOf(title));
     if (index < 0)
@@ -163,12 +210,6 @@ void TfrmDadosGerRel::FormActivate(QObject *)
 void TfrmDadosGerRel::FormClose(QObject *, TCloseAction &Action)
 {
     Action = caFree;
-}
-
-void TfrmDadosGerRel::notAvailable(const QString &key)
-{
-    ChosenReport();
-    Application->Presenter()->ShowMessage(TPresenter::Kind::Information, msgMensagens->Msg(key));
 }
 
 void TfrmDadosGerRel::sbtPrintClick(QObject *)
@@ -197,36 +238,54 @@ void TfrmDadosGerRel::sbtPrintClick(QObject *)
 void TfrmDadosGerRel::sbtPreviewClick(QObject *)
 {
     const std::optional<lvr::ReportLayout> layout = PrepareChosenReport();
-    if (!layout)
-        return;
+    if (layout)
+        PreviewReport(*layout);
+}
+
+void TfrmDadosGerRel::PreviewReport(const lvr::ReportLayout &layout)
+{
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(layout->pageLayout());
-    printer.setDocName(layout->title());
+    printer.setPageLayout(layout.pageLayout());
+    printer.setDocName(layout.title());
     QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(layout->title());
+    preview.setWindowTitle(layout.title());
     connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-            [&](QPrinter *target) { lvr::Dispatch([&] { lvr::PrintReport(*layout, *target); }); });
+            [&](QPrinter *target) { lvr::Dispatch([&] { lvr::PrintReport(layout, *target); }); });
     if (Application->MainWindow())
         preview.resize(Application->MainWindow()->size() * 0.9);
     lvr::RunModal([&] { preview.exec(); });
     activateWindow();
 }
 
-void TfrmDadosGerRel::sbtReportEditClick(QObject *) { notAvailable(QStringLiteral("Editar_Indisp")); }
+void TfrmDadosGerRel::sbtReportEditClick(QObject *)
+{
+    const TReportInfo report = ChosenReport();
+    lvr::OpenReportDesigner(report.file, std::make_shared<FormDesignerHost>(this));
+}
 
 void TfrmDadosGerRel::sbtSalvarComoClick(QObject *)
 {
     const TReportInfo report = ChosenReport();
-    const std::optional<QString> answer = Application->Presenter()->AskText(
-        msgPadrao->Msg(QStringLiteral("NovoCaption")), msgPadrao->Msg(QStringLiteral("NovoPrompt")), report.title);
-    if (!answer)
-        return;
-    const QString title = answer->simplified();
-    if (title.isEmpty() || title == report.title)
+    const std::optional<QString> title = AskReportTitle(report.title);
+    if (!title || *title == report.title)
         return;
     lvr::ReportModel model = lvr::ReportXml::read(report.file);
-    model.title = title;
+    model.title = *title;
+    SaveReportAs(model);
+}
 
+std::optional<QString> TfrmDadosGerRel::AskReportTitle(const QString &proposal)
+{
+    const std::optional<QString> answer = Application->Presenter()->AskText(
+        msgPadrao->Msg(QStringLiteral("NovoCaption")), msgPadrao->Msg(QStringLiteral("NovoPrompt")), proposal);
+    if (!answer || answer->simplified().isEmpty())
+        return std::nullopt;
+    return answer->simplified();
+}
+
+QString TfrmDadosGerRel::SaveReportAs(const lvr::ReportModel &model)
+{
+    const QString title = model.title;
     // The same title is replaced where it is, once the user agrees; a new
     // one goes to the shared folder or, where that cannot be written, to the
     // user's own, which the list reads as well.
@@ -236,11 +295,12 @@ void TfrmDadosGerRel::sbtSalvarComoClick(QObject *)
             continue;
         if (!Application->Presenter()->Confirm(
                 QStringLiteral("Já existe um relatório com o título \"%1\". Deseja substituí-lo?").arg(title)))
-            return;
+            return {};
         existing = r.file;
         break;
     }
     QStringList tried;
+    QString written;
     auto writeIn = [&](const QString &folder, const QString &file) {
         if (folder.isEmpty())
             return false;
@@ -248,7 +308,9 @@ void TfrmDadosGerRel::sbtSalvarComoClick(QObject *)
         if (!QDir().mkpath(folder))
             return false;
         try {
-            lvr::ReportXml::write(model, file.isEmpty() ? unusedFile(QDir(folder), fileStem(title), QStringLiteral(".xml")) : file);
+            const QString target = file.isEmpty() ? unusedFile(QDir(folder), fileStem(title), QStringLiteral(".xml")) : file;
+            lvr::ReportXml::write(model, target);
+            written = target;
             return true;
         } catch (const Exception &) {
             return false;
@@ -267,7 +329,8 @@ void TfrmDadosGerRel::sbtSalvarComoClick(QObject *)
         throw Exception(QStringLiteral("Não foi possível salvar o relatório \"%1\": não se pode gravar em %2.")
                             .arg(title, tried.join(QStringLiteral(" nem em "))));
     RefreshReportList();
-    chooseReport(title);
+    ChooseReport(title);
+    return written;
 }
 
 void TfrmDadosGerRel::mniExportarPdfClick(QObject *Sender)

@@ -8,6 +8,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <utility>
 
 namespace lvr {
 
@@ -69,9 +70,18 @@ TReportDesignerDialog::TReportDesignerDialog(QObject *owner) : TComponent(owner)
 }
 TReportDesignerDialog::~TReportDesignerDialog() = default;
 
+namespace {
+// While ParameterNamesGiven runs: the names ExistParam was asked about.
+QStringList *askedNames = nullptr;
+} // namespace
+
 std::optional<lvr::ReportLayout> TReportDesignerDialog::Prepare(const QString &file)
 {
-    const lvr::ReportModel model = lvr::ReportXml::read(file);
+    return Prepare(lvr::ReportXml::read(file));
+}
+
+std::optional<lvr::ReportLayout> TReportDesignerDialog::Prepare(const lvr::ReportModel &model)
+{
     const std::optional<lvr::ReportData> data
         = lvr::ReportRunner(model).run([this](TParams &params, bool &proceed) { BeforeGetQueryParams(&params, proceed); });
     if (!data)
@@ -79,7 +89,25 @@ std::optional<lvr::ReportLayout> TReportDesignerDialog::Prepare(const QString &f
     return lvr::ReportLayout(model, *data);
 }
 
+QStringList TReportDesignerDialog::ParameterNamesGiven()
+{
+    QStringList names;
+    TParams none;
+    bool proceed = true;
+    QStringList *outer = std::exchange(askedNames, &names);
+    try {
+        BeforeGetQueryParams(&none, proceed);
+    } catch (...) {
+        askedNames = outer;
+        throw;
+    }
+    askedNames = outer;
+    return names;
+}
+
 bool ExistParam(const TParams &params, const QString &name)
 {
+    if (askedNames && !askedNames->contains(name, Qt::CaseInsensitive))
+        askedNames->append(name);
     return name.size() <= 255 && params.FindParam(name) != nullptr;
 }

@@ -17,11 +17,15 @@ class LVR_FRAMEWORK_EXPORT TPresenter
 {
 public:
     enum class Kind { Error, Warning, Information };
+    enum class Answer { Yes, No, Cancel };
 
     virtual ~TPresenter();
     virtual void ShowMessage(Kind kind, const QString &text) = 0;
     // A yes-or-no question; false unless the user says yes.
     virtual bool Confirm(const QString &text) = 0;
+    // A question that can also be put off ("save the changes?"): cancel
+    // unless the user says yes or no.
+    virtual Answer AskYesNoCancel(const QString &text) = 0;
     // A line of text, `proposal` offered; nothing when the user cancels.
     virtual std::optional<QString> AskText(const QString &title, const QString &prompt, const QString &proposal) = 0;
     // A file to write: Qt's name filters ("PDF (*.pdf)"), the proposed path
@@ -44,6 +48,7 @@ public:
     ~TMessageBoxPresenter() override;
     void ShowMessage(Kind kind, const QString &text) override;
     bool Confirm(const QString &text) override;
+    Answer AskYesNoCancel(const QString &text) override;
     std::optional<QString> AskText(const QString &title, const QString &prompt, const QString &proposal) override;
     std::optional<QString> AskSaveFile(const QString &title, const QStringList &filters, const QString &proposal,
                                        const QString &suffix) override;
@@ -56,6 +61,7 @@ public:
     ~TStdErrPresenter() override;
     void ShowMessage(Kind kind, const QString &text) override;
     bool Confirm(const QString &text) override;
+    Answer AskYesNoCancel(const QString &text) override;
     std::optional<QString> AskText(const QString &title, const QString &prompt, const QString &proposal) override;
     std::optional<QString> AskSaveFile(const QString &title, const QStringList &filters, const QString &proposal,
                                        const QString &suffix) override;

@@ -70,6 +70,20 @@ public:
     // The definition of the report chosen in the list; shows "Arq_Rel_Err"
     // and aborts when there is none.
     TReportInfo ChosenReport();
+    // Chooses a title in the list as the user would (the screen's change
+    // handler runs); a title the list lacks is passed over.
+    void ChooseReport(const QString &title);
+    // A laid-out report in the print preview, over the main window.
+    void PreviewReport(const lvr::ReportLayout &layout);
+    // Asks a report's new title with "NovoCaption" and "NovoPrompt",
+    // `proposal` offered; nothing when the user cancels or gives a blank.
+    std::optional<QString> AskReportTitle(const QString &proposal);
+    // Saves `model` under its title by the save-as rules: an existing title
+    // replaced where it is once the user agrees, a new one under a safe file
+    // name in the shared folder or else the user's; then the list is read
+    // again and the title chosen. The file written, empty when the user did
+    // not agree; raises Exception when no folder can be written.
+    QString SaveReportAs(const lvr::ReportModel &model);
 
     void Loaded() override;
 
@@ -84,9 +98,7 @@ public Q_SLOTS:
     void mniExportarPdfClick(QObject *Sender);
 
 private:
-    void notAvailable(const QString &key);
     void exportPdf();
-    void chooseReport(const QString &title);
     QString reportFolder(const QString &base) const;
 
     QList<TReportInfo> m_reports;

@@ -44,6 +44,12 @@ public:
     // nothing when BeforeGetQueryParams stopped it. Raises
     // EReportDefinitionError or the query layer's EDatabaseError.
     std::optional<lvr::ReportLayout> Prepare(const QString &file);
+    // The same for a definition in memory (the designer's, unsaved).
+    std::optional<lvr::ReportLayout> Prepare(const lvr::ReportModel &model);
+
+    // The names the BeforeGetQueryParams handler looks for (with ExistParam),
+    // asked once with an empty list: the parameters the screen gives.
+    QStringList ParameterNamesGiven();
 
     // Raised before each query of a report runs, with one parameter per
     // marker of its statement; the Boolean comes in true and means that the

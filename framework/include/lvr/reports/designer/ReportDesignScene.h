@@ -1,0 +1,86 @@
+#pragma once
+// The page of a definition as a graphics scene, in millimetres: the paper
+// with its margins, the bands in the order they print (page headers at the
+// top, page footers at the bottom) and their items as they will print. It
+// follows the document's signals and turns what the mouse did into
+// commands on the document's undo stack.
+
+#include <lvr/reports/designer/ReportDesignCanvas.h>
+
+#include <QGraphicsScene>
+
+namespace lvr {
+
+class ReportBandItem;
+class ReportDesignItem;
+
+class LVR_FRAMEWORK_EXPORT ReportDesignScene : public QGraphicsScene, public ReportDesignCanvas
+{
+    Q_OBJECT
+public:
+    explicit ReportDesignScene(ReportDocument *document, QObject *parent = nullptr);
+    ~ReportDesignScene() override;
+
+    ReportDocument *document() const { return m_document; }
+
+    double gridStep() const { return m_gridStep; }
+    void setGridStep(double millimetres);
+    bool showsGrid() const { return m_showGrid; }
+    void setShowsGrid(bool show);
+    bool snaps() const { return m_snap; }
+    void setSnaps(bool snap);
+    // A position on the grid, when the grid snaps.
+    QPointF snapped(const QPointF &position) const override;
+    double snapped(double value) const override;
+    // Millimetres of one pixel of the view; the view tells when it zooms,
+    // since handles and edges keep their size in pixels.
+    double pixelSize() const override;
+    void viewScaled();
+
+    // The band new items go to: the last one clicked, or the band of the
+    // selection; -1 when the report has no band.
+    int currentBand() const { return m_currentBand; }
+    void setCurrentBand(int band) override;
+    // Where in the current band the last click was, on the grid.
+    QPointF insertPoint() const { return m_insertPoint; }
+    QRectF bandRect(int band) const;
+    int bandAt(const QPointF &scenePosition) const;
+
+    ReportItemRefs selectedRefs() const;
+    void selectRefs(const ReportItemRefs &refs);
+    ReportDesignItem *itemAt(const ReportItemRef &ref) const;
+
+    // What the mouse did, as commands.
+    void setDragging(bool dragging) override { m_dragging = dragging; }
+    bool dragging() const override { return m_dragging; }
+    void commitResize(const ReportItemRef &ref, const ReportItem &value) override;
+    void commitBandHeight(int band, double height) override;
+
+Q_SIGNALS:
+    void currentBandChanged(int band);
+
+protected:
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    void rebuild();
+    void relayout();
+    void updateItems(const ReportItemRefs &refs);
+    void commitMoves();
+    QRectF paperRect() const;
+
+    ReportDocument *m_document;
+    QList<ReportBandItem *> m_bands;
+    QList<QList<ReportDesignItem *>> m_items;
+    double m_pageHeight = 0; // the paper, or more when the bands need it
+    double m_gridStep = 1.0;
+    bool m_showGrid = true;
+    bool m_snap = true;
+    bool m_dragging = false;
+    int m_currentBand = -1;
+    QPointF m_insertPoint;
+};
+
+} // namespace lvr

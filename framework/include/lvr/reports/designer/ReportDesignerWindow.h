@@ -1,0 +1,96 @@
+#pragma once
+// The report designer: one definition in a window of the program (an MDI
+// child of the main window), titled with the report's title. The page in
+// the middle, the properties and the field list at the right, the bands,
+// queries and page set-up at the left; every edit a step of its undo
+// stack, the title marked while changes are unsaved.
+
+#include <lvr/reports/designer/ReportDesignerHost.h>
+
+#include <QMainWindow>
+
+#include <memory>
+
+namespace lvr {
+
+class ReportBandPanel;
+class ReportDesignScene;
+class ReportDesignView;
+class ReportDesignerActions;
+class ReportDocument;
+class ReportFieldList;
+class ReportItemEditor;
+class ReportPagePanel;
+class ReportPropertyPanel;
+class ReportQueryPanel;
+
+class LVR_FRAMEWORK_EXPORT ReportDesignerWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    ReportDesignerWindow(ReportModel model, const QString &file, std::shared_ptr<ReportDesignerHost> host,
+                         QWidget *parent = nullptr);
+    ~ReportDesignerWindow() override;
+
+    // The designer of `file` open in the main window, or null.
+    static ReportDesignerWindow *find(const QString &file);
+    void bringForward();
+
+    ReportDocument *document() const { return m_document; }
+    ReportDesignScene *scene() const { return m_scene; }
+    ReportDesignView *view() const { return m_view; }
+    ReportItemEditor *editor() const { return m_editor; }
+    ReportDesignerActions *actions() const { return m_actions; }
+    ReportFieldList *fieldList() const { return m_fields; }
+    ReportPropertyPanel *propertyPanel() const { return m_properties; }
+    ReportBandPanel *bandPanel() const { return m_bands; }
+    ReportQueryPanel *queryPanel() const { return m_queries; }
+    ReportPagePanel *pagePanel() const { return m_page; }
+
+    // Writes the definition to its file (atomically); false, with a
+    // message, when the definition has a fault or the file cannot be
+    // written: the former file stays as it was.
+    bool save();
+    // The save-as rules of the report screen; false when not saved.
+    bool saveAs();
+    // The engine's preview, with the screen's current values.
+    void preview();
+    // The field list read again: the screen's values, the queries' columns.
+    void loadFields();
+    // A field from the list: into the text being edited, or a text of its own.
+    void chooseField(const QString &placeholder, const QStringList &parameters);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildDocks();
+    void connectActions();
+    void updateTitle();
+    void updateActions();
+    // False when the user chose to stay.
+    bool settleChanges();
+    void checkDefinition() const;
+
+    std::shared_ptr<ReportDesignerHost> m_host;
+    ReportDocument *m_document;
+    ReportDesignScene *m_scene;
+    ReportItemEditor *m_editor;
+    ReportDesignView *m_view;
+    ReportDesignerActions *m_actions;
+    ReportFieldList *m_fields = nullptr;
+    ReportPropertyPanel *m_properties = nullptr;
+    ReportBandPanel *m_bands = nullptr;
+    ReportQueryPanel *m_queries = nullptr;
+    ReportPagePanel *m_page = nullptr;
+    QString m_savedTitle; // as the report list knows it
+    bool m_settled = false; // the question was answered for this close
+};
+
+// Opens `file` in a designer, or brings forward the one open on it.
+// Raises EReportDefinitionError when the file cannot be read.
+LVR_FRAMEWORK_EXPORT ReportDesignerWindow *OpenReportDesigner(const QString &file,
+                                                              std::shared_ptr<ReportDesignerHost> host);
+
+} // namespace lvr

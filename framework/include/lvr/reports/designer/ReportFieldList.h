@@ -1,0 +1,37 @@
+#pragma once
+// The fields a text can show: the parameters the screen gives (with their
+// current values), the engine's functions, and the columns of each query,
+// read by running the queries once with the screen's values. Choosing one
+// (a double click, Enter) offers its placeholder.
+
+#include <lvr/reports/ReportModel.h>
+
+#include <QTreeWidget>
+
+namespace lvr {
+
+class ReportDesignerHost;
+
+class LVR_FRAMEWORK_EXPORT ReportFieldList : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit ReportFieldList(QWidget *parent = nullptr);
+
+    void load(const ReportModel &model, ReportDesignerHost &host);
+    // The placeholders the list offers, in its order.
+    QStringList placeholders() const;
+    // The item that offers `placeholder`; null when there is none.
+    QTreeWidgetItem *itemFor(const QString &placeholder) const;
+
+Q_SIGNALS:
+    // `parameters`: the names the placeholder needs declared.
+    void fieldChosen(const QString &placeholder, const QStringList &parameters);
+
+private:
+    QTreeWidgetItem *group(const QString &title);
+    void addField(QTreeWidgetItem *group, const QString &label, const QString &detail, const QString &placeholder,
+                  const QStringList &parameters);
+};
+
+} // namespace lvr

@@ -1,0 +1,7 @@
+#include <lvr/reports/designer/ReportDesignCanvas.h>
+
+namespace lvr {
+
+ReportDesignCanvas::~ReportDesignCanvas() = default;
+
+} // namespace lvr

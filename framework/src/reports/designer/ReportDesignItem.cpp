@@ -1,0 +1,145 @@
+#include <lvr/reports/designer/ReportDesignItem.h>
+
+#include <lvr/reports/designer/ReportDesignCanvas.h>
+#include <lvr/reports/designer/ReportItemGeometry.h>
+
+#include <QCursor>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+namespace lvr {
+namespace {
+constexpr double handlePixels = 7;
+}
+
+ReportDesignItem::ReportDesignItem(ReportDesignCanvas *canvas, const ReportItemRef &ref, const ReportItem &value,
+                                   const ReportModel &model, QGraphicsItem *band)
+    : QGraphicsItem(band), m_canvas(canvas), m_ref(ref), m_value(value), m_painter(value, model)
+{
+    setFlags(ItemIsSelectable | ItemIsMovable | ItemSendsGeometryChanges);
+    setAcceptHoverEvents(true);
+    // Dragging blits the item instead of laying its text out again.
+    setCacheMode(DeviceCoordinateCache);
+    setPos(modelPosition());
+}
+
+void ReportDesignItem::setValue(const ReportItem &value, const ReportModel &model)
+{
+    prepareGeometryChange();
+    m_value = value;
+    m_painter = ReportItemPainter(value, model);
+    setPos(modelPosition());
+    update();
+}
+
+QPointF ReportDesignItem::modelPosition() const { return ItemBox(m_value).normalized().topLeft(); }
+
+QRectF ReportDesignItem::drawnBox() const { return QRectF(QPointF(0, 0), ItemBox(m_value).normalized().size()); }
+
+QRectF ReportDesignItem::handleRect() const
+{
+    const QRectF box = ItemBox(m_value);
+    const QPointF end = box.bottomRight() - box.normalized().topLeft();
+    const double size = handlePixels * m_canvas->pixelSize();
+    return QRectF(end - QPointF(size / 2, size / 2), QSizeF(size, size));
+}
+
+QRectF ReportDesignItem::boundingRect() const
+{
+    const double px = m_canvas->pixelSize();
+    QRectF r = drawnBox().adjusted(-2 * px, -2 * px, 2 * px, 2 * px) | handleRect();
+    if (m_resizing)
+        r |= QRectF(ItemBox(m_value).topLeft() - modelPosition(), m_end - modelPosition()).normalized();
+    return r;
+}
+
+void ReportDesignItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    m_painter.paint(*painter);
+    const QRectF box = drawnBox();
+    if (!std::holds_alternative<ReportLineItem>(m_value)) {
+        // Not printed: where a text or an image can go.
+        painter->setPen(QPen(QColor(0xb0, 0xb8, 0xc8), 0, Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(box);
+    }
+    if (isSelected()) {
+        painter->setPen(QPen(QColor(0x20, 0x60, 0xe0), 0, Qt::DashLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(box);
+        painter->setPen(QPen(Qt::white, 0));
+        painter->setBrush(QColor(0x20, 0x60, 0xe0));
+        painter->drawRect(handleRect());
+    }
+    if (m_resizing) {
+        painter->setPen(QPen(QColor(0x20, 0x60, 0xe0), 0, Qt::DashLine));
+        painter->setBrush(Qt::NoBrush);
+        const QPointF start = ItemBox(m_value).topLeft() - modelPosition();
+        if (std::holds_alternative<ReportLineItem>(m_value))
+            painter->drawLine(start, m_end - modelPosition());
+        else
+            painter->drawRect(QRectF(start, m_end - modelPosition()).normalized());
+    }
+}
+
+QVariant ReportDesignItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    // A dragged item lands on the grid; the keys and the panel place it exactly.
+    if (change == ItemPositionChange && m_canvas->dragging()) {
+        QPointF p = m_canvas->snapped(value.toPointF());
+        return QPointF(std::max(p.x(), 0.0), std::max(p.y(), 0.0));
+    }
+    if (change == ItemSelectedHasChanged)
+        update();
+    return QGraphicsItem::itemChange(change, value);
+}
+
+void ReportDesignItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
+{
+    if (isSelected() && handleRect().contains(event->pos()))
+        setCursor(Qt::SizeFDiagCursor);
+    else
+        setCursor(Qt::SizeAllCursor);
+}
+
+void ReportDesignItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && isSelected() && handleRect().contains(event->pos())) {
+        prepareGeometryChange();
+        m_resizing = true;
+        m_end = ItemBox(m_value).bottomRight();
+        event->accept();
+        return;
+    }
+    m_canvas->setCurrentBand(m_ref.band);
+    if (event->button() == Qt::LeftButton)
+        m_canvas->setDragging(true);
+    QGraphicsItem::mousePressEvent(event);
+}
+
+void ReportDesignItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!m_resizing) {
+        QGraphicsItem::mouseMoveEvent(event);
+        return;
+    }
+    prepareGeometryChange();
+    m_end = m_canvas->snapped(mapToParent(event->pos()));
+    update();
+}
+
+void ReportDesignItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!m_resizing) {
+        QGraphicsItem::mouseReleaseEvent(event);
+        return;
+    }
+    prepareGeometryChange();
+    m_resizing = false;
+    m_end = m_canvas->snapped(mapToParent(event->pos()));
+    m_canvas->commitResize(m_ref, WithBox(m_value, QRectF(ItemBox(m_value).topLeft(), m_end)));
+    update();
+}
+
+} // namespace lvr

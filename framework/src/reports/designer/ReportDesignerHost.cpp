@@ -1,0 +1,7 @@
+#include <lvr/reports/designer/ReportDesignerHost.h>
+
+namespace lvr {
+
+ReportDesignerHost::~ReportDesignerHost() = default;
+
+} // namespace lvr

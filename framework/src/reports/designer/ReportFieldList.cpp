@@ -1,0 +1,151 @@
+#include <lvr/reports/designer/ReportFieldList.h>
+
+#include <lvr/core/EventGuard.h>
+#include <lvr/reports/ReportRunner.h>
+#include <lvr/reports/designer/ReportDesignerHost.h>
+
+#include <QDateTime>
+#include <QHeaderView>
+
+namespace lvr {
+namespace {
+
+enum Role { PlaceholderRole = Qt::UserRole, ParametersRole };
+
+QString shown(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("(vazio)");
+    if (value.metaType().id() == QMetaType::QDateTime || value.metaType().id() == QMetaType::QDate)
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return QStringLiteral("\"%1\"").arg(value.toString());
+}
+
+// The engine's functions, with the arguments the format's documentation
+// gives them; the user changes them in the text.
+struct Function
+{
+    const char *call;
+    const char *meaning;
+    QStringList parameters;
+};
+
+} // namespace
+
+ReportFieldList::ReportFieldList(QWidget *parent) : QTreeWidget(parent)
+{
+    setColumnCount(2);
+    setHeaderLabels({QStringLiteral("Campo"), QStringLiteral("Valor na tela")});
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setRootIsDecorated(true);
+    connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
+        const QString placeholder = item->data(0, PlaceholderRole).toString();
+        if (!placeholder.isEmpty())
+            Dispatch([&] { Q_EMIT fieldChosen(placeholder, item->data(0, ParametersRole).toStringList()); });
+    });
+}
+
+QTreeWidgetItem *ReportFieldList::group(const QString &title)
+{
+    auto *item = new QTreeWidgetItem(this, {title});
+    item->setFlags(Qt::ItemIsEnabled);
+    QFont font = item->font(0);
+    font.setBold(true);
+    item->setFont(0, font);
+    item->setExpanded(true);
+    return item;
+}
+
+void ReportFieldList::addField(QTreeWidgetItem *group, const QString &label, const QString &detail,
+                               const QString &placeholder, const QStringList &parameters)
+{
+    auto *item = new QTreeWidgetItem(group, {label, detail});
+    item->setData(0, PlaceholderRole, placeholder);
+    item->setData(0, ParametersRole, parameters);
+    item->setToolTip(0, placeholder);
+}
+
+void ReportFieldList::load(const ReportModel &model, ReportDesignerHost &host)
+{
+    clear();
+    QString failure;
+    auto guarded = [&](auto &&run) {
+        try {
+            run();
+        } catch (const Exception &e) {
+            failure = e.Message();
+        } catch (const std::exception &e) {
+            failure = QString::fromLocal8Bit(e.what());
+        }
+    };
+
+    QStringList names;
+    guarded([&] { names = host.parameterNames(); });
+    for (const QString &name : model.parameterNames())
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names.append(name);
+    TParams values;
+    for (const QString &name : std::as_const(names))
+        values.CreateParam(ftUnknown, name, ptUnknown);
+    bool proceed = true;
+    guarded([&] { host.giveParameters(values, proceed); });
+    QTreeWidgetItem *parameters = group(QStringLiteral("Parâmetros da tela"));
+    for (int i = 0; i < values.Count(); ++i) {
+        const TParam *p = values.Items(i);
+        addField(parameters, p->Name(), shown(p->Value()), QStringLiteral("{%1}").arg(p->Name()), {p->Name()});
+    }
+
+    const Function functions[] = {
+        {"folhas(P_PAGINICIAL, P_PAGFINAL)", "número de folhas", {QStringLiteral("P_PAGINICIAL"), QStringLiteral("P_PAGFINAL")}},
+        {"extenso(folhas(P_PAGINICIAL, P_PAGFINAL))", "número por extenso", {QStringLiteral("P_PAGINICIAL"), QStringLiteral("P_PAGFINAL")}},
+        {"numero(P_PAGFINAL)", "folha sem zeros à esquerda", {QStringLiteral("P_PAGFINAL")}},
+        {"data_extenso(P_DTABERTURA)", "data por extenso", {QStringLiteral("P_DTABERTURA")}},
+        {"maiusculas(P_NRORDEM)", "texto em maiúsculas", {QStringLiteral("P_NRORDEM")}},
+        {"pagina()", "número da página", {}},
+        {"paginas()", "número de páginas", {}},
+    };
+    QTreeWidgetItem *calls = group(QStringLiteral("Funções"));
+    for (const Function &f : functions)
+        addField(calls, QString::fromLatin1(f.call), QString::fromUtf8(f.meaning),
+                 QStringLiteral("{%1}").arg(QString::fromLatin1(f.call)), f.parameters);
+
+    // The columns, from one run of the queries with the screen's values.
+    std::optional<ReportData> data;
+    failure.clear();
+    if (!model.queries.isEmpty())
+        guarded([&] { data = ReportRunner(model).run([&](TParams &p, bool &go) { host.giveParameters(p, go); }); });
+    for (const ReportQuery &q : model.queries) {
+        QTreeWidgetItem *query = group(QStringLiteral("Consulta %1").arg(q.name));
+        const ReportData::Table *table = data ? data->table(q.name) : nullptr;
+        if (!table) {
+            auto *note = new QTreeWidgetItem(query, {failure.isEmpty() ? QStringLiteral("(a consulta não foi executada)") : failure});
+            note->setFlags(Qt::ItemIsEnabled);
+            note->setToolTip(0, note->text(0));
+            continue;
+        }
+        for (const QString &column : table->columns)
+            addField(query, QStringLiteral("%1.%2").arg(q.name, column),
+                     table->rows.isEmpty() ? QStringLiteral("(sem linhas)") : shown(table->rows.first().value(table->columns.indexOf(column))),
+                     QStringLiteral("{%1.%2}").arg(q.name, column), {});
+    }
+    expandAll();
+}
+
+QStringList ReportFieldList::placeholders() const
+{
+    QStringList list;
+    for (QTreeWidgetItemIterator it(const_cast<ReportFieldList *>(this)); *it; ++it)
+        if (const QString p = (*it)->data(0, PlaceholderRole).toString(); !p.isEmpty())
+            list.append(p);
+    return list;
+}
+
+QTreeWidgetItem *ReportFieldList::itemFor(const QString &placeholder) const
+{
+    for (QTreeWidgetItemIterator it(const_cast<ReportFieldList *>(this)); *it; ++it)
+        if ((*it)->data(0, PlaceholderRole).toString() == placeholder)
+            return *it;
+    return nullptr;
+}
+
+} // namespace lvr

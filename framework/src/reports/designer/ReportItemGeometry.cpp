@@ -1,0 +1,67 @@
+#include <lvr/reports/designer/ReportItemGeometry.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lvr {
+
+QRectF ItemBox(const ReportItem &item)
+{
+    return std::visit(
+        [](const auto &i) -> QRectF {
+            using T = std::decay_t<decltype(i)>;
+            if constexpr (std::is_same_v<T, ReportLineItem>)
+                return QRectF(QPointF(i.x1, i.y1), QPointF(i.x2, i.y2));
+            else
+                return QRectF(i.x, i.y, i.width, i.height);
+        },
+        item);
+}
+
+double RoundMm(double value)
+{
+    const double r = std::round(value * 1000.0) / 1000.0;
+    return r == 0 ? 0.0 : r; // no "-0" in a file
+}
+
+ReportItem WithBox(ReportItem item, const QRectF &box)
+{
+    std::visit(
+        [&](auto &i) {
+            using T = std::decay_t<decltype(i)>;
+            if constexpr (std::is_same_v<T, ReportLineItem>) {
+                i.x1 = RoundMm(std::max(box.left(), 0.0));
+                i.y1 = RoundMm(std::max(box.top(), 0.0));
+                i.x2 = RoundMm(std::max(box.right(), 0.0));
+                i.y2 = RoundMm(std::max(box.bottom(), 0.0));
+            } else {
+                i.x = RoundMm(std::max(box.left(), 0.0));
+                i.y = RoundMm(std::max(box.top(), 0.0));
+                i.width = RoundMm(std::max(box.width(), MinimumItemSize));
+                i.height = RoundMm(std::max(box.height(), MinimumItemSize));
+            }
+        },
+        item);
+    return item;
+}
+
+ReportItem MovedBy(const ReportItem &item, const QPointF &delta)
+{
+    // Definitions have no negative positions: an item stops at the band's edge.
+    const QRectF box = ItemBox(item);
+    const QRectF normal = box.normalized();
+    const QPointF allowed(std::max(delta.x(), -normal.left()), std::max(delta.y(), -normal.top()));
+    return WithBox(item, box.translated(allowed));
+}
+
+QString ItemKindName(const ReportItem &item)
+{
+    switch (item.index()) {
+    case 0: return QStringLiteral("Texto");
+    case 1: return QStringLiteral("Linha");
+    case 2: return QStringLiteral("Retângulo");
+    default: return QStringLiteral("Imagem");
+    }
+}
+
+} // namespace lvr

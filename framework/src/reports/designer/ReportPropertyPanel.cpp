@@ -1,0 +1,314 @@
+#include <lvr/reports/designer/ReportPropertyPanel.h>
+
+#include <lvr/core/EventGuard.h>
+#include <lvr/reports/ReportLayout.h>
+#include <lvr/reports/designer/ReportDesignScene.h>
+#include <lvr/reports/designer/ReportItemEditor.h>
+#include <lvr/reports/designer/ReportItemGeometry.h>
+#include <lvr/reports/designer/ReportUndoKeys.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace lvr {
+namespace {
+
+QDoubleSpinBox *millimetres(QWidget *parent, const char *name, double minimum)
+{
+    auto *spin = new QDoubleSpinBox(parent);
+    spin->setObjectName(QLatin1String(name));
+    spin->setRange(minimum, 2000);
+    spin->setDecimals(2);
+    spin->setSingleStep(0.5);
+    spin->setSuffix(QStringLiteral(" mm"));
+    spin->setKeyboardTracking(false);
+    return spin;
+}
+
+template<class T>
+T *itemAs(ReportItem &item)
+{
+    return std::get_if<T>(&item);
+}
+
+} // namespace
+
+ReportPropertyPanel::ReportPropertyPanel(ReportDocument *document, ReportDesignScene *scene, ReportItemEditor *editor,
+                                         QWidget *parent)
+    : QWidget(parent), m_document(document), m_scene(scene), m_editor(editor)
+{
+    build();
+    connect(scene, &QGraphicsScene::selectionChanged, this, &ReportPropertyPanel::refresh);
+    connect(document, &ReportDocument::itemsChanged, this, &ReportPropertyPanel::refresh);
+    connect(document, &ReportDocument::structureChanged, this, &ReportPropertyPanel::refresh);
+    refresh();
+}
+
+void ReportPropertyPanel::change(const std::function<bool(ReportItem &)> &change, const QString &text,
+                                 const QString &key)
+{
+    if (m_refreshing)
+        return;
+    Dispatch([&] { m_editor->changeSelected(change, text, key); });
+}
+
+void ReportPropertyPanel::build()
+{
+    m_form = new QFormLayout(this);
+    m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    m_kind = new QLabel(this);
+    m_kind->setObjectName(QStringLiteral("kind"));
+    m_form->addRow(QStringLiteral("Item:"), m_kind);
+
+    const char *names[] = {"x", "y", "width", "height"};
+    const char *labels[] = {"X:", "Y:", "Largura:", "Altura:"};
+    for (int i = 0; i < 4; ++i) {
+        m_geometry[i] = millimetres(this, names[i], i < 2 ? 0 : MinimumItemSize);
+        m_form->addRow(QString::fromLatin1(labels[i]), m_geometry[i]);
+        connect(m_geometry[i], &QDoubleSpinBox::valueChanged, this, [this, i](double v) { setGeometry(i, v); });
+    }
+
+    m_lineWidth = millimetres(this, "lineWidth", 0);
+    m_lineWidth->setSingleStep(0.1);
+    m_form->addRow(QStringLiteral("Espessura:"), m_lineWidth);
+    connect(m_lineWidth, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        change([v](ReportItem &item) {
+            if (auto *l = itemAs<ReportLineItem>(item))
+                return l->width = RoundMm(v), true;
+            if (auto *r = itemAs<ReportRectItem>(item))
+                return r->lineWidth = RoundMm(v), true;
+            return false;
+        }, QStringLiteral("Espessura da linha"), QStringLiteral("lineWidth"));
+    });
+
+    m_fill = new QLineEdit(this);
+    m_fill->setObjectName(QStringLiteral("fill"));
+    m_fill->setPlaceholderText(QStringLiteral("sem preenchimento (#rrggbb)"));
+    m_form->addRow(QStringLiteral("Preenchimento:"), m_fill);
+    connect(m_fill, &QLineEdit::editingFinished, this, [this] {
+        const QString name = m_fill->text().trimmed();
+        const QColor colour = name.isEmpty() ? QColor() : QColor::fromString(name);
+        if (!name.isEmpty() && !colour.isValid())
+            return refresh();
+        change([colour](ReportItem &item) {
+            auto *r = itemAs<ReportRectItem>(item);
+            return r ? (r->fill = colour, true) : false;
+        }, QStringLiteral("Preenchimento"), {});
+    });
+
+    m_family = new QFontComboBox(this);
+    m_family->setObjectName(QStringLiteral("fontFamily"));
+    m_form->addRow(QStringLiteral("Fonte:"), m_family);
+    connect(m_family, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
+        const QString family = font.family() == ReportLayout::defaultFontFamily() ? QString() : font.family();
+        change([family](ReportItem &item) {
+            auto *t = itemAs<ReportTextItem>(item);
+            return t ? (t->fontFamily = family, true) : false;
+        }, QStringLiteral("Fonte"), {});
+    });
+
+    m_fontSize = new QDoubleSpinBox(this);
+    m_fontSize->setObjectName(QStringLiteral("fontSize"));
+    m_fontSize->setRange(1, 500);
+    m_fontSize->setDecimals(1);
+    m_fontSize->setSuffix(QStringLiteral(" pt"));
+    m_fontSize->setKeyboardTracking(false);
+    m_form->addRow(QStringLiteral("Tamanho:"), m_fontSize);
+    connect(m_fontSize, &QDoubleSpinBox::valueChanged, this, [this](double v) {
+        change([v](ReportItem &item) {
+            auto *t = itemAs<ReportTextItem>(item);
+            return t ? (t->fontSize = v, true) : false;
+        }, QStringLiteral("Tamanho da fonte"), QStringLiteral("fontSize"));
+    });
+
+    auto *style = new QWidget(this);
+    auto *styleRow = new QHBoxLayout(style);
+    styleRow->setContentsMargins(0, 0, 0, 0);
+    m_bold = new QCheckBox(QStringLiteral("Negrito"), style);
+    m_bold->setObjectName(QStringLiteral("bold"));
+    m_italic = new QCheckBox(QStringLiteral("Itálico"), style);
+    m_italic->setObjectName(QStringLiteral("italic"));
+    m_wordWrap = new QCheckBox(QStringLiteral("Quebrar linhas"), style);
+    m_wordWrap->setObjectName(QStringLiteral("wordWrap"));
+    styleRow->addWidget(m_bold);
+    styleRow->addWidget(m_italic);
+    styleRow->addWidget(m_wordWrap);
+    m_form->addRow(QStringLiteral("Estilo:"), style);
+    auto flag = [this](QCheckBox *box, bool ReportTextItem::*member, const QString &text) {
+        connect(box, &QCheckBox::toggled, this, [this, member, text](bool on) {
+            change([member, on](ReportItem &item) {
+                auto *t = itemAs<ReportTextItem>(item);
+                return t ? (t->*member = on, true) : false;
+            }, text, {});
+        });
+    };
+    flag(m_bold, &ReportTextItem::bold, QStringLiteral("Negrito"));
+    flag(m_italic, &ReportTextItem::italic, QStringLiteral("Itálico"));
+    flag(m_wordWrap, &ReportTextItem::wordWrap, QStringLiteral("Quebra de linhas"));
+
+    m_align = new QComboBox(this);
+    m_align->setObjectName(QStringLiteral("align"));
+    m_align->addItem(QStringLiteral("À esquerda"), int(ReportAlign::Left));
+    m_align->addItem(QStringLiteral("Centralizado"), int(ReportAlign::Center));
+    m_align->addItem(QStringLiteral("À direita"), int(ReportAlign::Right));
+    m_align->addItem(QStringLiteral("Justificado"), int(ReportAlign::Justify));
+    m_form->addRow(QStringLiteral("Alinhamento:"), m_align);
+    connect(m_align, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const auto align = ReportAlign(m_align->itemData(index).toInt());
+        change([align](ReportItem &item) {
+            auto *t = itemAs<ReportTextItem>(item);
+            return t ? (t->align = align, true) : false;
+        }, QStringLiteral("Alinhamento"), {});
+    });
+
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("text"));
+    m_text->setTabChangesFocus(true);
+    m_form->addRow(QStringLiteral("Texto:"), m_text);
+    connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = m_text->toPlainText();
+        change([text](ReportItem &item) {
+            auto *t = itemAs<ReportTextItem>(item);
+            return t ? (t->text = text, true) : false;
+        }, QStringLiteral("Alterar texto"), QStringLiteral("text"));
+    });
+
+    auto *fileRow = new QWidget(this);
+    auto *fileLayout = new QHBoxLayout(fileRow);
+    fileLayout->setContentsMargins(0, 0, 0, 0);
+    m_file = new QLineEdit(fileRow);
+    m_file->setObjectName(QStringLiteral("file"));
+    m_browse = new QPushButton(QStringLiteral("Procurar..."), fileRow);
+    fileLayout->addWidget(m_file);
+    fileLayout->addWidget(m_browse);
+    m_form->addRow(QStringLiteral("Arquivo:"), fileRow);
+    connect(m_file, &QLineEdit::editingFinished, this, [this] {
+        const QString file = m_file->text().trimmed();
+        change([file](ReportItem &item) {
+            auto *i = itemAs<ReportImageItem>(item);
+            return i ? (i->file = file, true) : false;
+        }, QStringLiteral("Arquivo da imagem"), {});
+    });
+    connect(m_browse, &QPushButton::clicked, this, &ReportPropertyPanel::chooseImage);
+
+    for (QWidget *w : std::initializer_list<QWidget *>{m_geometry[0], m_geometry[1], m_geometry[2], m_geometry[3],
+                                                       m_lineWidth, m_fill, m_family, m_fontSize, m_text, m_file})
+        RouteUndoKeys(w);
+}
+
+void ReportPropertyPanel::setGeometry(int which, double value)
+{
+    change([which, value](ReportItem &item) {
+        if (auto *l = itemAs<ReportLineItem>(item)) {
+            double *points[] = {&l->x1, &l->y1, &l->x2, &l->y2};
+            *points[which] = RoundMm(value);
+            return true;
+        }
+        QRectF box = ItemBox(item);
+        switch (which) {
+        case 0: box.moveLeft(value); break;
+        case 1: box.moveTop(value); break;
+        case 2: box.setWidth(value); break;
+        default: box.setHeight(value); break;
+        }
+        item = WithBox(item, box);
+        return true;
+    }, QStringLiteral("Posição e tamanho"), QStringLiteral("geometry%1").arg(which));
+}
+
+void ReportPropertyPanel::showRows(const QList<QWidget *> &fields, bool show)
+{
+    for (QWidget *field : fields)
+        m_form->setRowVisible(field, show);
+}
+
+void ReportPropertyPanel::refresh()
+{
+    const ReportItemRefs refs = m_scene->selectedRefs();
+    const bool any = !refs.isEmpty();
+    const ReportItem item = any ? m_document->item(refs.first()) : ReportItem();
+    const bool line = any && std::holds_alternative<ReportLineItem>(item);
+    const auto *text = any ? std::get_if<ReportTextItem>(&item) : nullptr;
+    const auto *rect = any ? std::get_if<ReportRectItem>(&item) : nullptr;
+    const auto *image = any ? std::get_if<ReportImageItem>(&item) : nullptr;
+
+    m_refreshing = true;
+    m_kind->setText(!any ? QStringLiteral("nenhum selecionado")
+                         : refs.size() == 1 ? ItemKindName(item)
+                                            : QStringLiteral("%1 itens").arg(refs.size()));
+    const QStringList labels = line ? QStringList{QStringLiteral("X1:"), QStringLiteral("Y1:"), QStringLiteral("X2:"), QStringLiteral("Y2:")}
+                                    : QStringList{QStringLiteral("X:"), QStringLiteral("Y:"), QStringLiteral("Largura:"), QStringLiteral("Altura:")};
+    const QRectF box = any ? ItemBox(item) : QRectF();
+    const double values[] = {box.left(), box.top(), line ? box.right() : box.width(), line ? box.bottom() : box.height()};
+    for (int i = 0; i < 4; ++i) {
+        if (auto *label = qobject_cast<QLabel *>(m_form->labelForField(m_geometry[i])))
+            label->setText(labels[i]);
+        m_geometry[i]->setMinimum(line || i < 2 ? 0 : MinimumItemSize);
+        m_geometry[i]->setValue(values[i]);
+    }
+    showRows({m_geometry[0], m_geometry[1], m_geometry[2], m_geometry[3]}, any);
+    showRows({m_lineWidth}, line || rect);
+    showRows({m_fill}, rect);
+    showRows({m_family, m_fontSize, m_bold->parentWidget(), m_align, m_text}, text);
+    showRows({m_file->parentWidget()}, image);
+    if (line)
+        m_lineWidth->setValue(std::get<ReportLineItem>(item).width);
+    if (rect) {
+        m_lineWidth->setValue(rect->lineWidth);
+        m_fill->setText(rect->fill.isValid() ? rect->fill.name() : QString());
+    }
+    if (text) {
+        m_family->setCurrentFont(QFont(text->fontFamily.isEmpty() ? ReportLayout::defaultFontFamily() : text->fontFamily));
+        m_fontSize->setValue(text->fontSize);
+        m_bold->setChecked(text->bold);
+        m_italic->setChecked(text->italic);
+        m_wordWrap->setChecked(text->wordWrap);
+        m_align->setCurrentIndex(m_align->findData(int(text->align)));
+        // Only when it differs: the cursor of someone typing stays put.
+        if (m_text->toPlainText() != text->text)
+            m_text->setPlainText(text->text);
+    }
+    if (image)
+        m_file->setText(image->file);
+    m_refreshing = false;
+}
+
+bool ReportPropertyPanel::editsOneText() const
+{
+    const ReportItemRefs refs = m_scene->selectedRefs();
+    return refs.size() == 1 && std::holds_alternative<ReportTextItem>(m_document->item(refs.first()));
+}
+
+void ReportPropertyPanel::insertIntoText(const QString &placeholder)
+{
+    m_text->insertPlainText(placeholder);
+    m_text->setFocus();
+}
+
+void ReportPropertyPanel::chooseImage()
+{
+    const QString folder = m_document->model().folder();
+    QString file;
+    RunModal([&] {
+        file = QFileDialog::getOpenFileName(this, QStringLiteral("Escolher imagem"), folder,
+                                            QStringLiteral("Imagens (*.png *.jpg *.jpeg)"));
+    });
+    if (file.isEmpty())
+        return;
+    // Beside the definition it is kept relative, so the folder can move.
+    const QString relative = QDir(folder).relativeFilePath(file);
+    m_file->setText(folder.isEmpty() || relative.startsWith(QLatin1String("..")) ? file : relative);
+    Q_EMIT m_file->editingFinished();
+}
+
+} // namespace lvr

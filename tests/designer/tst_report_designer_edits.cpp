@@ -1,0 +1,299 @@
+// The designer's edits as a user makes them (mouse and keys on the page,
+// the menus, the panels and the field list), each one done, undone and
+// redone through the undo stack's keys, the model compared each time with
+// the starting model changed by hand.
+
+#include "DesignerFixture.h"
+
+#include <lvr/reports/ReportXml.h>
+#include <lvr/reports/designer/ReportDesignItem.h>
+#include <lvr/reports/designer/ReportDesignerActions.h>
+#include <lvr/reports/designer/ReportFieldList.h>
+#include <lvr/reports/designer/ReportItemGeometry.h>
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolBar>
+
+#include <functional>
+
+using namespace lvr;
+
+class DesignerEditsTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    std::unique_ptr<designertest::DesignerFixture> f;
+    ReportDesignerWindow *d = nullptr;
+
+    ReportTextItem &text(ReportModel &m, int band, int item) { return std::get<ReportTextItem>(m.bands[band].items[item]); }
+
+    QPointF centre(const ReportItemRef &ref) const
+    {
+        ReportDesignItem *item = d->scene()->itemAt(ref);
+        const QRectF box(QPointF(0, 0), ItemBox(item->value()).normalized().size());
+        d->view()->ensureVisible(item->mapRectToScene(box), 20, 20);
+        return item->mapToScene(box.center());
+    }
+    QPointF inBand(int band, const QPointF &mm) const
+    {
+        d->view()->ensureVisible(QRectF(d->scene()->bandRect(band).topLeft() + mm, QSizeF(1, 1)), 40, 40);
+        return d->scene()->bandRect(band).topLeft() + mm;
+    }
+    void click(const QPointF &scenePoint, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mouseClick(d->view()->viewport(), Qt::LeftButton, mods, designertest::onPage(d, scenePoint));
+    }
+    void select(const ReportItemRef &ref, Qt::KeyboardModifiers mods = {}) { click(centre(ref), mods); }
+    void drag(const QPointF &from, const QPointF &to)
+    {
+        QWidget *port = d->view()->viewport();
+        QTest::mousePress(port, Qt::LeftButton, {}, designertest::onPage(d, from));
+        QTest::mouseMove(port, designertest::onPage(d, (from + to) / 2));
+        QTest::mouseMove(port, designertest::onPage(d, to));
+        QTest::mouseRelease(port, Qt::LeftButton, {}, designertest::onPage(d, to));
+    }
+    void key(int k, Qt::KeyboardModifiers mods = {})
+    {
+        d->view()->setFocus();
+        QTest::keyClick(d->view(), Qt::Key(k), mods);
+    }
+    template<class T>
+    T *w(const char *name) const
+    {
+        T *widget = d->findChild<T *>(QLatin1String(name));
+        if (!widget)
+            qFatal("no widget %s", name);
+        return widget;
+    }
+    void typeInto(QWidget *field, const QString &typed, bool replace)
+    {
+        field->setFocus();
+        if (replace)
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        else
+            QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(field, typed);
+    }
+    void number(const char *spin, double value)
+    {
+        auto *box = w<QDoubleSpinBox>(spin);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::number(value));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    void toolButton(QAction *action)
+    {
+        QTest::mouseClick(d->findChild<QToolBar *>(QStringLiteral("tools"))->widgetForAction(action), Qt::LeftButton);
+    }
+    void chooseField(const QString &placeholder)
+    {
+        ReportFieldList *list = d->fieldList();
+        QTreeWidgetItem *item = list->itemFor(placeholder);
+        QVERIFY2(item, qPrintable(placeholder));
+        list->setFocus();
+        list->setCurrentItem(item);
+        QTest::keyClick(list, Qt::Key_Return);
+    }
+    void chooseRow(const char *list, int row)
+    {
+        auto *l = w<QListWidget>(list);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+    }
+
+    struct Edit
+    {
+        const char *name;
+        std::function<void(DesignerEditsTest &)> act;
+        std::function<void(DesignerEditsTest &, ReportModel &)> expect;
+    };
+    static const std::vector<Edit> &edits();
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<designertest::DesignerFixture>();
+        f->fillFields();
+        d = f->edit();
+        QVERIFY(d);
+        d->view()->setZoom(2.0); // a pixel is an eighth of a millimetre
+        d->scene()->setGridStep(1.0);
+    }
+    void cleanup()
+    {
+        d = nullptr;
+        f.reset();
+    }
+
+    void editsAreUndoneAndRedone_data()
+    {
+        QTest::addColumn<int>("edit");
+        for (size_t i = 0; i < edits().size(); ++i)
+            QTest::newRow(edits()[i].name) << int(i);
+    }
+
+    void editsAreUndoneAndRedone()
+    {
+        QFETCH(int, edit);
+        const Edit &e = edits()[size_t(edit)];
+        const ReportModel before = d->document()->model();
+        QUndoStack *stack = d->document()->undoStack();
+        QVERIFY(!d->isWindowModified());
+
+        e.act(*this);
+        ReportModel expected = before;
+        e.expect(*this, expected);
+        if (!(d->document()->model() == expected))
+            qWarning("%s\nexpected:\n%s", ReportXml::toXml(d->document()->model()).constData(), ReportXml::toXml(expected).constData());
+        QVERIFY(d->document()->model() == expected);
+        const int steps = stack->index();
+        QVERIFY(steps >= 1);
+        QVERIFY(d->isWindowModified());
+        QVERIFY(d->windowTitle().contains(QStringLiteral("[*]")));
+        QCOMPARE(f->s.presenter->messages.size(), 0);
+
+        for (int i = 0; i < steps; ++i)
+            key(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(d->document()->model() == before);
+        QVERIFY(!d->isWindowModified());
+        for (int i = 0; i < steps; ++i)
+            key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(d->document()->model() == expected);
+        // and the page shows the model again: every item where the model has it
+        for (int b = 0; b < expected.bands.size(); ++b)
+            for (int i = 0; i < expected.bands[b].items.size(); ++i)
+                QCOMPARE(d->scene()->itemAt({b, i})->value(), expected.bands[b].items[i]);
+    }
+
+    // Each press of an arrow is a step; a key held down adds to the last one.
+    void heldKeysMergeIntoOneStep()
+    {
+        select({1, 1});
+        auto x = [&] { return std::get<ReportTextItem>(d->document()->model().bands[1].items[1]).x; };
+        key(Qt::Key_Right);
+        key(Qt::Key_Right);
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(d->view(), &repeat);
+        }
+        QCOMPARE(x(), 35.0);
+        QCOMPARE(d->document()->undoStack()->count(), 2);
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(x(), 31.0);
+    }
+};
+
+namespace {
+using T = DesignerEditsTest;
+ReportItem &at(ReportModel &m, int band, int item) { return m.bands[band].items[item]; }
+} // namespace
+
+const std::vector<DesignerEditsTest::Edit> &DesignerEditsTest::edits()
+{
+    static const std::vector<Edit> table = {
+        {"arrow: a grid step", [](T &t) { t.select({1, 0}); t.key(Qt::Key_Right); },
+         [](T &t, ReportModel &m) { t.text(m, 1, 0).x = 11; }},
+        {"ctrl+arrow: the fine step", [](T &t) { t.select({1, 0}); t.key(Qt::Key_Down, Qt::ControlModifier); },
+         [](T &t, ReportModel &m) { t.text(m, 1, 0).y = 10.1; }},
+        {"shift+arrow: wider", [](T &t) { t.select({1, 0}); t.key(Qt::Key_Right, Qt::ShiftModifier); },
+         [](T &t, ReportModel &m) { t.text(m, 1, 0).width = 61; }},
+        {"shift+arrow: lower", [](T &t) { t.select({1, 0}); t.key(Qt::Key_Up, Qt::ShiftModifier); },
+         [](T &t, ReportModel &m) { t.text(m, 1, 0).height = 7; }},
+        {"arrows on two items", [](T &t) { t.select({1, 0}); t.select({1, 2}, Qt::ControlModifier); t.key(Qt::Key_Left); },
+         [](T &t, ReportModel &m) {
+             t.text(m, 1, 0).x = 9;
+             auto &l = std::get<ReportLineItem>(at(m, 1, 2));
+             l.x1 = 9, l.x2 = 89;
+         }},
+        {"mouse: dragged onto the grid", [](T &t) { const QPointF c = t.centre({1, 1}); t.drag(c, c + QPointF(12, 6)); },
+         [](T &t, ReportModel &m) { t.text(m, 1, 1).x = 42, t.text(m, 1, 1).y = 36; }},
+        {"mouse: the handle sizes", [](T &t) {
+             t.select({1, 3});
+             const QPointF end = t.inBand(1, QPointF(140, 30));
+             t.drag(end, end + QPointF(5, 3));
+         },
+         [](T &, ReportModel &m) { auto &r = std::get<ReportRectItem>(at(m, 1, 3)); r.width = 45, r.height = 23; }},
+        {"mouse: a band's edge", [](T &t) {
+             const QPointF edge = t.inBand(1, QPointF(150, 80));
+             t.drag(edge, edge + QPointF(0, 12));
+         },
+         [](T &, ReportModel &m) { m.bands[1].height = 92; }},
+        {"delete", [](T &t) { t.select({1, 3}); t.key(Qt::Key_Delete); },
+         [](T &, ReportModel &m) { m.bands[1].items.removeAt(3); }},
+        {"cut and paste", [](T &t) { t.select({1, 0}); t.key(Qt::Key_X, Qt::ControlModifier); t.key(Qt::Key_V, Qt::ControlModifier); },
+         [](T &, ReportModel &m) { m.bands[1].items.append(m.bands[1].items.takeAt(0)); }},
+        {"copy and paste: a step aside", [](T &t) { t.select({1, 0}); t.key(Qt::Key_C, Qt::ControlModifier); t.key(Qt::Key_V, Qt::ControlModifier); },
+         [](T &, ReportModel &m) { m.bands[1].items.append(MovedBy(m.bands[1].items[0], QPointF(1, 1))); }},
+        {"a text where the click was", [](T &t) { t.click(t.inBand(1, QPointF(120, 60))); t.toolButton(t.d->actions()->addText); },
+         [](T &, ReportModel &m) {
+             ReportTextItem added;
+             added.x = 120, added.y = 60, added.width = 60, added.height = 7, added.text = QStringLiteral("Texto");
+             m.bands[1].items.append(added);
+         }},
+        {"a line", [](T &t) { t.click(t.inBand(0, QPointF(20, 25))); t.toolButton(t.d->actions()->addLine); },
+         [](T &, ReportModel &m) {
+             ReportLineItem added;
+             added.x1 = 20, added.y1 = 25, added.x2 = 80, added.y2 = 25;
+             m.bands[0].items.append(added);
+         }},
+        {"a rectangle", [](T &t) { t.click(t.inBand(1, QPointF(5, 60))); t.toolButton(t.d->actions()->addRect); },
+         [](T &, ReportModel &m) {
+             ReportRectItem added;
+             added.x = 5, added.y = 60, added.width = 60, added.height = 20;
+             m.bands[1].items.append(added);
+         }},
+        {"a column from the field list", [](T &t) { t.click(t.inBand(1, QPointF(100, 40))); t.chooseField(QStringLiteral("{empresa.NMEMPRESA}")); },
+         [](T &, ReportModel &m) {
+             ReportTextItem added;
+             added.x = 100, added.y = 40, added.width = 60, added.height = 7, added.text = QStringLiteral("{empresa.NMEMPRESA}");
+             m.bands[1].items.append(added);
+         }},
+        {"a screen parameter into the text", [](T &t) {
+             t.select({1, 1});
+             t.typeInto(t.w<QPlainTextEdit>("text"), QString(), false);
+             t.chooseField(QStringLiteral("{P_IMPOSTO}"));
+         },
+         [](T &t, ReportModel &m) {
+             t.text(m, 1, 1).text += QStringLiteral("{P_IMPOSTO}");
+             m.parameters.append(QStringLiteral("P_IMPOSTO"));
+         }},
+        {"align left", [](T &t) { t.select({1, 0}); t.select({1, 1}, Qt::ControlModifier); t.d->actions()->alignLeft->trigger(); },
+         [](T &t, ReportModel &m) { t.text(m, 1, 1).x = 10; }},
+        {"same width", [](T &t) { t.select({1, 0}); t.select({1, 1}, Qt::ControlModifier); t.d->actions()->sameWidth->trigger(); },
+         [](T &t, ReportModel &m) { t.text(m, 1, 1).width = 60; }},
+        {"bold off", [](T &t) { t.select({0, 0}); QTest::mouseClick(t.w<QCheckBox>("bold"), Qt::LeftButton); },
+         [](T &t, ReportModel &m) { t.text(m, 0, 0).bold = false; }},
+        {"font size", [](T &t) { t.select({1, 0}); t.number("fontSize", 14); },
+         [](T &t, ReportModel &m) { t.text(m, 1, 0).fontSize = 14; }},
+        {"text typed", [](T &t) { t.select({0, 0}); t.typeInto(t.w<QPlainTextEdit>("text"), QStringLiteral(" DO LIVRO"), false); },
+         [](T &t, ReportModel &m) { t.text(m, 0, 0).text += QStringLiteral(" DO LIVRO"); }},
+        {"position typed", [](T &t) { t.select({1, 2}); t.number("width", 95); },
+         [](T &, ReportModel &m) { std::get<ReportLineItem>(at(m, 1, 2)).x2 = 95; }},
+        {"band height", [](T &t) { t.chooseRow("bands", 1); t.number("bandHeight", 90); },
+         [](T &, ReportModel &m) { m.bands[1].height = 90; }},
+        {"band added", [](T &t) { t.chooseRow("bands", 1); t.d->findChild<QAction *>(QStringLiteral("addBand_summary"))->trigger(); },
+         [](T &, ReportModel &m) {
+             ReportBand band;
+             band.kind = ReportBandKind::Summary, band.height = 20;
+             m.bands.insert(2, band);
+         }},
+        {"band removed", [](T &t) { t.chooseRow("bands", 0); QTest::mouseClick(t.w<QPushButton>("removeBand"), Qt::LeftButton); },
+         [](T &, ReportModel &m) { m.bands.removeAt(0); }},
+        {"query statement", [](T &t) { t.typeInto(t.w<QPlainTextEdit>("querySql"), QStringLiteral(" ORDER BY 1"), false); },
+         [](T &, ReportModel &m) { m.queries[0].sql += QStringLiteral(" ORDER BY 1"); }},
+        {"page margin", [](T &t) { t.number("marginLeft", 25); },
+         [](T &, ReportModel &m) { m.page.marginLeft = 25; }},
+        {"report title", [](T &t) { t.typeInto(t.w<QLineEdit>("title"), QStringLiteral("Termo Novo"), true); },
+         [](T &, ReportModel &m) { m.title = QStringLiteral("Termo Novo"); }},
+    };
+    return table;
+}
+
+QTEST_MAIN(DesignerEditsTest)
+#include "tst_report_designer_edits.moc"
