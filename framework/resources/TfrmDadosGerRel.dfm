@@ -119,8 +119,6 @@ object frmDadosGerRel: TfrmDadosGerRel
       'NovoPrompt|Informe o título do relatório:')
   end
   object msgMensagens: TMessages
-    Messages.Strings = (
-      'Editar_Indisp|A edição de relatórios ainda não está disponível nesta versão do programa.')
   end
   object rpddPadrao: TReportDesignerDialog
   end

@@ -110,8 +110,8 @@ struct DesignerFixture
         lvr::ReportDesignerWindow *designer = nullptr;
         if (QMdiSubWindow *active = s.window.MdiArea()->activeSubWindow())
             designer = qobject_cast<lvr::ReportDesignerWindow *>(active->widget());
-        if (designer)
-            QTest::qWaitForWindowExposed(designer);
+        if (designer && !QTest::qWaitForWindowExposed(designer))
+            qWarning("the designer was not shown");
         return designer;
     }
 
