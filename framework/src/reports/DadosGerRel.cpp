@@ -1,7 +1,6 @@
 #include <lvr/core/Application.h>
 #include <lvr/core/Consiste.h>
 #include <lvr/reports/DadosGerRel.h>
-#include <lvr/reports/ReportOutput.h>
 #include <lvr/reports/ReportXml.h>
 
 #include <QCollator>
@@ -12,6 +11,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 // Fills "%s" placeholders in order, as the message table's texts use them.
@@ -165,24 +165,34 @@ void TfrmDadosGerRel::notAvailable(const QString &key)
 
 void TfrmDadosGerRel::sbtPrintClick(QObject *)
 {
+    // One way to paper for every caller: the destination PrintTo set, the
+    // export's file (asked before the queries run) or the printer the print
+    // dialog sets up (asked after, knowing the pages).
+    std::optional<lvr::ReportDestination> destination = m_printDestination;
     if (m_exporting) {
-        exportPdf();
-        return;
+        destination = askExportFile();
+        if (!destination)
+            return;
     }
     const std::optional<lvr::ReportLayout> layout = PrepareChosenReport();
     if (!layout)
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(layout->pageLayout());
-    printer.setDocName(layout->title());
-    QPrintDialog dialog(&printer, this);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setMinMax(1, layout->pageCount());
-    bool accepted = false;
-    lvr::RunModal([&] { accepted = dialog.exec() == QDialog::Accepted; });
-    activateWindow();
-    if (accepted)
-        lvr::PrintReport(*layout, printer);
+    std::unique_ptr<QPrinter> printer;
+    if (!destination) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setPageLayout(layout->pageLayout());
+        printer->setDocName(layout->title());
+        QPrintDialog dialog(printer.get(), this);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+        dialog.setMinMax(1, layout->pageCount());
+        bool accepted = false;
+        lvr::RunModal([&] { accepted = dialog.exec() == QDialog::Accepted; });
+        activateWindow();
+        if (!accepted)
+            return;
+        destination = lvr::ReportDestination::device(*printer);
+    }
+    destination->print(*layout);
 }
 
 void TfrmDadosGerRel::sbtPreviewClick(QObject *)
@@ -196,7 +206,7 @@ void TfrmDadosGerRel::sbtPreviewClick(QObject *)
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(layout->title());
     connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-            [&](QPrinter *target) { lvr::Dispatch([&] { lvr::PrintReport(*layout, *target); }); });
+            [&](QPrinter *target) { lvr::Dispatch([&] { lvr::ReportDestination::device(*target).print(*layout); }); });
     if (Application->MainWindow())
         preview.resize(Application->MainWindow()->size() * 0.9);
     lvr::RunModal([&] { preview.exec(); });
@@ -261,12 +271,17 @@ void TfrmDadosGerRel::sbtSalvarComoClick(QObject *)
     chooseReport(title);
 }
 
+void TfrmDadosGerRel::printByName(QObject *Sender)
+{
+    QMetaObject::invokeMethod(this, "sbtPrintClick", Qt::DirectConnection, Q_ARG(QObject *, Sender));
+}
+
 void TfrmDadosGerRel::mniExportarPdfClick(QObject *Sender)
 {
     // Through the print action by name, so that the screen's checks run first.
     m_exporting = true;
     try {
-        QMetaObject::invokeMethod(this, "sbtPrintClick", Qt::DirectConnection, Q_ARG(QObject *, Sender));
+        printByName(Sender);
     } catch (...) {
         m_exporting = false;
         throw;
@@ -274,17 +289,24 @@ void TfrmDadosGerRel::mniExportarPdfClick(QObject *Sender)
     m_exporting = false;
 }
 
-void TfrmDadosGerRel::exportPdf()
+void TfrmDadosGerRel::PrintTo(const lvr::ReportDestination &destination, QObject *Sender)
+{
+    m_printDestination = destination;
+    try {
+        printByName(Sender);
+    } catch (...) {
+        m_printDestination.reset();
+        throw;
+    }
+    m_printDestination.reset();
+}
+
+std::optional<lvr::ReportDestination> TfrmDadosGerRel::askExportFile()
 {
     const TReportInfo report = ChosenReport();
     if (svdSaveReport->FileName().isEmpty() || QFileInfo(svdSaveReport->FileName()).isRelative())
         svdSaveReport->SetFileName(fileStem(report.title) + QStringLiteral(".pdf"));
     if (!svdSaveReport->Execute())
-        return;
-    const std::optional<lvr::ReportLayout> layout = PrepareChosenReport();
-    if (!layout)
-        return;
-    lvr::ReportPdfOptions options;
-    options.archive = true; // terms are kept for years
-    lvr::WriteReportPdf(*layout, svdSaveReport->FileName(), options);
+        return std::nullopt;
+    return lvr::ReportDestination::pdfFile(svdSaveReport->FileName());
 }

@@ -8,6 +8,7 @@
 #include <lvr/core/Forms.h>
 #include <lvr/controls/Menus.h>
 #include <lvr/core/Messages.h>
+#include <lvr/reports/ReportDestination.h>
 #include <lvr/reports/ReportLayout.h>
 #include <lvr/reports/Reports.h>
 
@@ -70,6 +71,11 @@ public:
     // The definition of the report chosen in the list; shows "Arq_Rel_Err"
     // and aborts when there is none.
     TReportInfo ChosenReport();
+    // The print action by name, so that the screen's checks run first, its
+    // pages sent to `destination` instead of the printer the print dialog
+    // asks for. Its exceptions (a failed check's silent abort among them)
+    // reach the caller.
+    void PrintTo(const lvr::ReportDestination &destination, QObject *Sender = nullptr);
 
     void Loaded() override;
 
@@ -85,7 +91,8 @@ public Q_SLOTS:
 
 private:
     void notAvailable(const QString &key);
-    void exportPdf();
+    void printByName(QObject *Sender);
+    std::optional<lvr::ReportDestination> askExportFile();
     void chooseReport(const QString &title);
     QString reportFolder(const QString &base) const;
 
@@ -93,4 +100,5 @@ private:
     QStringList m_listedDirs;
     QList<QDateTime> m_listedStamps; // the report folders' change times when last read
     bool m_exporting = false; // the print action runs for an export
+    std::optional<lvr::ReportDestination> m_printDestination; // set by PrintTo while its print action runs
 };
