@@ -31,7 +31,7 @@ QString BatchProgress::BarLine(int done, int total, double seconds, int width)
     QString tail = QStringLiteral(" %1%").arg(percent, 3);
     if (done > 0 && seconds > 0) {
         const double rate = done / seconds;
-        tail += QStringLiteral("  %1 termos/s").arg(brazil.toString(rate, 'f', rate < 10 ? 1 : 0));
+        tail += QStringLiteral("  %1 termos/s").arg(brazil.toString(rate, 'f', rate < 100 ? 1 : 0));
         if (done < total)
             tail += QStringLiteral("  faltam %1").arg(Duration((total - done) / rate));
         else

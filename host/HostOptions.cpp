@@ -11,8 +11,10 @@ namespace {
 // Installed and build trees share one layout: bin/, lib/lvr/packages, share/lvr.
 QString BaseDir()
 {
-    // before an application object exists there is no program folder: defaults are not read then
-    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() + QStringLiteral("/..") : QString();
+    // before an application object exists, the program's folder is the kernel's to tell
+    const QString program = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                         : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    return program + QStringLiteral("/..");
 }
 
 void AddHostOptions(QCommandLineParser &parser)
@@ -49,30 +51,11 @@ void AddHostOptions(QCommandLineParser &parser)
                                  QStringLiteral("Com --terms: a lista de termos (\"-\" lê a entrada padrão)."),
                                  QStringLiteral("[LISTA.csv]"));
 }
-} // namespace
 
-HostStart PlanHostStart(const QStringList &arguments)
-{
-    QCommandLineParser parser;
-    AddHostOptions(parser);
-    if (!parser.parse(arguments) || parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
-        || parser.isSet(QStringLiteral("version")))
-        return HostStart::Console;
-    return parser.isSet(QStringLiteral("terms")) ? HostStart::Terms : HostStart::Window;
-}
 
-bool ParseHostOptions(const QStringList &arguments, HostOptions &options, QString &error)
+// The options of a parsed command line, checked together.
+bool ReadHostOptions(const QCommandLineParser &parser, HostOptions &options, QString &error)
 {
-    QCommandLineParser parser;
-    AddHostOptions(parser);
-    if (!parser.parse(arguments)) {
-        error = parser.errorText();
-        return false;
-    }
-    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
-        parser.showHelp(0);
-    if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
     options.terms = parser.isSet(QStringLiteral("terms"));
     if (options.terms) {
         if (parser.isSet(QStringLiteral("open"))) {
@@ -110,4 +93,34 @@ bool ParseHostOptions(const QStringList &arguments, HostOptions &options, QStrin
         return false;
     }
     return true;
+}
+} // namespace
+
+HostStart PlanHostStart(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    AddHostOptions(parser);
+    if (!parser.parse(arguments) || parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
+        || parser.isSet(QStringLiteral("version")))
+        return HostStart::Console;
+    HostOptions options;
+    QString error;
+    if (!ReadHostOptions(parser, options, error))
+        return HostStart::Console; // told without a window
+    return options.terms ? HostStart::Terms : HostStart::Window;
+}
+
+bool ParseHostOptions(const QStringList &arguments, HostOptions &options, QString &error)
+{
+    QCommandLineParser parser;
+    AddHostOptions(parser);
+    if (!parser.parse(arguments)) {
+        error = parser.errorText();
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
+        parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+    return ReadHostOptions(parser, options, error);
 }
