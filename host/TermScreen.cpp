@@ -229,7 +229,7 @@ TermScreen::Outcome TermScreen::Print(const TermRow &row, const std::function<vo
     outcome.made = printed && outcome.messages.isEmpty();
     if (!outcome.made && outcome.messages.isEmpty())
         outcome.messages.append(QStringLiteral("o termo não foi impresso"));
-    m_fresh = outcome.made;
+    m_fresh = outcome.made && ++m_termsOnForm % 200 != 0;
     return outcome;
 }
 

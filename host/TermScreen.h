@@ -71,4 +71,5 @@ private:
     BatchPresenter &m_presenter;
     QPointer<TfrmDadosGerRel> m_form;
     bool m_fresh = false; // the screen as it opened, or after a term that was made
+    int m_termsOnForm = 0;
 };

@@ -5,6 +5,7 @@
 #include "HostDatabase.h"
 #include "HostOptions.h"
 #include "MainWindow.h"
+#include "PdfBook.h"
 #include "PackageLoader.h"
 #include "StopSignals.h"
 #include "TermScreen.h"
@@ -15,11 +16,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
+#include <QThreadPool>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <deque>
+#include <future>
+#include <memory>
 #include <cstdio>
 #include <unistd.h>
 
@@ -177,22 +186,80 @@ int RunTerms(const HostOptions &options)
         progress.Note(QStringLiteral("lvr: %1: parando depois do termo em curso...").arg(SignalName(signal)));
     });
 
+    // Each term's PDF is painted and written on a worker thread while the
+    // screen, on its own thread, goes on with the next row; the rows are told
+    // in their order, each once its file is complete.
+    QThreadPool writers;
+    // a few writers keep up with the screen; each more holds its own fonts and heap
+    writers.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 6));
+    const size_t inFlight = size_t(2 * writers.maxThreadCount());
+    struct Told
+    {
+        const TermRow *row;
+        QStringList messages;         // why it was not made
+        QString made;                 // where it went
+        std::shared_future<QString> write; // the file's writing: its error, or empty
+    };
+    std::deque<Told> waiting;
+    int made = 0, done = 0;
+    QList<int> failedLines;
+    auto tell = [&](bool wait) {
+        while (!waiting.empty()) {
+            Told &t = waiting.front();
+            if (t.write.valid()) {
+                if (!wait && t.write.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                    return;
+                if (const QString error = t.write.get(); !error.isEmpty())
+                    t.messages.append(error);
+            }
+            ++done;
+            const QString counter = QStringLiteral("[%1/%2]").arg(done).arg(total);
+            if (t.messages.isEmpty()) {
+                ++made;
+                progress.Row(QStringLiteral("lvr: %1 %2: feito: %3").arg(counter, RowLabel(*t.row), t.made), false);
+            } else {
+                failedLines.append(t.row->line);
+                progress.Row(QStringLiteral("lvr: %1 %2: %3").arg(counter, RowLabel(*t.row), t.messages.join(QStringLiteral(" | "))),
+                             true);
+            }
+            waiting.pop_front();
+        }
+    };
+
     QSet<QString> usedNames;
-    QList<lvr::ReportLayout> collected; // for one PDF of all
+    std::unique_ptr<PdfBook> book; // one PDF of all
+    if (!terms.outputPdf.isEmpty()) {
+        lvr::ReportPdfOptions pdf = lvr::ReportDestination::archived();
+        pdf.title = QStringLiteral("Termos de abertura e encerramento");
+        book = std::make_unique<PdfBook>(terms.outputPdf, pdf);
+    }
     QString madeFile;
+    std::shared_future<QString> writing;
     auto deliver = [&](const lvr::ReportLayout &layout) {
         if (!terms.outputDir.isEmpty()) {
             const QString stem = TermFileStem(screen.Identity());
             QString name = stem + QStringLiteral(".pdf");
             for (int n = 2; usedNames.contains(name); ++n)
                 name = QStringLiteral("%1_%2.pdf").arg(stem).arg(n);
-            const QString file = QDir(terms.outputDir).filePath(name);
-            lvr::ReportDestination::pdfFile(file).print(layout);
             usedNames.insert(name);
+            const QString file = QDir(terms.outputDir).filePath(name);
+            auto promise = std::make_shared<std::promise<QString>>();
+            writing = promise->get_future().share();
+            writers.start([layout, file, promise] {
+                try {
+                    lvr::ReportDestination::pdfFile(file).print(layout);
+                    promise->set_value(QString());
+                } catch (const Exception &e) {
+                    promise->set_value(e.Message());
+                } catch (const std::exception &e) {
+                    promise->set_value(QString::fromLocal8Bit(e.what()));
+                }
+            });
             madeFile = file;
-        } else if (!terms.outputPdf.isEmpty()) {
-            collected.append(layout);
-            madeFile = QStringLiteral("página(s) de %1").arg(terms.outputPdf);
+        } else if (book) {
+            const int before = book->Pages();
+            book->Add(layout);
+            madeFile = QStringLiteral("página(s) %1 a %2 de %3").arg(before + 1).arg(book->Pages()).arg(terms.outputPdf);
         } else {
             lvr::ReportDestination::printer(terms.printer).print(layout);
             madeFile = QStringLiteral("impressora %1").arg(terms.printer);
@@ -200,42 +267,44 @@ int RunTerms(const HostOptions &options)
     };
 
     progress.Start();
-    int made = 0, done = 0;
-    QList<int> failedLines;
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
     for (const TermRow &row : std::as_const(list.rows)) {
-        QCoreApplication::processEvents(); // hears a stop request
+        // Now and then the event loop hears the stop request and paints the
+        // unseen window; every row would cost a paint of it.
+        if (sinceEvents.elapsed() >= 100) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
         if (StopSignals::Requested())
             break;
-        const QString counter = QStringLiteral("[%1/%2]").arg(done + 1).arg(total);
-        TermScreen::Outcome outcome;
+        Told told{&row, {}, {}, {}};
         if (!row.error.isEmpty()) {
-            outcome.messages.append(row.error);
+            told.messages.append(row.error);
         } else {
             madeFile.clear();
-            outcome = screen.Print(row, deliver);
+            writing = {};
+            const TermScreen::Outcome outcome = screen.Print(row, deliver);
+            if (outcome.made) {
+                told.made = madeFile;
+                told.write = writing;
+            } else {
+                told.messages = outcome.messages;
+            }
         }
-        ++done;
-        if (outcome.made) {
-            ++made;
-            progress.Row(QStringLiteral("lvr: %1 %2: feito: %3").arg(counter, RowLabel(row), madeFile), false);
-        } else {
-            failedLines.append(row.line);
-            progress.Row(QStringLiteral("lvr: %1 %2: %3").arg(counter, RowLabel(row), outcome.messages.join(QStringLiteral(" | "))),
-                         true);
-        }
+        waiting.push_back(std::move(told));
+        tell(waiting.size() >= inFlight);
     }
+    // an interrupted run, too, ends with every file it began complete
+    tell(true);
+    writers.waitForDone();
     QCoreApplication::processEvents();
     progress.Finish();
 
     bool written = true;
-    if (!terms.outputPdf.isEmpty() && !collected.isEmpty()) {
-        QList<const lvr::ReportLayout *> pages;
-        for (const lvr::ReportLayout &layout : std::as_const(collected))
-            pages.append(&layout);
-        lvr::ReportPdfOptions pdf = lvr::ReportDestination::archived();
-        pdf.title = QStringLiteral("Termos de abertura e encerramento");
+    if (book) {
         try {
-            lvr::WriteReportPdf(pages, terms.outputPdf, pdf);
+            book->Close();
         } catch (const Exception &e) {
             Complain(e.Message());
             written = false;

@@ -322,6 +322,22 @@ private Q_SLOTS:
         for (const QString &line : lines)
             QVERIFY2(line.contains(QStringLiteral("Não foi possível gravar o PDF")), qPrintable(line));
         QCOMPARE(reporttest::entries(out), QStringList());
+
+        // all in one PDF: the book is lost whole, and no part of it stays
+        QDir().mkpath(path(QStringLiteral("cheia_um")));
+        const QString one = path(QStringLiteral("cheia_um/todos.pdf"));
+        const Run book = lvr(QStringList{QStringLiteral("--terms"), QStringLiteral("duas.csv"), QStringLiteral("--output-pdf"), one} + common(),
+                             [](QProcess &p) {
+                                 p.setChildProcessModifier([] {
+                                     std::signal(SIGXFSZ, SIG_IGN);
+                                     rlimit limit{4096, 4096};
+                                     ::setrlimit(RLIMIT_FSIZE, &limit);
+                                 });
+                             });
+        QCOMPARE(book.status, 1);
+        QVERIFY2(book.err.contains(QStringLiteral("Não foi possível gravar o PDF %1").arg(one)), qPrintable(book.err));
+        QVERIFY2(book.out.contains(QStringLiteral("nenhum PDF gravado")), qPrintable(book.out));
+        QCOMPARE(reporttest::entries(path(QStringLiteral("cheia_um"))), QStringList());
     }
 
     // Ctrl+C or SIGTERM: the run stops after the term in hand; every file
@@ -329,27 +345,34 @@ private Q_SLOTS:
     void interruptedLeavesOnlyCompleteFiles_data()
     {
         QTest::addColumn<int>("signal");
-        QTest::newRow("SIGTERM") << int(SIGTERM);
-        QTest::newRow("Ctrl+C") << int(SIGINT);
+        QTest::addColumn<bool>("onePdf");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+        QTest::newRow("Ctrl+C") << int(SIGINT) << false;
+        QTest::newRow("SIGTERM, all in one PDF") << int(SIGTERM) << true;
     }
 
     void interruptedLeavesOnlyCompleteFiles()
     {
         QFETCH(int, signal);
+        QFETCH(bool, onePdf);
         const int total = 1000;
         QByteArray list = header;
         for (int i = 0; i < total; ++i)
             list += row(general, "1", "1", "110042490114", "", QString::number(i % 99 + 1), "01/01/2026", "31/12/2026",
                         QString::number(i / 99 + 1), "500");
         writeList(QStringLiteral("longa.csv"), list);
-        const QString out = path(QStringLiteral("parada_%1").arg(signal));
+        const QString out = path(QStringLiteral("parada_%1_%2").arg(signal).arg(onePdf));
+        QDir().mkpath(out);
+        const QString book = QDir(out).filePath(QStringLiteral("todos.pdf"));
 
         QProcess p;
         p.setProcessEnvironment(withoutDisplay());
         p.setWorkingDirectory(work.path());
         p.setReadChannel(QProcess::StandardError);
         p.start(qEnvironmentVariable("LVR_PROGRAM"),
-                QStringList{QStringLiteral("--terms"), QStringLiteral("longa.csv"), QStringLiteral("--output-dir"), out} + common());
+                QStringList{QStringLiteral("--terms"), QStringLiteral("longa.csv"),
+                            onePdf ? QStringLiteral("--output-pdf") : QStringLiteral("--output-dir"), onePdf ? book : out}
+                    + common());
         QVERIFY(p.waitForStarted());
         QStringList said;
         // once the first term is reported made, the signal comes
@@ -368,6 +391,17 @@ private Q_SLOTS:
         QVERIFY2(summary.contains(QStringLiteral("Interrompido (%1)").arg(signal == SIGINT ? QStringLiteral("Ctrl+C") : QStringLiteral("SIGTERM"))),
                  qPrintable(summary));
 
+        if (onePdf) {
+            // the terms made before the stop, each a page of the one file
+            const int made = int(said.filter(QStringLiteral(": feito: ")).size());
+            QCOMPARE(reporttest::entries(out), QStringList{QStringLiteral("todos.pdf")});
+            QVERIFY(isCompletePdf(book));
+            QString error;
+            const QString info = reporttest::poppler(QStringLiteral("pdfinfo"), {book}, &error);
+            QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(made))), qPrintable(info + error));
+            QVERIFY2(made < total, "the run was not interrupted");
+            return;
+        }
         QStringList reported;
         for (const QString &line : std::as_const(said)) {
             const qsizetype at = line.indexOf(QStringLiteral(": feito: "));
