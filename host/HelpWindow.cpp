@@ -59,7 +59,11 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), m_browser
 
 void HelpWindow::ShowPage(const QString &file)
 {
-    m_browser->setSource(QUrl::fromLocalFile(file));
+    const QUrl page = QUrl::fromLocalFile(file);
+    // the same page again is read again: it may have been installed anew
+    if (m_browser->source().adjusted(QUrl::RemoveFragment) == page)
+        m_browser->reload();
+    m_browser->setSource(page);
     m_browser->setFocus();
 }
 
