@@ -5,10 +5,10 @@
 namespace {
 const QChar quote = QLatin1Char('"');
 
-bool isLineBreak(QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
+bool IsLineBreak(QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
 
 // Skips one line break ("\r\n", "\n" or "\r") at `i`; returns the index after it.
-qsizetype skipLineBreak(const QString &text, qsizetype i)
+qsizetype SkipLineBreak(const QString &text, qsizetype i)
 {
     if (text.at(i) == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
         return i + 2;
@@ -24,7 +24,7 @@ QChar DetectCsvSeparator(const QString &text)
     for (const QChar c : text) {
         if (c == quote)
             quoted = !quoted; // a doubled quote toggles twice
-        else if (!quoted && isLineBreak(c))
+        else if (!quoted && IsLineBreak(c))
             break;
         else if (!quoted)
             for (int k = 0; k < 3; ++k)
@@ -81,8 +81,8 @@ QList<CsvRecord> SplitCsv(const QString &text, QChar separator)
                     closed = true;
                     break;
                 }
-                if (isLineBreak(q)) {
-                    const qsizetype next = skipLineBreak(text, i);
+                if (IsLineBreak(q)) {
+                    const qsizetype next = SkipLineBreak(text, i);
                     field += QLatin1Char('\n');
                     ++line;
                     i = next;
@@ -99,7 +99,7 @@ QList<CsvRecord> SplitCsv(const QString &text, QChar separator)
             // only blanks may stand between the closing quote and the separator
             while (i < n && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')) && text.at(i) != separator)
                 ++i;
-            if (i < n && text.at(i) != separator && !isLineBreak(text.at(i)) && record.error.isEmpty())
+            if (i < n && text.at(i) != separator && !IsLineBreak(text.at(i)) && record.error.isEmpty())
                 record.error = QStringLiteral("há texto depois das aspas que fecham um campo");
             continue;
         }
@@ -108,8 +108,8 @@ QList<CsvRecord> SplitCsv(const QString &text, QChar separator)
             ++i;
             continue;
         }
-        if (isLineBreak(c)) {
-            i = skipLineBreak(text, i);
+        if (IsLineBreak(c)) {
+            i = SkipLineBreak(text, i);
             endRecord();
             ++line;
             record.line = line;

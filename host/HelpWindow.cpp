@@ -74,7 +74,7 @@ HelpRouter::HelpRouter(QString helpDir, std::function<void(const QString &)> sho
 {
 }
 
-void HelpRouter::open(const QUrl &url)
+void HelpRouter::Open(const QUrl &url)
 {
     const QString file = url.isLocalFile() ? QFileInfo(url.toLocalFile()).canonicalFilePath() : QString();
     const QString root = QFileInfo(m_helpDir).canonicalFilePath();

@@ -44,7 +44,7 @@ public:
     HelpRouter(QString helpDir, std::function<void(const QString &)> show, QObject *parent = nullptr);
 
 public Q_SLOTS:
-    void open(const QUrl &url);
+    void Open(const QUrl &url);
 
 private:
     QString m_helpDir;

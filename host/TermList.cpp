@@ -3,7 +3,7 @@
 
 namespace {
 // "Inscrição Estadual", "inscricao-estadual" and "INSCRICAO_ESTADUAL" alike.
-QString headerKey(const QString &text)
+QString HeaderKey(const QString &text)
 {
     QString key;
     for (const QChar c : text.trimmed().normalized(QString::NormalizationForm_D)) {
@@ -19,7 +19,7 @@ QString headerKey(const QString &text)
     return key;
 }
 
-QStringList missingColumns(const QList<bool> &present)
+QStringList MissingColumns(const QList<bool> &present)
 {
     QStringList missing;
     for (const TermColumnInfo &c : TermColumns())
@@ -28,7 +28,7 @@ QStringList missingColumns(const QList<bool> &present)
     return missing;
 }
 
-bool isBlank(const QStringList &fields)
+bool IsBlank(const QStringList &fields)
 {
     for (const QString &f : fields)
         if (!f.trimmed().isEmpty())
@@ -71,7 +71,7 @@ const TermColumnInfo &TermColumnOf(TermColumn column) { return TermColumns().at(
 
 const TermColumnInfo *FindTermColumn(const QString &header)
 {
-    const QString key = headerKey(header);
+    const QString key = HeaderKey(header);
     for (const TermColumnInfo &c : TermColumns())
         if (key == c.name || c.aliases.contains(key))
             return &c;
@@ -120,7 +120,7 @@ TermList ReadTermList(const QByteArray &bytes, const QHash<TermColumn, QString> 
     }
     for (auto it = fixed.cbegin(); it != fixed.cend(); ++it)
         present[int(it.key())] = true;
-    const QStringList missing = missingColumns(present);
+    const QStringList missing = MissingColumns(present);
     if (!missing.isEmpty()) {
         QString separator = csv.separator == QLatin1Char('\t') ? QStringLiteral("tabulação") : QString(csv.separator);
         list.error = QStringLiteral("faltam colunas na lista: %1 (o cabeçalho tem %2 coluna(s) separadas por \"%3\")")
@@ -132,7 +132,7 @@ TermList ReadTermList(const QByteArray &bytes, const QHash<TermColumn, QString> 
 
     for (qsizetype r = 1; r < csv.records.size(); ++r) {
         const CsvRecord &record = csv.records.at(r);
-        if (record.error.isEmpty() && isBlank(record.fields))
+        if (record.error.isEmpty() && IsBlank(record.fields))
             continue; // spreadsheets leave empty rows at the end
         TermRow row;
         row.line = record.line;
@@ -140,7 +140,7 @@ TermList ReadTermList(const QByteArray &bytes, const QHash<TermColumn, QString> 
             row.error = record.error;
         } else if (record.fields.size() < header.fields.size()
                    || (record.fields.size() > header.fields.size()
-                       && !isBlank(record.fields.mid(header.fields.size())))) {
+                       && !IsBlank(record.fields.mid(header.fields.size())))) {
             row.error = QStringLiteral("a linha tem %1 campo(s) e o cabeçalho, %2").arg(record.fields.size()).arg(header.fields.size());
         } else {
             for (const TermColumnInfo &c : TermColumns()) {
@@ -159,7 +159,7 @@ TermList TermFromValues(const QHash<TermColumn, QString> &fixed)
     QList<bool> present(TermColumnCount, false);
     for (auto it = fixed.cbegin(); it != fixed.cend(); ++it)
         present[int(it.key())] = true;
-    const QStringList missing = missingColumns(present);
+    const QStringList missing = MissingColumns(present);
     if (!missing.isEmpty()) {
         QStringList options;
         for (const TermColumnInfo &c : TermColumns())

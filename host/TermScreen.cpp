@@ -17,7 +17,7 @@ const QString TermScreen::packageName = QStringLiteral("Pkg_Lvr00400");
 
 namespace {
 // The key a character is typed with, as Qt names it.
-int keyOf(QChar c)
+int KeyOf(QChar c)
 {
     const char16_t u = c.unicode();
     if (u >= 'a' && u <= 'z')
@@ -27,7 +27,7 @@ int keyOf(QChar c)
     return Qt::Key_unknown;
 }
 
-void sendKey(QWidget *widget, int key, const QString &text = QString())
+void SendKey(QWidget *widget, int key, const QString &text = QString())
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(widget, &press);
@@ -37,7 +37,7 @@ void sendKey(QWidget *widget, int key, const QString &text = QString())
 
 // A date as its field is typed: digits only, day and month of two. The text
 // is not checked here: the screen tells what it makes of it.
-QString dateKeys(const QString &value)
+QString DateKeys(const QString &value)
 {
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
     static const QRegularExpression local(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d+)$"));
@@ -51,16 +51,16 @@ QString dateKeys(const QString &value)
 }
 
 // What a masked field holds, without its blanks and literals.
-QString inputsOf(const QString &text)
+QString InputsOf(const QString &text)
 {
     static const QRegularExpression literals(QStringLiteral("[ /:\\-.,()]"));
     return QString(text).remove(literals);
 }
 
-bool isDateField(const TMaskEdit *field) { return field->inherits("TDateEditPlus"); }
+bool IsDateField(const TMaskEdit *field) { return field->inherits("TDateEditPlus"); }
 
 // The screen's titles compared the way a person reads them.
-QString titleKey(const QString &title)
+QString TitleKey(const QString &title)
 {
     QString key;
     for (const QChar c : title.simplified().normalized(QString::NormalizationForm_D))
@@ -132,7 +132,7 @@ bool TermScreen::chooseReport(const QString &title, QStringList &messages)
     if (index < 0) {
         // the list holds the exact titles; a row may spell one otherwise
         for (int i = 0; i < titles.size(); ++i) {
-            if (titleKey(titles.at(i)) != titleKey(title))
+            if (TitleKey(titles.at(i)) != TitleKey(title))
                 continue;
             if (index >= 0) {
                 index = -1;
@@ -175,22 +175,22 @@ bool TermScreen::fill(const TermColumnInfo &column, const QString &value, QStrin
         return false;
     }
     field->selectAll();
-    sendKey(field, Qt::Key_Backspace);
-    const QString keys = isDateField(field) ? dateKeys(value) : value;
+    SendKey(field, Qt::Key_Backspace);
+    const QString keys = IsDateField(field) ? DateKeys(value) : value;
     for (const QChar c : keys)
-        sendKey(field, keyOf(c), QString(c));
+        SendKey(field, KeyOf(c), QString(c));
     messages += takeMessages();
     if (!messages.isEmpty())
         return false;
     // a mask drops what it refuses: the row must not lose a digit unseen
     const bool masked = !field->EditMask().isEmpty();
-    const QString held = masked ? inputsOf(field->TMaskEdit::Text()) : field->Text();
-    if (held != (masked ? inputsOf(keys) : keys)) {
+    const QString held = masked ? InputsOf(field->TMaskEdit::Text()) : field->Text();
+    if (held != (masked ? InputsOf(keys) : keys)) {
         messages.append(QStringLiteral("o valor \"%1\" da coluna %2 não cabe no campo %3, que ficou com \"%4\"")
                             .arg(value, column.name, column.caption, field->Text().trimmed()));
         return false;
     }
-    sendKey(field, Qt::Key_Tab);
+    SendKey(field, Qt::Key_Tab);
     messages += takeMessages();
     return messages.isEmpty();
 }

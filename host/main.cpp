@@ -59,6 +59,13 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "lvr: %s\n", qPrintable(error));
         return 2; // help and version have left with 0
     }
+    if (start == HostStart::Window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        // Qt would abort with a note about plug-ins: say what works instead
+        std::fprintf(stderr, "lvr: não há tela gráfica (DISPLAY) para a janela do programa; sem janela: "
+                             "--terms, --create-database, --help\n");
+        return 1;
+    }
     if (start == HostStart::Terms) {
         // The screen works unseen, whether or not there is a display.
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -109,7 +116,7 @@ int main(int argc, char *argv[])
     lvrApp.SetMainWindow(&window, window.MdiArea());
     // F1 and the Ajuda menu show the help pages in the program's own window.
     HelpRouter helpRouter(options.helpDir, [&window](const QString &page) { window.ShowHelpPage(page); });
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &helpRouter, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &helpRouter, "Open");
     window.show();
     if (!options.open.isEmpty())
         window.OpenPackage(options.open);

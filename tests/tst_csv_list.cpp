@@ -13,7 +13,7 @@ const QByteArray header("relatorio;imposto;empresa;inscricao_estadual;inscricao_
                         "data_abertura;data_encerramento;pagina_inicial;pagina_final\n");
 
 // The records as "line: field|field|..." or "line! error".
-QStringList describe(const QList<CsvRecord> &records)
+QStringList Describe(const QList<CsvRecord> &records)
 {
     QStringList out;
     for (const CsvRecord &r : records)
@@ -88,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(QString(csv.separator), separator);
         QCOMPARE(csv.encoding, encoding);
         QCOMPARE(csv.byteOrderMark, bom);
-        QCOMPARE(describe(csv.records), records);
+        QCOMPARE(Describe(csv.records), records);
     }
 
     // The header names the columns in any spelling; rows keep their lines.

@@ -42,7 +42,7 @@ private Q_SLOTS:
         s = std::make_unique<ScreenFixture>();
         s->app.SetHelpDir(qEnvironmentVariable("LVR_HELP_DIR"));
         router = std::make_unique<HelpRouter>(s->app.HelpDir(), [this](const QString &page) { s->window.ShowHelpPage(page); });
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), router.get(), "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), router.get(), "Open");
         s->Open();
         QVERIFY(s->form);
     }

@@ -20,7 +20,7 @@ namespace {
 const QString general = QStringLiteral("Termo de Teste");
 const QString inventory = QStringLiteral("Termo de Abertura (Registro de Inventário)");
 
-QByteArray definition(const QString &title)
+QByteArray Definition(const QString &title)
 {
     return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
 <report code="LVR004" title="%1" format="1">
@@ -51,7 +51,7 @@ const QByteArray header("Relatório;Imposto;Empresa;Inscrição Estadual;Inscri�
                         "Data Abertura;Data Encerramento;Página Inicial;Página Final;Observação\n");
 
 // One row of the list: report;tax;company;IE;IM;order;opening;closing;first;last;note
-QByteArray row(const QString &report, const QString &tax, const QString &company, const QString &ie, const QString &im,
+QByteArray Row(const QString &report, const QString &tax, const QString &company, const QString &ie, const QString &im,
                const QString &order = QStringLiteral("3"), const QString &opening = QStringLiteral("01/01/2026"),
                const QString &closing = QStringLiteral("31/12/2026"), const QString &first = QStringLiteral("1"),
                const QString &last = QStringLiteral("250"))
@@ -68,7 +68,7 @@ struct Run
     QStringList errLines() const { return err.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 };
 
-QProcessEnvironment withoutDisplay()
+QProcessEnvironment WithoutDisplay()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -76,7 +76,7 @@ QProcessEnvironment withoutDisplay()
     return env;
 }
 
-bool isCompletePdf(const QString &file)
+bool IsCompletePdf(const QString &file)
 {
     const QByteArray bytes = reporttest::readFile(file);
     QString error;
@@ -99,14 +99,19 @@ class TermsCommandTest : public QObject
 
     QStringList common() const { return {QStringLiteral("--database"), database, QStringLiteral("--reports"), reports}; }
 
-    Run lvr(const QStringList &args, const std::function<void(QProcess &)> &prepare = {}) const
+    Run lvr(const QStringList &args, const std::function<void(QProcess &)> &prepare = {}, const QByteArray &input = {}) const
     {
         QProcess p;
-        p.setProcessEnvironment(withoutDisplay());
+        p.setProcessEnvironment(WithoutDisplay());
         p.setWorkingDirectory(work.path());
         if (prepare)
             prepare(p);
         p.start(qEnvironmentVariable("LVR_PROGRAM"), args);
+        if (!input.isEmpty()) {
+            p.waitForStarted();
+            p.write(input);
+        }
+        p.closeWriteChannel();
         Run run;
         if (!p.waitForFinished(120000)) {
             p.kill();
@@ -148,8 +153,8 @@ private Q_SLOTS:
         QSqlDatabase::removeDatabase(QStringLiteral("terms-setup"));
         reports = path(QStringLiteral("reports"));
         QVERIFY(QDir().mkpath(reports + QStringLiteral("/LVR004")));
-        QVERIFY(reporttest::writeFile(reports + QStringLiteral("/LVR004/teste.xml"), definition(general)));
-        QVERIFY(reporttest::writeFile(reports + QStringLiteral("/LVR004/inventario.xml"), definition(inventory)));
+        QVERIFY(reporttest::writeFile(reports + QStringLiteral("/LVR004/teste.xml"), Definition(general)));
+        QVERIFY(reporttest::writeFile(reports + QStringLiteral("/LVR004/inventario.xml"), Definition(inventory)));
     }
 
     // One row for every check that can fail, with the message the screen
@@ -163,36 +168,36 @@ private Q_SLOTS:
         };
         const QString g = general, inv = inventory;
         const QList<Case> cases{
-            {row(g, "1", "1", "110042490114", ""), "feito"},
-            {row(g, "2", "01", "", "3550308", "4", "2026-01-01"), "feito"},
-            {row(inv, "", "1", "110042490114", "1234", "5"), "feito"},
+            {Row(g, "1", "1", "110042490114", ""), "feito"},
+            {Row(g, "2", "01", "", "3550308", "4", "2026-01-01"), "feito"},
+            {Row(inv, "", "1", "110042490114", "1234", "5"), "feito"},
             // a quoted field with the separator inside, in a column the screen does not read
             {QByteArray("\"") + g.toUtf8() + "\";\"1\";\"1\";\"110042490115\";;\"6\";\"1/1/2026\";31/12/2026;1;250;\"matriz; filial \"\"A\"\"\"\n",
              "feito"},
-            {row(g, "", "1", "", ""), "Imposto deve ser informado"},
-            {row(g, "99", "1", "", ""), "Imposto não cadastrado"},
-            {row(g, "1", "", "", ""), "Empresa deve ser informada"},
-            {row(g, "1", "99", "", ""), "Empresa não cadastrada"},
-            {row(g, "1", "1", "", ""), "Inscrição estadual deve ser informada."},
-            {row(g, "1", "1", "999", ""), "Inscrição estadual não cadastrada."},
-            {row(g, "2", "1", "", ""), "Inscrição municipal deve ser informada."},
-            {row(g, "2", "1", "", "777"), "Inscrição municipal não cadastrada."},
-            {row(inv, "", "1", "110042490114", ""), "Inscrição municipal deve ser informada."},
-            {row(g, "1", "1", "110042490114", "", ""), "Número de ordem deve ser informado"},
-            {row(g, "1", "1", "110042490114", "", "3", ""), "Data abertura deve ser informada"},
-            {row(g, "1", "1", "110042490114", "", "3", "01/01/2026", ""), "Data encerramento deve ser informada"},
-            {row(g, "1", "1", "110042490114", "", "3", "31/02/2026"), "'31/02/2026' não é uma data válida."},
-            {row(g, "1", "1", "110042490114", "", "3", "01/01/2026", "31/12/2025"),
+            {Row(g, "", "1", "", ""), "Imposto deve ser informado"},
+            {Row(g, "99", "1", "", ""), "Imposto não cadastrado"},
+            {Row(g, "1", "", "", ""), "Empresa deve ser informada"},
+            {Row(g, "1", "99", "", ""), "Empresa não cadastrada"},
+            {Row(g, "1", "1", "", ""), "Inscrição estadual deve ser informada."},
+            {Row(g, "1", "1", "999", ""), "Inscrição estadual não cadastrada."},
+            {Row(g, "2", "1", "", ""), "Inscrição municipal deve ser informada."},
+            {Row(g, "2", "1", "", "777"), "Inscrição municipal não cadastrada."},
+            {Row(inv, "", "1", "110042490114", ""), "Inscrição municipal deve ser informada."},
+            {Row(g, "1", "1", "110042490114", "", ""), "Número de ordem deve ser informado"},
+            {Row(g, "1", "1", "110042490114", "", "3", ""), "Data abertura deve ser informada"},
+            {Row(g, "1", "1", "110042490114", "", "3", "01/01/2026", ""), "Data encerramento deve ser informada"},
+            {Row(g, "1", "1", "110042490114", "", "3", "31/02/2026"), "'31/02/2026' não é uma data válida."},
+            {Row(g, "1", "1", "110042490114", "", "3", "01/01/2026", "31/12/2025"),
              "Data abertura deve ser menor ou igual a data encerramento"},
-            {row(g, "1", "1", "110042490114", "", "3", "01/01/2026", "31/12/2026", ""), "Página inicial deve ser informada"},
-            {row(g, "1", "1", "110042490114", "", "3", "01/01/2026", "31/12/2026", "1", ""), "Página final deve ser informada"},
-            {row(g, "1", "1", "110042490114", "", "3", "01/01/2026", "31/12/2026", "10", "9"),
+            {Row(g, "1", "1", "110042490114", "", "3", "01/01/2026", "31/12/2026", ""), "Página inicial deve ser informada"},
+            {Row(g, "1", "1", "110042490114", "", "3", "01/01/2026", "31/12/2026", "1", ""), "Página final deve ser informada"},
+            {Row(g, "1", "1", "110042490114", "", "3", "01/01/2026", "31/12/2026", "10", "9"),
              "Página inicial deve ser menor ou igual a página final"},
-            {row("Termo que não há", "1", "1", "110042490114", ""), "relatório desconhecido: \"Termo que não há\""},
-            {row(g, "1", "123", "110042490114", ""), "o valor \"123\" da coluna empresa não cabe no campo Empresa"},
+            {Row("Termo que não há", "1", "1", "110042490114", ""), "relatório desconhecido: \"Termo que não há\""},
+            {Row(g, "1", "123", "110042490114", ""), "o valor \"123\" da coluna empresa não cabe no campo Empresa"},
             {QByteArray("Termo de Teste;1;1\n"), "a linha tem 3 campo(s) e o cabeçalho, 11"},
             // the next good row is not held back by the bad ones
-            {row(g.toUpper(), "01", "02", "220000000001", "", "7"), "feito"},
+            {Row(g.toUpper(), "01", "02", "220000000001", "", "7"), "feito"},
         };
         QByteArray list = QByteArray("\xEF\xBB\xBF") + header;
         for (const Case &c : cases)
@@ -231,7 +236,7 @@ private Q_SLOTS:
         };
         QCOMPARE(pdfs(out), expected);
         for (const QString &name : expected)
-            QVERIFY2(isCompletePdf(QDir(out).filePath(name)), qPrintable(name));
+            QVERIFY2(IsCompletePdf(QDir(out).filePath(name)), qPrintable(name));
         const QString first = text(QDir(out).filePath(expected.at(0)));
         QVERIFY2(first.contains(QStringLiteral("Empresa 01 Comércio Alfa Ltda")), qPrintable(first));
         QVERIFY2(first.contains(QStringLiteral("Imposto 01 IE 110042490114 IM")), qPrintable(first));
@@ -249,15 +254,15 @@ private Q_SLOTS:
     {
         QByteArray list = header;
         for (int order = 1; order <= 4; ++order)
-            list += row(general, "1", "1", "110042490114", "", QString::number(order));
-        list += row(inventory, "", "2", "220000000001", "999", "9");
+            list += Row(general, "1", "1", "110042490114", "", QString::number(order));
+        list += Row(inventory, "", "2", "220000000001", "999", "9");
         writeList(QStringLiteral("boa.csv"), list);
 
         const QString one = path(QStringLiteral("todos.pdf"));
         Run run = lvr(QStringList{QStringLiteral("--terms"), QStringLiteral("boa.csv"), QStringLiteral("--output-pdf"), one} + common());
         QCOMPARE(run.status, 0);
         QVERIFY2(run.out.startsWith(QStringLiteral("Termos: 5 feito(s), 0 com erro, de 5; num só PDF: ")), qPrintable(run.out));
-        QVERIFY(isCompletePdf(one));
+        QVERIFY(IsCompletePdf(one));
         QString error;
         const QString info = reporttest::poppler(QStringLiteral("pdfinfo"), {one}, &error);
         QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+5\\n")).match(info).hasMatch(), qPrintable(info + error));
@@ -301,10 +306,21 @@ private Q_SLOTS:
         QCOMPARE(reporttest::entries(path(QStringLiteral("um"))), QStringList());
     }
 
+    // "-": the list comes on standard input, as from another program.
+    void listFromStandardInput()
+    {
+        const QString out = path(QStringLiteral("entrada"));
+        const Run run = lvr(QStringList{QStringLiteral("--terms"), QStringLiteral("-"), QStringLiteral("--output-dir"), out} + common(), {},
+                            header + Row(general, "1", "1", "110042490114", "", "8") + Row(general, "1", "77", "", ""));
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("[2/2] linha 3: Empresa não cadastrada")), qPrintable(run.err));
+        QCOMPARE(reporttest::entries(out), QStringList{QStringLiteral("01_comercio_alfa_ltda_icms_ie_110042490114_livro_08_termo_de_teste.pdf")});
+    }
+
     // A PDF that cannot be written whole fails its row; no part of it stays.
     void aWriteThatFailsLeavesNothing()
     {
-        writeList(QStringLiteral("duas.csv"), header + row(general, "1", "1", "110042490114", "") + row(general, "1", "1", "110042490114", "", "4"));
+        writeList(QStringLiteral("duas.csv"), header + Row(general, "1", "1", "110042490114", "") + Row(general, "1", "1", "110042490114", "", "4"));
         const QString out = path(QStringLiteral("cheia"));
         const Run run = lvr(QStringList{QStringLiteral("--terms"), QStringLiteral("duas.csv"), QStringLiteral("--output-dir"), out} + common(),
                             [](QProcess &p) {
@@ -358,7 +374,7 @@ private Q_SLOTS:
         const int total = 1000;
         QByteArray list = header;
         for (int i = 0; i < total; ++i)
-            list += row(general, "1", "1", "110042490114", "", QString::number(i % 99 + 1), "01/01/2026", "31/12/2026",
+            list += Row(general, "1", "1", "110042490114", "", QString::number(i % 99 + 1), "01/01/2026", "31/12/2026",
                         QString::number(i / 99 + 1), "500");
         writeList(QStringLiteral("longa.csv"), list);
         const QString out = path(QStringLiteral("parada_%1_%2").arg(signal).arg(onePdf));
@@ -366,7 +382,7 @@ private Q_SLOTS:
         const QString book = QDir(out).filePath(QStringLiteral("todos.pdf"));
 
         QProcess p;
-        p.setProcessEnvironment(withoutDisplay());
+        p.setProcessEnvironment(WithoutDisplay());
         p.setWorkingDirectory(work.path());
         p.setReadChannel(QProcess::StandardError);
         p.start(qEnvironmentVariable("LVR_PROGRAM"),
@@ -395,7 +411,7 @@ private Q_SLOTS:
             // the terms made before the stop, each a page of the one file
             const int made = int(said.filter(QStringLiteral(": feito: ")).size());
             QCOMPARE(reporttest::entries(out), QStringList{QStringLiteral("todos.pdf")});
-            QVERIFY(isCompletePdf(book));
+            QVERIFY(IsCompletePdf(book));
             QString error;
             const QString info = reporttest::poppler(QStringLiteral("pdfinfo"), {book}, &error);
             QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(made))), qPrintable(info + error));
@@ -414,7 +430,7 @@ private Q_SLOTS:
         QVERIFY2(files.size() < total, "the run was not interrupted");
         QVERIFY(summary.contains(QStringLiteral("%1 termo(s) não processado(s)").arg(total - files.size())));
         for (const QString &name : files)
-            QVERIFY2(isCompletePdf(QDir(out).filePath(name)), qPrintable(name));
+            QVERIFY2(IsCompletePdf(QDir(out).filePath(name)), qPrintable(name));
     }
 
     // What needs no display: help, version, usage errors (status 2).
@@ -447,6 +463,7 @@ private Q_SLOTS:
             << QStringList{"--terms", "lista.csv", "--output-pdf", "nao/ha/t.pdf"} << 2 << "não se pode gravar o PDF";
         QTest::newRow("a column option without --terms") << QStringList{"--empresa", "01"} << 2 << "só vale com --terms";
         QTest::newRow("--terms with --open") << QStringList{"--terms", "--open", "Pkg_Lvr00400"} << 2 << "tire --open";
+        QTest::newRow("the window, with no display: told, not aborted") << QStringList() << 1 << "sem janela: --terms";
     }
 
     void commandLineWithoutDisplay()
@@ -454,7 +471,7 @@ private Q_SLOTS:
         QFETCH(QStringList, args);
         QFETCH(int, status);
         QFETCH(QString, said);
-        writeList(QStringLiteral("lista.csv"), header + row(general, "1", "1", "110042490114", ""));
+        writeList(QStringLiteral("lista.csv"), header + Row(general, "1", "1", "110042490114", ""));
         writeList(QStringLiteral("faltando.csv"), "relatorio;empresa;numero_ordem;data_abertura;data_encerramento;pagina_inicial\n");
         writeList(QStringLiteral("separador.csv"), QByteArray(header).replace(';', '|'));
         const QStringList before = reporttest::entries(work.path());
