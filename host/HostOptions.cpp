@@ -5,44 +5,85 @@
 #include <QDir>
 #include <QFileInfo>
 
-bool ParseHostOptions(const QStringList &arguments, HostOptions &options, QString &error)
+#include <algorithm>
+
+namespace {
+// Installed and build trees share one layout: bin/, lib/lvr/packages, share/lvr.
+QString BaseDir()
 {
-    // Installed and build trees share one layout: bin/, lib/lvr/packages, share/lvr.
-    const QDir base(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Livros Fiscais: abre as telas dos pacotes instalados."));
+    // before an application object exists, the program's folder is the kernel's to tell
+    const QString program = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                         : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    return program + QStringLiteral("/..");
+}
+
+void AddHostOptions(QCommandLineParser &parser)
+{
+    const QDir base(BaseDir());
+    parser.setApplicationDescription(QStringLiteral(
+        "Livros Fiscais: abre as telas dos pacotes instalados.\n"
+        "Termos sem janela: lvr --terms [LISTA.csv] [--COLUNA VALOR...] --output-dir PASTA | --output-pdf ARQUIVO | "
+        "--printer NOME"));
     parser.addHelpOption();
     parser.addVersionOption();
-    QCommandLineOption packages({QStringLiteral("p"), QStringLiteral("packages")},
-                                QStringLiteral("Diretório dos pacotes de telas."), QStringLiteral("dir"),
-                                base.filePath(QStringLiteral("lib/lvr/packages")));
-    QCommandLineOption reports({QStringLiteral("r"), QStringLiteral("reports")},
-                               QStringLiteral("Diretório das definições de relatórios."), QStringLiteral("dir"),
-                               base.filePath(QStringLiteral("share/lvr/reports")));
-    QCommandLineOption help(QStringLiteral("help-dir"), QStringLiteral("Diretório das páginas de ajuda."),
-                            QStringLiteral("dir"), base.filePath(QStringLiteral("share/lvr/help")));
-    QCommandLineOption database({QStringLiteral("d"), QStringLiteral("database")},
-                                QStringLiteral("Banco de dados a usar: um arquivo SQLite (o padrão é o de demonstração na "
-                                               "pasta de dados do usuário), postgresql://usuario@servidor:porta/banco, "
-                                               "firebird://usuario@servidor:porta/caminho, odbc:FONTE ou "
-                                               "DRIVER={...};... (senhas só pelo ambiente: PGPASSWORD, ISC_PASSWORD)."),
-                                QStringLiteral("banco"));
-    QCommandLineOption create(QStringLiteral("create-database"),
-                              QStringLiteral("Cria e preenche o banco DESTINO (mesmas formas de --database) e sai."),
-                              QStringLiteral("DESTINO"));
-    QCommandLineOption open({QStringLiteral("o"), QStringLiteral("open")},
-                            QStringLiteral("Abre a tela do pacote NOME ao iniciar."), QStringLiteral("NOME"));
-    parser.addOptions({packages, reports, help, database, create, open});
-    parser.process(arguments); // --help and --version exit here
-    if (!parser.positionalArguments().isEmpty()) {
-        error = QStringLiteral("argumento inesperado: %1").arg(parser.positionalArguments().join(QLatin1Char(' ')));
-        return false;
+    parser.addOption(QCommandLineOption({QStringLiteral("p"), QStringLiteral("packages")},
+                                        QStringLiteral("Diretório dos pacotes de telas."), QStringLiteral("dir"),
+                                        base.filePath(QStringLiteral("lib/lvr/packages"))));
+    parser.addOption(QCommandLineOption({QStringLiteral("r"), QStringLiteral("reports")},
+                                        QStringLiteral("Diretório das definições de relatórios."), QStringLiteral("dir"),
+                                        base.filePath(QStringLiteral("share/lvr/reports"))));
+    parser.addOption(QCommandLineOption(QStringLiteral("help-dir"), QStringLiteral("Diretório das páginas de ajuda."),
+                                        QStringLiteral("dir"), base.filePath(QStringLiteral("share/lvr/help"))));
+    parser.addOption(QCommandLineOption(
+        {QStringLiteral("d"), QStringLiteral("database")},
+        QStringLiteral("Banco de dados a usar: um arquivo SQLite (o padrão é o de demonstração na "
+                       "pasta de dados do usuário), postgresql://usuario@servidor:porta/banco, "
+                       "firebird://usuario@servidor:porta/caminho, odbc:FONTE ou "
+                       "DRIVER={...};... (senhas só pelo ambiente: PGPASSWORD, ISC_PASSWORD)."),
+        QStringLiteral("banco")));
+    parser.addOption(QCommandLineOption(QStringLiteral("create-database"),
+                                        QStringLiteral("Cria e preenche o banco DESTINO (mesmas formas de --database) e sai."),
+                                        QStringLiteral("DESTINO")));
+    parser.addOption(QCommandLineOption({QStringLiteral("o"), QStringLiteral("open")},
+                                        QStringLiteral("Abre a tela do pacote NOME ao iniciar."), QStringLiteral("NOME")));
+    AddTermsOptions(parser);
+    parser.addPositionalArgument(QStringLiteral("LISTA.csv"),
+                                 QStringLiteral("Com --terms: a lista de termos (\"-\" lê a entrada padrão)."),
+                                 QStringLiteral("[LISTA.csv]"));
+}
+
+
+// The options of a parsed command line, checked together.
+bool ReadHostOptions(const QCommandLineParser &parser, HostOptions &options, QString &error)
+{
+    options.terms = parser.isSet(QStringLiteral("terms"));
+    if (options.terms) {
+        if (parser.isSet(QStringLiteral("open"))) {
+            error = QStringLiteral("--terms não abre telas: tire --open");
+            return false;
+        }
+        if (!ReadTermsOptions(parser, parser.positionalArguments(), options.termsOptions, error))
+            return false;
+    } else {
+        if (!parser.positionalArguments().isEmpty()) {
+            error = QStringLiteral("argumento inesperado: %1").arg(parser.positionalArguments().join(QLatin1Char(' ')));
+            return false;
+        }
+        for (const QString &name : parser.optionNames()) {
+            const bool ofTerms = name == QLatin1String("output-dir") || name == QLatin1String("output-pdf")
+                || name == QLatin1String("printer")
+                || std::any_of(TermColumns().cbegin(), TermColumns().cend(), [&](const TermColumnInfo &c) { return c.option == name; });
+            if (ofTerms) {
+                error = QStringLiteral("a opção --%1 só vale com --terms").arg(name);
+                return false;
+            }
+        }
     }
-    options.packageDir = QDir::cleanPath(parser.value(packages));
-    options.reportDir = QDir::cleanPath(parser.value(reports));
-    options.helpDir = QDir::cleanPath(parser.value(help));
-    options.database = parser.value(database);
-    options.open = parser.value(open);
+    options.packageDir = QDir::cleanPath(parser.value(QStringLiteral("packages")));
+    options.reportDir = QDir::cleanPath(parser.value(QStringLiteral("reports")));
+    options.helpDir = QDir::cleanPath(parser.value(QStringLiteral("help-dir")));
+    options.database = parser.value(QStringLiteral("database"));
+    options.open = parser.value(QStringLiteral("open"));
     if (!QFileInfo(options.packageDir).isDir()) {
         error = QStringLiteral("o diretório de pacotes não existe: %1").arg(QDir::toNativeSeparators(options.packageDir));
         return false;
@@ -52,4 +93,34 @@ bool ParseHostOptions(const QStringList &arguments, HostOptions &options, QStrin
         return false;
     }
     return true;
+}
+} // namespace
+
+HostStart PlanHostStart(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    AddHostOptions(parser);
+    if (!parser.parse(arguments) || parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
+        || parser.isSet(QStringLiteral("version")))
+        return HostStart::Console;
+    HostOptions options;
+    QString error;
+    if (!ReadHostOptions(parser, options, error))
+        return HostStart::Console; // told without a window
+    return options.terms ? HostStart::Terms : HostStart::Window;
+}
+
+bool ParseHostOptions(const QStringList &arguments, HostOptions &options, QString &error)
+{
+    QCommandLineParser parser;
+    AddHostOptions(parser);
+    if (!parser.parse(arguments)) {
+        error = parser.errorText();
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
+        parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+    return ReadHostOptions(parser, options, error);
 }

@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "HelpWindow.h"
 #include "PackageLoader.h"
 
 #include <lvr/core/Application.h>
@@ -26,11 +27,11 @@ MainWindow::MainWindow(PackageLoader &loader, QWidget *parent)
     m_windowMenu = menuBar()->addMenu(QStringLiteral("&Janela"));
     connect(m_windowMenu, &QMenu::aboutToShow, this, &MainWindow::FillWindowMenu);
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("A&juda"));
-    help->addAction(QStringLiteral("&Sobre..."), this, [this] {
-        QMessageBox::about(this, windowTitle(),
-                           QStringLiteral("Livros Fiscais\nTermo de abertura e de encerramento de livros fiscais."));
-    });
+    m_helpMenu = menuBar()->addMenu(QStringLiteral("A&juda"));
+    m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
+    fillHelpMenu();
+    // pages installed meanwhile show up
+    connect(m_helpMenu, &QMenu::aboutToShow, this, &MainWindow::fillHelpMenu);
 
     statusBar()->showMessage(QStringLiteral("Pronto"));
     resize(1100, 720);
@@ -65,6 +66,34 @@ void MainWindow::FillWindowMenu()
         a->setCheckable(true);
         a->setChecked(sub == m_mdiArea->activeSubWindow());
     }
+}
+
+void MainWindow::fillHelpMenu()
+{
+    m_helpMenu->clear();
+    const QString dir = Application ? Application->HelpDir() : QString();
+    const QList<HelpPage> pages = ListHelpPages(dir);
+    for (const HelpPage &page : pages)
+        m_helpMenu->addAction(page.title, this, [this, file = page.file] { ShowHelpPage(file); });
+    if (pages.isEmpty()) {
+        QAction *none = m_helpMenu->addAction(QStringLiteral("(nenhuma página de ajuda em %1)").arg(dir));
+        none->setEnabled(false);
+    }
+    m_helpMenu->addSeparator();
+    m_helpMenu->addAction(QStringLiteral("&Sobre..."), this, [this] {
+        QMessageBox::about(this, windowTitle(),
+                           QStringLiteral("Livros Fiscais\nTermo de abertura e de encerramento de livros fiscais."));
+    });
+}
+
+void MainWindow::ShowHelpPage(const QString &file)
+{
+    if (!m_help)
+        m_help = new HelpWindow(this);
+    m_help->ShowPage(file);
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
 }
 
 void MainWindow::OpenPackage(const QString &name)

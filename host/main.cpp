@@ -1,13 +1,17 @@
+#include "HelpWindow.h"
 #include "HostDatabase.h"
 #include "HostOptions.h"
 #include "MainWindow.h"
 #include "PackageLoader.h"
+#include "TermsCommand.h"
 
 #include <lvr/core/Application.h>
 #include <lvr/data/DBGeral.h>
 #include <lvr/data/DatabaseCreation.h>
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -16,20 +20,64 @@
 
 #include <cstdio>
 
+namespace {
+void NameTheProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("lvr"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LVR_VERSION));
+}
+
+// Without a window Qt's own notes (the offscreen platform's among them) are
+// noise around the terms' lines; its errors still show.
+void QuietQtNotes(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "lvr: %s\n", text.toLocal8Bit().constData());
+}
+} // namespace
+
 int main(int argc, char *argv[])
 {
     // Making a database needs no window, nor a display.
     if (WantsCreateDatabase(argc, argv)) {
         QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("lvr"));
+        NameTheProgram();
         return RunCreateDatabase(QCoreApplication::arguments());
     }
 
+    // Help, version and a faulty command line need no display either.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const HostStart start = PlanHostStart(arguments);
+    if (start == HostStart::Console) {
+        QCoreApplication app(argc, argv);
+        NameTheProgram();
+        HostOptions options;
+        QString error;
+        if (!ParseHostOptions(QCoreApplication::arguments(), options, error))
+            std::fprintf(stderr, "lvr: %s\n", qPrintable(error));
+        return 2; // help and version have left with 0
+    }
+    if (start == HostStart::Window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        // Qt would abort with a note about plug-ins: say what works instead
+        std::fprintf(stderr, "lvr: não há tela gráfica (DISPLAY) para a janela do programa; sem janela: "
+                             "--terms, --create-database, --help\n");
+        return 1;
+    }
+    if (start == HostStart::Terms) {
+        // The screen works unseen, whether or not there is a display.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("LVR_QT_NOTES"))
+            qInstallMessageHandler(QuietQtNotes);
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("lvr"));
+    NameTheProgram();
     QApplication::setApplicationDisplayName(QStringLiteral("Livros Fiscais"));
-    QApplication::setApplicationVersion(QStringLiteral(LVR_VERSION));
-    QApplication::setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("lvr"),
+                                                 QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
 
     // Qt's own dialogs speak the users' language.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -44,6 +92,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "lvr: %s\n", qPrintable(error));
         return 2;
     }
+    if (options.terms)
+        return RunTerms(options);
 
     TApplication lvrApp;
     lvrApp.SetTitle(QStringLiteral("Livros Fiscais"));
@@ -64,8 +114,13 @@ int main(int argc, char *argv[])
     PackageLoader loader(options.packageDir);
     MainWindow window(loader);
     lvrApp.SetMainWindow(&window, window.MdiArea());
+    // F1 and the Ajuda menu show the help pages in the program's own window.
+    HelpRouter helpRouter(options.helpDir, [&window](const QString &page) { window.ShowHelpPage(page); });
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &helpRouter, "Open");
     window.show();
     if (!options.open.isEmpty())
         window.OpenPackage(options.open);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    return status;
 }

@@ -16,6 +16,8 @@ packages=(
   poppler-utils
   # the check of the framework's layers
   python3
+  # the Debian package: cpack's dependencies from the binaries, its checks
+  dpkg-dev desktop-file-utils groff-base
 )
 
 # shellcheck source=scripts/need.sh

@@ -7,6 +7,7 @@
 
 #include "reports/ReportTestSupport.h"
 
+#include <lvr/reports/ReportDestination.h>
 #include <lvr/reports/ReportXml.h>
 #include <lvr/reports/Reports.h>
 #include <lvr/reports/designer/ReportDesignerWindow.h>
@@ -454,6 +455,49 @@ private Q_SLOTS:
         lvr::Dispatch([&] { s->form->findChild<TMenuItem *>(QStringLiteral("mniExportarPdf"))->OnClick(nullptr); });
         QCOMPARE(s->presenter->Texts(), QStringList{QStringLiteral("Empresa deve ser informada")});
         QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("nao.pdf"))));
+    }
+
+    // Without a dialog, for a caller that knows where the pages go: the print
+    // action's checks first, then the destination, and no dialog at all.
+    void printToADestinationWithoutADialog()
+    {
+        chooseReport(general);
+        QList<lvr::ReportLayout> kept;
+        const auto keep = lvr::ReportDestination::function([&](const lvr::ReportLayout &layout) { kept.append(layout); });
+        DialogCloser closer;
+        QVERIFY_THROWS_EXCEPTION(EAbort, s->form->PrintTo(keep));
+        QCOMPARE(s->presenter->Texts(), QStringList{QStringLiteral("Imposto deve ser informado")});
+        QVERIFY(kept.isEmpty());
+
+        type("medCdImposto", QStringLiteral("1"));
+        type("medCdEmpresa", QStringLiteral("1"));
+        type("edtNrInscricao", QStringLiteral("110042490114"));
+        fillPrintParameters();
+        s->presenter->messages.clear();
+        s->form->PrintTo(keep);
+        QCOMPARE(s->presenter->Texts(), QStringList());
+        QCOMPARE(kept.size(), 1);
+        QVERIFY2(kept.first().pageTexts(0).contains(QStringLiteral("Empresa 01 Comércio Alfa Ltda")),
+                 qPrintable(kept.first().pageTexts(0).join(QLatin1Char('|'))));
+
+        QTemporaryDir out;
+        const QString file = out.filePath(QStringLiteral("termo.pdf"));
+        s->form->PrintTo(lvr::ReportDestination::pdfFile(file));
+        QString error;
+        const QString text = reporttest::poppler(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}, &error);
+        QVERIFY2(text.contains(QStringLiteral("Ordem 03 folhas 00001 a 00250")), qPrintable(text + error));
+        QCOMPARE(reporttest::entries(out.path()), QStringList{QStringLiteral("termo.pdf")});
+
+        // a printer nobody has: named in the failure, and never a PDF in its place
+        try {
+            s->form->PrintTo(lvr::ReportDestination::printer(QStringLiteral("Impressora Que Nao Ha")));
+            QFAIL("printed to a printer that is not there");
+        } catch (const Exception &e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("Impressora Que Nao Ha")), qPrintable(e.Message()));
+        }
+        QTest::qWait(30);
+        QCOMPARE(closer.seen, QStringList());
+        QCOMPARE(kept.size(), 1);
     }
 
     // What can go wrong with the chosen definition: one message, nothing printed.

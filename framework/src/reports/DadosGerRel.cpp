@@ -1,7 +1,6 @@
 #include <lvr/core/Application.h>
 #include <lvr/core/Consiste.h>
 #include <lvr/reports/DadosGerRel.h>
-#include <lvr/reports/ReportOutput.h>
 #include <lvr/reports/ReportXml.h>
 #include <lvr/reports/designer/ReportDesignerHost.h>
 #include <lvr/reports/designer/ReportDesignerWindow.h>
@@ -15,6 +14,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 // Fills "%s" placeholders in order, as the message table's texts use them.
@@ -114,7 +114,8 @@ void TfrmDadosGerRel::Loaded()
 {
     TForm::Loaded();
     // the export and the other save choices hang under the save button
-    sbtSalvarComo->SetPopupMenu(ppmSalvarRelatorio);
+    if (sbtSalvarComo)
+        sbtSalvarComo->SetPopupMenu(ppmSalvarRelatorio);
     RefreshReportList();
 }
 
@@ -214,25 +215,35 @@ void TfrmDadosGerRel::FormClose(QObject *, TCloseAction &Action)
 
 void TfrmDadosGerRel::sbtPrintClick(QObject *)
 {
+    // One way to paper for every caller: the destination PrintTo set, the
+    // export's file (asked before the queries run) or the printer the print
+    // dialog sets up (asked after, knowing the pages).
+    std::optional<lvr::ReportDestination> destination = m_printDestination;
     if (m_exporting) {
-        exportPdf();
-        return;
+        destination = askExportFile();
+        if (!destination)
+            return;
     }
     const std::optional<lvr::ReportLayout> layout = PrepareChosenReport();
     if (!layout)
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(layout->pageLayout());
-    printer.setDocName(layout->title());
-    QPrintDialog dialog(&printer, this);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    // every page is printed: a term is printed whole
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    bool accepted = false;
-    lvr::RunModal([&] { accepted = dialog.exec() == QDialog::Accepted; });
-    activateWindow();
-    if (accepted)
-        lvr::PrintReport(*layout, printer);
+    std::unique_ptr<QPrinter> printer;
+    if (!destination) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setPageLayout(layout->pageLayout());
+        printer->setDocName(layout->title());
+        QPrintDialog dialog(printer.get(), this);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+        // every page is printed: a term is printed whole
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        bool accepted = false;
+        lvr::RunModal([&] { accepted = dialog.exec() == QDialog::Accepted; });
+        activateWindow();
+        if (!accepted)
+            return;
+        destination = lvr::ReportDestination::device(*printer);
+    }
+    destination->print(*layout);
 }
 
 void TfrmDadosGerRel::sbtPreviewClick(QObject *)
@@ -250,7 +261,7 @@ void TfrmDadosGerRel::PreviewReport(const lvr::ReportLayout &layout)
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(layout.title());
     connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-            [&](QPrinter *target) { lvr::Dispatch([&] { lvr::PrintReport(layout, *target); }); });
+            [&](QPrinter *target) { lvr::Dispatch([&] { lvr::ReportDestination::device(*target).print(layout); }); });
     if (Application->MainWindow())
         preview.resize(Application->MainWindow()->size() * 0.9);
     lvr::RunModal([&] { preview.exec(); });
@@ -333,12 +344,17 @@ QString TfrmDadosGerRel::SaveReportAs(const lvr::ReportModel &model)
     return written;
 }
 
+void TfrmDadosGerRel::printByName(QObject *Sender)
+{
+    QMetaObject::invokeMethod(this, "sbtPrintClick", Qt::DirectConnection, Q_ARG(QObject *, Sender));
+}
+
 void TfrmDadosGerRel::mniExportarPdfClick(QObject *Sender)
 {
     // Through the print action by name, so that the screen's checks run first.
     m_exporting = true;
     try {
-        QMetaObject::invokeMethod(this, "sbtPrintClick", Qt::DirectConnection, Q_ARG(QObject *, Sender));
+        printByName(Sender);
     } catch (...) {
         m_exporting = false;
         throw;
@@ -346,7 +362,19 @@ void TfrmDadosGerRel::mniExportarPdfClick(QObject *Sender)
     m_exporting = false;
 }
 
-void TfrmDadosGerRel::exportPdf()
+void TfrmDadosGerRel::PrintTo(const lvr::ReportDestination &destination, QObject *Sender)
+{
+    m_printDestination = destination;
+    try {
+        printByName(Sender);
+    } catch (...) {
+        m_printDestination.reset();
+        throw;
+    }
+    m_printDestination.reset();
+}
+
+std::optional<lvr::ReportDestination> TfrmDadosGerRel::askExportFile()
 {
     const TReportInfo report = ChosenReport();
     // the folder of the last export, else the user's documents
@@ -356,11 +384,6 @@ void TfrmDadosGerRel::exportPdf()
                                : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     svdSaveReport->SetFileName(QDir(folder).filePath(fileStem(report.title) + QStringLiteral(".pdf")));
     if (!svdSaveReport->Execute())
-        return;
-    const std::optional<lvr::ReportLayout> layout = PrepareChosenReport();
-    if (!layout)
-        return;
-    lvr::ReportPdfOptions options;
-    options.archive = true; // terms are kept for years
-    lvr::WriteReportPdf(*layout, svdSaveReport->FileName(), options);
+        return std::nullopt;
+    return lvr::ReportDestination::pdfFile(svdSaveReport->FileName());
 }

@@ -8,6 +8,7 @@
 #include <lvr/core/Forms.h>
 #include <lvr/controls/Menus.h>
 #include <lvr/core/Messages.h>
+#include <lvr/reports/ReportDestination.h>
 #include <lvr/reports/ReportLayout.h>
 #include <lvr/reports/Reports.h>
 
@@ -84,6 +85,11 @@ public:
     // again and the title chosen. The file written, empty when the user did
     // not agree; raises Exception when no folder can be written.
     QString SaveReportAs(const lvr::ReportModel &model);
+    // The print action by name, so that the screen's checks run first, its
+    // pages sent to `destination` instead of the printer the print dialog
+    // asks for. Its exceptions (a failed check's silent abort among them)
+    // reach the caller.
+    void PrintTo(const lvr::ReportDestination &destination, QObject *Sender = nullptr);
 
     void Loaded() override;
 
@@ -98,7 +104,8 @@ public Q_SLOTS:
     void mniExportarPdfClick(QObject *Sender);
 
 private:
-    void exportPdf();
+    void printByName(QObject *Sender);
+    std::optional<lvr::ReportDestination> askExportFile();
     QString reportFolder(const QString &base) const;
 
     QList<TReportInfo> m_reports;
@@ -107,4 +114,5 @@ private:
     QStringList m_listProblems;      // the files the list left out, and why
     QStringList m_toldProblems;      // those the user was told of
     bool m_exporting = false; // the print action runs for an export
+    std::optional<lvr::ReportDestination> m_printDestination; // set by PrintTo while its print action runs
 };

@@ -1,0 +1,337 @@
+#include "TermsCommand.h"
+
+#include "BatchPresenter.h"
+#include "BatchProgress.h"
+#include "HostDatabase.h"
+#include "HostOptions.h"
+#include "MainWindow.h"
+#include "PdfBook.h"
+#include "PackageLoader.h"
+#include "StopSignals.h"
+#include "TermScreen.h"
+
+#include <lvr/core/Application.h>
+#include <lvr/data/DBGeral.h>
+#include <lvr/reports/ReportDestination.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <deque>
+#include <future>
+#include <memory>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+void PrintLine(std::FILE *out, const QString &line)
+{
+    std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), out);
+    std::fflush(out);
+}
+
+void Complain(const QString &text) { PrintLine(stderr, QStringLiteral("lvr: ") + text); }
+
+// Letters without accents, digits and single '_' between words.
+QString Slug(const QString &text, int longest)
+{
+    QString slug;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (c.isMark())
+            continue;
+        if (c.unicode() < 128 && c.isLetterOrNumber())
+            slug += c.toLower();
+        else if (!slug.isEmpty() && !slug.endsWith(QLatin1Char('_')))
+            slug += QLatin1Char('_');
+    }
+    slug.truncate(longest);
+    while (slug.endsWith(QLatin1Char('_')))
+        slug.chop(1);
+    return slug;
+}
+
+QString RowLabel(const TermRow &row)
+{
+    return row.line > 0 ? QStringLiteral("linha %1").arg(row.line) : QStringLiteral("termo");
+}
+
+QString SignalName(int signal) { return signal == SIGINT ? QStringLiteral("Ctrl+C") : QStringLiteral("SIGTERM"); }
+
+// Where the terms go, checked before the first row so a run never fails at its end.
+bool CheckOutput(const TermsOptions &options, QString &error)
+{
+    if (!options.outputDir.isEmpty()) {
+        if (!QDir().mkpath(options.outputDir)) {
+            error = QStringLiteral("não foi possível criar a pasta de saída %1").arg(QDir::toNativeSeparators(options.outputDir));
+            return false;
+        }
+        if (!QFileInfo(options.outputDir).isWritable()) {
+            error = QStringLiteral("não se pode gravar na pasta de saída %1").arg(QDir::toNativeSeparators(options.outputDir));
+            return false;
+        }
+    } else if (!options.outputPdf.isEmpty()) {
+        const QFileInfo file(options.outputPdf);
+        if (file.isDir()) {
+            error = QStringLiteral("%1 é uma pasta; para um PDF por termo use --output-dir").arg(QDir::toNativeSeparators(options.outputPdf));
+            return false;
+        }
+        const QFileInfo folder(file.absolutePath());
+        if (!folder.isDir() || !folder.isWritable()) {
+            error = QStringLiteral("não se pode gravar o PDF em %1").arg(QDir::toNativeSeparators(folder.filePath()));
+            return false;
+        }
+    } else if (!lvr::ReportDestination::printerExists(options.printer)) {
+        error = QStringLiteral("impressora desconhecida: \"%1\"").arg(options.printer);
+        return false;
+    }
+    return true;
+}
+
+bool ReadList(const TermsOptions &options, TermList &list, QString &error)
+{
+    if (options.list.isEmpty()) {
+        list = TermFromValues(options.values);
+    } else {
+        QFile file;
+        const bool standardInput = options.list == QLatin1String("-");
+        const bool opened = standardInput ? file.open(stdin, QIODevice::ReadOnly) : (file.setFileName(options.list), file.open(QIODevice::ReadOnly));
+        if (!opened) {
+            error = QStringLiteral("não foi possível ler a lista %1: %2").arg(options.list, file.errorString());
+            return false;
+        }
+        list = ReadTermList(file.readAll(), options.values);
+    }
+    if (!list.error.isEmpty()) {
+        error = options.list.isEmpty() ? list.error : QStringLiteral("%1: %2").arg(options.list, list.error);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+QString TermFileStem(const TermIdentity &term)
+{
+    QStringList parts{Slug(term.company, 16), Slug(term.companyName, 30), Slug(term.taxName.isEmpty() ? term.tax : term.taxName, 16)};
+    if (!term.stateRegistration.isEmpty())
+        parts.append(QStringLiteral("ie_") + Slug(term.stateRegistration, 20));
+    if (!term.municipalRegistration.isEmpty())
+        parts.append(QStringLiteral("im_") + Slug(term.municipalRegistration, 20));
+    if (!term.order.isEmpty())
+        parts.append(QStringLiteral("livro_") + Slug(term.order, 8));
+    parts.append(Slug(term.report, 60));
+    parts.removeAll(QString());
+    parts.removeAll(QStringLiteral("ie_"));
+    parts.removeAll(QStringLiteral("im_"));
+    parts.removeAll(QStringLiteral("livro_"));
+    const QString stem = parts.join(QLatin1Char('_'));
+    return stem.isEmpty() ? QStringLiteral("termo") : stem;
+}
+
+int RunTerms(const HostOptions &options)
+{
+    const TermsOptions &terms = options.termsOptions;
+    StopSignals stop; // from the start: an early Ctrl+C must not end the process mid-file either
+
+    TermList list;
+    QString error;
+    if (!ReadList(terms, list, error) || !CheckOutput(terms, error)) {
+        Complain(error);
+        return 2;
+    }
+    for (const QString &warning : std::as_const(list.warnings))
+        Complain(QStringLiteral("aviso: %1: %2").arg(terms.list, warning));
+
+    TApplication app;
+    app.SetTitle(QStringLiteral("Livros Fiscais"));
+    app.SetReportDir(options.reportDir);
+    app.SetHelpDir(options.helpDir);
+    auto owned = std::make_unique<BatchPresenter>();
+    BatchPresenter &presenter = *owned;
+    app.SetPresenter(std::move(owned));
+    TdtmDBGeral dataModule;
+    if (!ConnectDataModule(dataModule, options.database, error)) {
+        Complain(error);
+        return 1;
+    }
+    PackageLoader loader(options.packageDir);
+    MainWindow window(loader);
+    app.SetMainWindow(&window, window.MdiArea());
+    window.show();
+    TermScreen screen(loader, window, presenter);
+    try {
+        if (screen.ReportTitles().isEmpty()) {
+            Complain(QStringLiteral("não há termos em %1").arg(QDir::toNativeSeparators(options.reportDir)));
+            return 1;
+        }
+    } catch (const std::exception &e) {
+        app.ShowException(e);
+        for (const auto &m : presenter.Take())
+            Complain(m.text);
+        return 1;
+    }
+
+    const int total = int(list.rows.size());
+    const bool terminal = ::isatty(fileno(stderr)) == 1;
+    BatchProgress progress(stderr, terminal, total);
+    QObject::connect(&stop, &StopSignals::Received, &stop, [&](int signal) {
+        progress.Note(QStringLiteral("lvr: %1: parando depois do termo em curso...").arg(SignalName(signal)));
+    });
+
+    // Each term's PDF is painted and written on a worker thread while the
+    // screen, on its own thread, goes on with the next row; the rows are told
+    // in their order, each once its file is complete.
+    QThreadPool writers;
+    // a few writers keep up with the screen; each more holds its own fonts and heap
+    writers.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 6));
+    const size_t inFlight = size_t(2 * writers.maxThreadCount());
+    struct Told
+    {
+        const TermRow *row;
+        QStringList messages;         // why it was not made
+        QString made;                 // where it went
+        std::shared_future<QString> write; // the file's writing: its error, or empty
+    };
+    std::deque<Told> waiting;
+    int made = 0, done = 0;
+    QList<int> failedLines;
+    auto tell = [&](bool wait) {
+        while (!waiting.empty()) {
+            Told &t = waiting.front();
+            if (t.write.valid()) {
+                if (!wait && t.write.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                    return;
+                if (const QString error = t.write.get(); !error.isEmpty())
+                    t.messages.append(error);
+            }
+            ++done;
+            const QString counter = QStringLiteral("[%1/%2]").arg(done).arg(total);
+            if (t.messages.isEmpty()) {
+                ++made;
+                progress.Row(QStringLiteral("lvr: %1 %2: feito: %3").arg(counter, RowLabel(*t.row), t.made), false);
+            } else {
+                failedLines.append(t.row->line);
+                progress.Row(QStringLiteral("lvr: %1 %2: %3").arg(counter, RowLabel(*t.row), t.messages.join(QStringLiteral(" | "))),
+                             true);
+            }
+            waiting.pop_front();
+        }
+    };
+
+    QSet<QString> usedNames;
+    std::unique_ptr<PdfBook> book; // one PDF of all
+    if (!terms.outputPdf.isEmpty()) {
+        lvr::ReportPdfOptions pdf = lvr::ReportDestination::archived();
+        pdf.title = QStringLiteral("Termos de abertura e encerramento");
+        book = std::make_unique<PdfBook>(terms.outputPdf, pdf);
+    }
+    QString madeFile;
+    std::shared_future<QString> writing;
+    auto deliver = [&](const lvr::ReportLayout &layout) {
+        if (!terms.outputDir.isEmpty()) {
+            const QString stem = TermFileStem(screen.Identity());
+            QString name = stem + QStringLiteral(".pdf");
+            for (int n = 2; usedNames.contains(name); ++n)
+                name = QStringLiteral("%1_%2.pdf").arg(stem).arg(n);
+            usedNames.insert(name);
+            const QString file = QDir(terms.outputDir).filePath(name);
+            auto promise = std::make_shared<std::promise<QString>>();
+            writing = promise->get_future().share();
+            writers.start([layout, file, promise] {
+                try {
+                    lvr::ReportDestination::pdfFile(file).print(layout);
+                    promise->set_value(QString());
+                } catch (const Exception &e) {
+                    promise->set_value(e.Message());
+                } catch (const std::exception &e) {
+                    promise->set_value(QString::fromLocal8Bit(e.what()));
+                }
+            });
+            madeFile = file;
+        } else if (book) {
+            const int before = book->Pages();
+            book->Add(layout);
+            madeFile = QStringLiteral("página(s) %1 a %2 de %3").arg(before + 1).arg(book->Pages()).arg(terms.outputPdf);
+        } else {
+            lvr::ReportDestination::printer(terms.printer).print(layout);
+            madeFile = QStringLiteral("impressora %1").arg(terms.printer);
+        }
+    };
+
+    progress.Start();
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    for (const TermRow &row : std::as_const(list.rows)) {
+        // Now and then the event loop hears the stop request and paints the
+        // unseen window; every row would cost a paint of it.
+        if (sinceEvents.elapsed() >= 100) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+        if (StopSignals::Requested())
+            break;
+        Told told{&row, {}, {}, {}};
+        if (!row.error.isEmpty()) {
+            told.messages.append(row.error);
+        } else {
+            madeFile.clear();
+            writing = {};
+            const TermScreen::Outcome outcome = screen.Print(row, deliver);
+            if (outcome.made) {
+                told.made = madeFile;
+                told.write = writing;
+            } else {
+                told.messages = outcome.messages;
+            }
+        }
+        waiting.push_back(std::move(told));
+        tell(waiting.size() >= inFlight);
+    }
+    // an interrupted run, too, ends with every file it began complete
+    tell(true);
+    writers.waitForDone();
+    QCoreApplication::processEvents();
+    progress.Finish();
+
+    bool written = true;
+    if (book) {
+        try {
+            book->Close();
+        } catch (const Exception &e) {
+            Complain(e.Message());
+            written = false;
+            made = 0;
+        }
+    }
+
+    // The summary: what was made, what was not, and where it went.
+    const int failed = int(failedLines.size());
+    QString where;
+    if (!terms.outputDir.isEmpty())
+        where = QStringLiteral("PDFs em %1").arg(QDir::toNativeSeparators(QFileInfo(terms.outputDir).absoluteFilePath()));
+    else if (!terms.outputPdf.isEmpty())
+        where = made > 0 ? QStringLiteral("num só PDF: %1").arg(QDir::toNativeSeparators(QFileInfo(terms.outputPdf).absoluteFilePath()))
+                         : QStringLiteral("nenhum PDF gravado");
+    else
+        where = QStringLiteral("na impressora %1").arg(terms.printer);
+    QString summary = QStringLiteral("Termos: %1 feito(s), %2 com erro, de %3; %4.").arg(made).arg(failed).arg(total).arg(where);
+    if (failed > 0) {
+        QStringList lines;
+        for (int line : std::as_const(failedLines))
+            lines.append(line > 0 ? QString::number(line) : QStringLiteral("do comando"));
+        summary += QStringLiteral("\nCom erro: linha(s) %1.").arg(lines.join(QStringLiteral(", ")));
+    }
+    const bool interrupted = done < total;
+    if (interrupted)
+        summary += QStringLiteral("\nInterrompido (%1): %2 termo(s) não processado(s).").arg(SignalName(StopSignals::Requested())).arg(total - done);
+    PrintLine(stdout, summary);
+    return failed == 0 && !interrupted && written ? 0 : 1;
+}

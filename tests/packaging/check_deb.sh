@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Builds the Debian packages of a build tree with cpack and checks what they
+# hold, what they depend on, and that the program they install runs.
+#   check_deb.sh BUILD_DIR WORK_DIR
+set -euo pipefail
+build="$1"
+work="$2"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+rm -rf "$work"
+mkdir -p "$work"
+cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; exit 1; }
+shopt -s nullglob
+debs=("$work"/lvr_*.deb)
+devs=("$work"/lvr-dev_*.deb)
+[ ${#debs[@]} -eq 1 ] || { echo "no lvr package in $work"; ls "$work"; exit 1; }
+[ ${#devs[@]} -eq 1 ] || { echo "no lvr-dev package in $work"; ls "$work"; exit 1; }
+deb="${debs[0]}"
+dev="${devs[0]}"
+fail=0
+faults() { echo "FAIL: $*"; fail=1; }
+
+echo "== $(basename "$deb")"
+dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | tee "$work/files.txt"
+for wanted in \
+  /usr/bin/lvr \
+  /usr/lib/liblvrframework.so.0 \
+  /usr/lib/lvr/packages/Pkg_Lvr00400.so \
+  /usr/share/lvr/reports/LVR004/ \
+  /usr/share/lvr/help/LvrHelp/11500400.html \
+  /usr/share/lvr/db/schema/sqlite.sql \
+  /usr/share/applications/lvr.desktop \
+  /usr/share/icons/hicolor/scalable/apps/lvr.svg \
+  /usr/share/man/man1/lvr.1.gz; do
+  grep -q "^$wanted" "$work/files.txt" || faults "the package lacks $wanted"
+done
+grep -q "^/usr/share/lvr/reports/LVR004/.*\.xml$" "$work/files.txt" || faults "no term definitions in the package"
+for unwanted in /usr/include/ /usr/lib/cmake/ '/usr/lib/liblvrframework.so$' /usr/bin/tst_ /usr/bin/bench_; do
+  ! grep -q "^$unwanted" "$work/files.txt" || faults "the program's package holds $unwanted"
+done
+
+depends="$(dpkg-deb -f "$deb" Depends)"
+echo "Depends: $depends"
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6printsupport6 libqt6sql6-sqlite qt6-qpa-plugins libc6 libstdc++6; do
+  tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -Fqx "$lib" || faults "Depends lacks $lib"
+done
+[ "$(dpkg-deb -f "$deb" Package)" = lvr ] || faults "the package is not named lvr"
+
+echo "== $(basename "$dev")"
+dpkg-deb -c "$dev" | awk '{print $6}' | sed 's|^\./|/|' >"$work/dev-files.txt"
+for wanted in /usr/include/lvr/reports/DadosGerRel.h /usr/lib/cmake/LvrFramework/LvrFrameworkConfig.cmake /usr/lib/liblvrframework.so; do
+  grep -q "^$wanted" "$work/dev-files.txt" || faults "lvr-dev lacks $wanted"
+done
+dpkg-deb -f "$dev" Depends | grep -q "lvr (= " || faults "lvr-dev does not depend on its lvr"
+
+# Its dependencies are Debian's own: apt could install it here.
+if [ "$(id -u)" -eq 0 ]; then
+  apt-get -s -q --no-install-recommends install "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; faults "apt-get cannot install it"; }
+fi
+
+# Unpacked where it likes: no empty search path entry, and it runs with no display.
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+python3 "$here/check_runpath.py" "$root" || fail=1
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/lvr" --version | grep -q '^lvr ' || faults "the installed lvr --version"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/lvr" --help | grep -q -- '--terms' || faults "the installed lvr --help"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$root/usr/share/applications/lvr.desktop" || faults "the desktop entry"
+fi
+if command -v groff >/dev/null; then
+  warnings="$(zcat "$root/usr/share/man/man1/lvr.1.gz" | groff -k -man -Tutf8 -ww -z 2>&1 || true)"
+  [ -z "$warnings" ] || faults "the manual page: $warnings"
+fi
+exit $fail
