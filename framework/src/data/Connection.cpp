@@ -20,7 +20,7 @@ EDatabaseError TSqlConnection::Error(const QString &where, const QSqlError &erro
 {
     const QString text = lvr::SqlErrorText(error);
     EDatabaseError e(QStringLiteral("Erro do banco de dados %1 (%2) em %3:\n%4")
-                         .arg(m_target.EngineName(), m_target.ToString(), where,
+                         .arg(m_target.EngineName(), lvr::WithoutSecrets(m_target.ToString()), where,
                               text.isEmpty() ? QStringLiteral("o banco de dados não respondeu.") : text),
                      text, error.nativeErrorCode());
     e.SetStatement(statement);

@@ -9,7 +9,14 @@ QString SqlErrorText(const QSqlError &error)
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.driverText().trimmed();
-    return text;
+    // Drivers are not known to repeat a password, but their texts reach the
+    // user: the passwords the engines read from the environment never do.
+    for (const char *variable : {"PGPASSWORD", "ISC_PASSWORD"}) {
+        const QString secret = qEnvironmentVariable(variable);
+        if (secret.size() >= 4)
+            text.replace(secret, QStringLiteral("***"));
+    }
+    return WithoutSecrets(text);
 }
 
 // --- dialects ----------------------------------------------------------------
