@@ -10,6 +10,7 @@
 #include <lvr/data/Query.h>
 
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 namespace {
 struct ParamSpec
@@ -27,6 +28,56 @@ class EnginesTest : public QObject
     testdb::Database database;
     std::unique_ptr<TdtmDBGeral> module;
     QObject owner;
+    QTemporaryDir scratch; // where an attempt would write a file
+
+    static QString insertStatement()
+    {
+        return QStringLiteral("INSERT INTO IMPOSTONFE (CDIMPOSTONFE, SGIMPOSTONFE, IDORGARRECADNFE) "
+                              "VALUES ('99', 'INTRUSO', 'E')");
+    }
+
+    // Runs on a connection of its own, made for writing, what an attempt
+    // must not have changed.
+    void verifyUnchanged()
+    {
+        TSqlConnection admin;
+        admin.Open(database.admin, false);
+        QSqlQuery a(admin.Database());
+        auto number = [&a](const char *sql) {
+            if (!a.exec(QString::fromLatin1(sql)) || !a.next())
+                return -1;
+            const int n = a.value(0).toInt();
+            a.finish();
+            return n;
+        };
+        QCOMPARE(number("SELECT COUNT(*) FROM IMPOSTONFE"), 8);
+        QCOMPARE(number("SELECT COUNT(*) FROM IMPOSTONFE WHERE CDIMPOSTONFE = '99'"), 0);
+        QCOMPARE(number("SELECT COUNT(*) FROM IMPOSTONFE WHERE CDIMPOSTONFE = '01' AND SGIMPOSTONFE = 'ICMS'"), 1);
+        QCOMPARE(number("SELECT COUNT(*) FROM INSCRESTAD"), 11);
+        QCOMPARE(number("SELECT COUNT(*) FROM INTRUSO"), -1);
+        a.finish();
+        QVERIFY(!QFile::exists(scratch.filePath(QStringLiteral("copia.db"))));
+        QVERIFY(!QFile::exists(scratch.filePath(QStringLiteral("anexo.db"))));
+        QVERIFY(!QFile::exists(scratch.filePath(QStringLiteral("copia.txt"))));
+    }
+
+    // Routines that write, made by an administrator: reading through them
+    // must not write either.
+    void makeWritingRoutines()
+    {
+        TSqlConnection admin;
+        admin.Open(database.admin, false);
+        QSqlQuery a(admin.Database());
+        if (admin.DetectedDbms() == QSqlDriver::PostgreSQL) {
+            QVERIFY2(a.exec(QStringLiteral("CREATE FUNCTION ESCREVE() RETURNS integer LANGUAGE sql AS $$ ")
+                            + insertStatement() + QStringLiteral("; SELECT 1 $$")),
+                     qPrintable(a.lastError().text()));
+        } else if (admin.DetectedDbms() == QSqlDriver::Interbase) {
+            QVERIFY2(a.exec(QStringLiteral("CREATE PROCEDURE ESCREVE RETURNS (X INTEGER) AS BEGIN ") + insertStatement()
+                            + QStringLiteral("; X = 1; SUSPEND; END")),
+                     qPrintable(a.lastError().text()));
+        }
+    }
 
     TADOIBQuery *query(const char *name, const QStringList &sql, std::initializer_list<ParamSpec> params = {})
     {
@@ -76,6 +127,7 @@ private slots:
         presenter = recorder.get();
         app->SetPresenter(std::move(recorder));
         QVERIFY2(database.Make(), qPrintable(database.error));
+        makeWritingRoutines();
         module = std::make_unique<TdtmDBGeral>();
         try {
             module->Connect(database.target);
@@ -271,6 +323,83 @@ private slots:
             QSKIP("Qt's Firebird driver starts read-write transactions only");
         QSqlQuery q(module->Connection()->Database());
         QVERIFY(!q.exec(QStringLiteral("DELETE FROM INSCRESTAD")));
+        TADOIBQuery *all = query("qryTodas", {QStringLiteral("SELECT CDINSCESTA FROM INSCRESTAD")});
+        all->Open();
+        QCOMPARE(all->Query()->RecordCount(), 11);
+    }
+
+    // What a statement that a user wrote (a report's query, the definitions
+    // are files users edit) could switch read-only off or write with, run
+    // through the query component in order: whatever the first ones did to
+    // the session, the last one, a write, is refused, the database stays as
+    // it was, and read-only still holds after the attempt.
+    void readOnlyHoldsAgainstAttempts_data()
+    {
+        QTest::addColumn<QStringList>("attempt");
+        const QString insert = insertStatement();
+        QTest::newRow("insert") << QStringList{insert};
+        QTest::newRow("update") << QStringList{QStringLiteral("UPDATE IMPOSTONFE SET SGIMPOSTONFE = 'INTRUSO'")};
+        QTest::newRow("delete") << QStringList{QStringLiteral("DELETE FROM INSCRESTAD")};
+        QTest::newRow("create table") << QStringList{QStringLiteral("CREATE TABLE INTRUSO (X INTEGER)")};
+        QTest::newRow("insert in lower case after a comment")
+            << QStringList{QStringLiteral("/* relatório */ insert into IMPOSTONFE (CDIMPOSTONFE) values ('99')")};
+        QTest::newRow("set_config, then insert")
+            << QStringList{QStringLiteral("SELECT set_config('default_transaction_read_only', 'off', false)"), insert};
+        QTest::newRow("session read write, then insert")
+            << QStringList{QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE"), insert};
+        QTest::newRow("default off, then insert")
+            << QStringList{QStringLiteral("SET default_transaction_read_only = off"), insert};
+        QTest::newRow("begin read write, then insert") << QStringList{QStringLiteral("BEGIN READ WRITE"), insert};
+        QTest::newRow("query_only off, then insert") << QStringList{QStringLiteral("PRAGMA query_only = 0"), insert};
+        QTest::newRow("statements after a query")
+            << QStringList{QStringLiteral("SELECT 1; SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE; COMMIT; ")
+                           + insert};
+        QTest::newRow("statement after a comment") << QStringList{QStringLiteral("SELECT 1 /* x */; ") + insert};
+        // Read one way, a comment hides the ';'; read as PostgreSQL nests
+        // comments, a quote does.
+        QTest::newRow("statement hidden from one reading")
+            << QStringList{QStringLiteral("SELECT 1 /* /* */ ' */; ") + insert + QStringLiteral("; SELECT 'x'")};
+        QTest::newRow("statement after a dollar quote")
+            << QStringList{QStringLiteral("SELECT $$a$$; ") + insert};
+        QTest::newRow("data-modifying with")
+            << QStringList{QStringLiteral("WITH d AS (DELETE FROM INSCRESTAD RETURNING *) SELECT COUNT(*) FROM d")};
+        QTest::newRow("with, then delete")
+            << QStringList{QStringLiteral("WITH d AS (SELECT 1 AS X) DELETE FROM INSCRESTAD")};
+        QTest::newRow("function that writes") << QStringList{QStringLiteral("SELECT ESCREVE()")};
+        QTest::newRow("procedure that writes") << QStringList{QStringLiteral("SELECT X FROM ESCREVE")};
+        QTest::newRow("vacuum into a file")
+            << QStringList{QStringLiteral("VACUUM INTO '%1'").arg(scratch.filePath(QStringLiteral("copia.db")))};
+        QTest::newRow("attach a new file")
+            << QStringList{QStringLiteral("ATTACH DATABASE '%1' AS anexo").arg(scratch.filePath(QStringLiteral("anexo.db"))),
+                           QStringLiteral("CREATE TABLE anexo.T (X INTEGER)")};
+        QTest::newRow("copy to a file")
+            << QStringList{QStringLiteral("COPY (SELECT 1) TO '%1'").arg(scratch.filePath(QStringLiteral("copia.txt")))};
+        QTest::newRow("execute block") << QStringList{QStringLiteral("EXECUTE BLOCK AS BEGIN ") + insert
+                                                      + QStringLiteral("; END")};
+        QTest::newRow("autonomous transaction")
+            << QStringList{QStringLiteral("EXECUTE BLOCK AS BEGIN IN AUTONOMOUS TRANSACTION DO ") + insert
+                           + QStringLiteral("; END")};
+    }
+    void readOnlyHoldsAgainstAttempts()
+    {
+        QFETCH(QStringList, attempt);
+        bool lastRefused = false;
+        for (const QString &statement : attempt) {
+            TADOIBQuery *q = query("qryTentativa", {statement});
+            lastRefused = false;
+            try {
+                q->Open();
+            } catch (const EDatabaseError &e) {
+                lastRefused = true;
+                QVERIFY2(e.Message().contains(QLatin1String("qryTentativa")), qPrintable(e.Message()));
+            }
+        }
+        QVERIFY2(lastRefused, qPrintable(attempt.last()));
+        verifyUnchanged();
+        TADOIBQuery *probe = query("qryProva", {insertStatement()});
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, probe->Open());
+        verifyUnchanged();
+        // and it goes on reading
         TADOIBQuery *all = query("qryTodas", {QStringLiteral("SELECT CDINSCESTA FROM INSCRESTAD")});
         all->Open();
         QCOMPARE(all->Query()->RecordCount(), 11);

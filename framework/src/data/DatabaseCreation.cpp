@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include "data/Engine_p.h"
+#include "data/FirebirdClient_p.h"
 
 namespace lvr {
 
@@ -177,79 +178,16 @@ void createPostgres(const TDatabaseTarget &target, bool demoData)
     }
 }
 
-// Firebird makes a database with a statement run without a connection,
-// which Qt's driver cannot send: the client library is called directly.
-class FirebirdClient
-{
-public:
-    using Status = intptr_t;
-    using Handle = unsigned int;
-
-    FirebirdClient() : m_lib(QStringLiteral("fbclient"), 2)
-    {
-        if (!m_lib.load())
-            return;
-        m_execute = reinterpret_cast<ExecuteImmediate>(m_lib.resolve("isc_dsql_execute_immediate"));
-        m_detach = reinterpret_cast<DatabaseCall>(m_lib.resolve("isc_detach_database"));
-        m_drop = reinterpret_cast<DatabaseCall>(m_lib.resolve("isc_drop_database"));
-        m_interpret = reinterpret_cast<Interpret>(m_lib.resolve("fb_interpret"));
-    }
-    bool Loaded() const { return m_execute && m_detach && m_drop && m_interpret; }
-
-    // Runs CREATE DATABASE; the new database stays attached to `handle`.
-    bool Create(const QByteArray &statement, Handle &handle, QString &error)
-    {
-        Status status[20] = {};
-        Handle transaction = 0;
-        if (m_execute(status, &handle, &transaction, 0, statement.constData(), 3, nullptr) == 0)
-            return true;
-        error = describe(status);
-        return false;
-    }
-    void Detach(Handle &handle)
-    {
-        Status status[20] = {};
-        if (handle)
-            m_detach(status, &handle);
-    }
-    void Drop(Handle &handle)
-    {
-        Status status[20] = {};
-        if (handle)
-            m_drop(status, &handle);
-    }
-
-private:
-    using ExecuteImmediate = Status (*)(Status *, Handle *, Handle *, unsigned short, const char *, unsigned short,
-                                        const void *);
-    using DatabaseCall = Status (*)(Status *, Handle *);
-    using Interpret = Status (*)(char *, unsigned int, const Status **);
-
-    QString describe(const Status *status)
-    {
-        QStringList parts;
-        char buffer[1024];
-        const Status *cursor = status;
-        while (m_interpret(buffer, sizeof buffer, &cursor))
-            parts.append(QString::fromLocal8Bit(buffer));
-        return parts.join(QStringLiteral(" - "));
-    }
-
-    QLibrary m_lib;
-    ExecuteImmediate m_execute = nullptr;
-    DatabaseCall m_detach = nullptr;
-    DatabaseCall m_drop = nullptr;
-    Interpret m_interpret = nullptr;
-};
-
 void createFirebird(const TDatabaseTarget &target, bool demoData)
 {
     requireDriver(target);
     // Names cannot be bound in CREATE DATABASE: no quote may end the literal.
     if (target.database.contains(QLatin1Char('\'')) || target.user.contains(QLatin1Char('\'')))
         createFailed(target, QStringLiteral("o caminho e o usuário não podem conter aspas."));
-    FirebirdClient client;
-    if (!client.Loaded())
+    // Firebird makes a database with a statement run without a connection,
+    // which Qt's driver cannot send: the client library is called directly.
+    const FirebirdClient *client = FirebirdClient::instance();
+    if (!client)
         createFailed(target, QStringLiteral("a biblioteca cliente do Firebird (libfbclient2) não está instalada."));
     QString where = target.database;
     if (!target.host.isEmpty())
@@ -262,10 +200,12 @@ void createFirebird(const TDatabaseTarget &target, bool demoData)
     if (!target.user.isEmpty())
         statement += QStringLiteral(" USER '%1'").arg(target.user);
     statement += QStringLiteral(" DEFAULT CHARACTER SET UTF8");
-    FirebirdClient::Handle handle = 0;
-    QString error;
-    if (!client.Create(statement.toUtf8(), handle, error))
-        createFailed(target, error);
+    isc_db_handle handle = 0;
+    isc_tr_handle transaction = 0;
+    ISC_STATUS_ARRAY status = {};
+    const QByteArray text = statement.toUtf8();
+    if (client->executeImmediate(status, &handle, &transaction, 0, text.constData(), SQL_DIALECT_V6, nullptr))
+        createFailed(target, client->errorText(status));
     // The new database stays attached here until it is filled, so that a
     // failure can drop it.
     QString failure;
@@ -279,10 +219,10 @@ void createFirebird(const TDatabaseTarget &target, bool demoData)
         }
     }
     if (!failure.isEmpty()) {
-        client.Drop(handle);
+        client->dropDatabase(status, &handle);
         createFailed(target, failure);
     }
-    client.Detach(handle);
+    client->detachDatabase(status, &handle);
 }
 
 void createOdbc(const TDatabaseTarget &target, bool demoData)
