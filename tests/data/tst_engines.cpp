@@ -4,11 +4,13 @@
 // that goes away and comes back.
 
 #include "EngineSupport.h"
+#include "FreezingProxy.h"
 #include "TestSupport.h"
 
 #include <lvr/data/DBGeral.h>
 #include <lvr/data/Query.h>
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -459,6 +461,58 @@ private slots:
         lvr::Dispatch([&] { q->Open(); });
         QCOMPARE(presenter->Texts(), QStringList{});
         QCOMPARE(column(q, "CDEMPRESA"), QStringList{"01"});
+    }
+
+    // The server stops answering mid-session, as a frozen one does (the
+    // connection stays up, nothing comes back), and then while connecting:
+    // each wait ends after the limit with one message, and the first use
+    // after the server is back works.
+    void frozenServer()
+    {
+        if (!testdb::ServerEngine())
+            QSKIP("a server engine's concern");
+        FreezingProxy proxy(database.admin.host, database.admin.port);
+        TDatabaseTarget target = database.target;
+        if (target.engine == TEngine::ODBC) {
+            target.database.replace(QRegularExpression(QStringLiteral("SERVER=[^;]*")), QStringLiteral("SERVER=127.0.0.1"));
+            target.database.replace(QRegularExpression(QStringLiteral("PORT=[0-9]*")),
+                                    QStringLiteral("PORT=%1").arg(proxy.Port()));
+        } else {
+            target.host = QStringLiteral("127.0.0.1");
+            target.port = proxy.Port();
+        }
+        TdtmDBGeral frozen;
+        frozen.SetWaitLimit(2);
+        frozen.Connect(target);
+        TADOIBQuery q;
+        q.setObjectName(QStringLiteral("qryEmpresa"));
+        q.SetADOConnection(frozen.adcGeral);
+        q.SetDataBase(frozen.dtbGeral);
+        q.SetSQL(companyStatement());
+        q.ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(QStringLiteral("01"));
+        q.ParamByName(QStringLiteral("P_TEMPRESA"))->Clear();
+        q.Loaded();
+        q.Open();
+        QCOMPARE(column(&q, "CDEMPRESA"), QStringList{"01"});
+
+        proxy.Freeze();
+        for (const char *when : {"mid-session", "connecting again"}) {
+            presenter->messages.clear();
+            q.Close();
+            lvr::Dispatch([&] { q.Open(); });
+            QVERIFY2(presenter->messages.size() == 1, when);
+            const QString shown = presenter->messages.first().text;
+            QVERIFY2(shown.contains(QStringLiteral("não respondeu em 2 segundos")), qPrintable(shown));
+            QVERIFY(!q.Active());
+        }
+
+        proxy.Thaw();
+        presenter->messages.clear();
+        q.Close();
+        q.ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(QStringLiteral("02"));
+        lvr::Dispatch([&] { q.Open(); });
+        QCOMPARE(presenter->Texts(), QStringList{});
+        QCOMPARE(column(&q, "CDEMPRESA"), QStringList{"02"});
     }
 
     // The database refuses connections and drops ours; the query's Open

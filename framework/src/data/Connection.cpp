@@ -2,6 +2,7 @@
 
 #include "data/Engine_p.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 
 // --- TSqlConnection --------------------------------------------------------
@@ -96,6 +97,8 @@ void TSqlConnection::connectDatabase()
     bool expired = false;
     QString refused;
     m_dbms = QSqlDriver::UnknownDbms;
+    QElapsedTimer waited;
+    waited.start();
     {
         lvr::WaitLimit limit(bound.watchdogTime(),
                              [before] { lvr::ClientSockets::ofProcess().newSince(before).shutDown(); });
@@ -104,7 +107,8 @@ void TSqlConnection::connectDatabase()
             m_dbms = db.driver()->dbmsType();
             refused = engine.afterOpen(db, m_readOnly, m_dbms, m_readOnlyNote);
         }
-        expired = limit.expired();
+        // libpq gives up by itself at the limit, with a text of its own.
+        expired = limit.expired() || (!opened && waited.elapsed() >= bound.seconds * 1000);
     }
     *m_sockets = lvr::ClientSockets::ofProcess().newSince(before);
     // The password is needed only to connect; it does not stay in the object.

@@ -114,6 +114,21 @@ bool PostgresReader::doPrepare(const QString &text)
     return ok;
 }
 
+bool PostgresReader::doRun(const QList<QVariant> &values, int maxRows, QStringList &columns, QList<QVariant> &cells)
+{
+    const bool ok = QtReader::doRun(values, maxRows, columns, cells);
+    if (!ok)
+        sayWhenCancelled();
+    return ok;
+}
+
+void PostgresReader::sayWhenCancelled()
+{
+    // 57014: query_canceled, here by the statement_timeout of the connection.
+    if (m_error.nativeErrorCode() == QLatin1String("57014"))
+        m_error = QSqlError(m_bound.message(), m_bound.message(), QSqlError::StatementError);
+}
+
 bool PostgresReader::begin() { return control(QStringLiteral("BEGIN READ ONLY")); }
 void PostgresReader::end() { control(QStringLiteral("ROLLBACK")); }
 

@@ -41,12 +41,12 @@ protected:
     virtual bool doRun(const QList<QVariant> &values, int maxRows, QStringList &columns, QList<QVariant> &cells) = 0;
 
     QSqlError m_error;
+    const WaitBound m_bound;
 
 private:
     template<class Call>
     bool bounded(Call call);
 
-    WaitBound m_bound;
     QString m_text;
     bool m_timedOut = false;
 };
@@ -83,8 +83,13 @@ public:
 
 protected:
     bool doPrepare(const QString &text) override;
+    bool doRun(const QList<QVariant> &values, int maxRows, QStringList &columns, QList<QVariant> &cells) override;
     bool begin() override;
     void end() override;
+
+private:
+    // The server cancelled a statement that ran past its statement_timeout.
+    void sayWhenCancelled();
 };
 
 // An ODBC source of another kind (SQLite's driver): no read-only mode a
