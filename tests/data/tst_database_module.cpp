@@ -166,6 +166,107 @@ private slots:
         QCOMPARE(QFileInfo(path).lastModified(), made);
     }
 
+    // Several instances started at once on a machine without the demo
+    // database: each makes it or opens the one another made first.
+    void firstStartOfSeveralAtOnce()
+    {
+        for (int round = 0; round < 3; ++round) {
+            QTemporaryDir user;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_DATA_HOME"), user.filePath(QStringLiteral("data")));
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), user.filePath(QStringLiteral("config")));
+            const QString signal = user.filePath(QStringLiteral("agora"));
+            env.insert(QStringLiteral("LVR_START_SIGNAL"), signal);
+            std::vector<std::unique_ptr<QProcess>> starts;
+            for (int i = 0; i < 4; ++i) {
+                starts.push_back(std::make_unique<QProcess>());
+                starts.back()->setProcessEnvironment(env);
+                starts.back()->start(qEnvironmentVariable("LVR_FIRST_START_BINARY"), QStringList{});
+                QVERIFY(starts.back()->waitForStarted());
+            }
+            QFile(signal).open(QIODevice::WriteOnly);
+            for (auto &p : starts) {
+                QVERIFY(p->waitForFinished(60000));
+                const QString err = QString::fromUtf8(p->readAllStandardError());
+                QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, qPrintable(err));
+                QCOMPARE(QString::fromUtf8(p->readAllStandardOutput()).trimmed(), QStringLiteral("9"));
+            }
+            // one database, and nothing half-made left beside it
+            const QDir folder(user.filePath(QStringLiteral("data/lvr")));
+            QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("lvr.db")});
+        }
+    }
+
+    // A symbolic link that points nowhere, where a database is looked for or
+    // made: refused with a message that says so, and nothing written where
+    // it points.
+    void danglingLinkRefused_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::newRow("the demo database on a first start") << "default";
+        QTest::newRow("making a database") << "create";
+        QTest::newRow("connecting to one") << "connect";
+    }
+    void danglingLinkRefused()
+    {
+        QFETCH(QString, use);
+        QTemporaryDir user;
+        qputenv("XDG_DATA_HOME", user.filePath(QStringLiteral("data")).toUtf8());
+        const QString nowhere = user.filePath(QStringLiteral("outro/lugar.db"));
+        QVERIFY(QDir().mkpath(user.filePath(QStringLiteral("outro"))));
+        const QString link = use == QLatin1String("default") ? lvr::DefaultDatabasePath()
+                                                             : user.filePath(QStringLiteral("link.db"));
+        QVERIFY(QDir().mkpath(QFileInfo(link).absolutePath()));
+        QVERIFY(QFile::link(nowhere, link));
+        try {
+            if (use == QLatin1String("default")) {
+                TdtmDBGeral module;
+                module.Connect(lvr::ChooseDatabase(QString()));
+            } else if (use == QLatin1String("create")) {
+                lvr::CreateDatabase(TDatabaseTarget::Parse(link), true);
+            } else {
+                TdtmDBGeral module;
+                module.Connect(TDatabaseTarget::Parse(link));
+            }
+            QFAIL("the link was used");
+        } catch (const Exception &e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("link simbólico")) && e.Message().contains(nowhere),
+                     qPrintable(e.Message()));
+        }
+        QVERIFY(!QFileInfo::exists(nowhere));
+        QVERIFY(QFileInfo(link).isSymLink());
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    }
+
+    // What is at the path, when it is no database, is said as it is.
+    void notADatabaseNamed_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("an empty file") << "empty" << "vazio";
+        QTest::newRow("a folder") << "folder" << "pasta";
+        QTest::newRow("nothing") << "nothing" << "não existe";
+    }
+    void notADatabaseNamed()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lvr.db"));
+        if (what == QLatin1String("empty"))
+            QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+        else if (what == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        TdtmDBGeral module;
+        try {
+            module.Connect(TDatabaseTarget::Parse(path));
+            QFAIL("connected");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().contains(message) && e.Message().contains(path), qPrintable(e.Message()));
+        }
+        QCOMPARE(module.Connection(), nullptr);
+    }
+
     void settingsAndCommandLine()
     {
         const QString configured = home.filePath(QStringLiteral("configurado.db"));

@@ -13,6 +13,13 @@
 #include "data/Engine_p.h"
 #include "data/FirebirdClient_p.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace lvr {
 
 QStringList SplitScript(const QString &script)
@@ -98,15 +105,44 @@ void fillDatabase(QSqlDatabase db, QSqlDriver::DbmsType dbms, bool demoData)
         RunScript(db, DemoDataScript(), QStringLiteral("dados de demonstração"));
 }
 
+// Puts the finished file at its name, only where no file is: never over
+// the file of a program that made it first, never through a symbolic link.
+bool publish(const QString &partial, const QString &final)
+{
+    const QByteArray from = QFile::encodeName(partial);
+    const QByteArray to = QFile::encodeName(final);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without renameat2's flags: a hard link fails as well
+    // where a name is taken.
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    ::unlink(from.constData());
+    return true;
+}
+
+QString takenPath(const QFileInfo &info)
+{
+    if (info.isSymLink())
+        return QStringLiteral("o caminho é um link simbólico para %1%2; o banco não é criado através de um link.")
+            .arg(info.symLinkTarget(), info.exists() ? QString() : QStringLiteral(", que não existe"));
+    if (info.isDir())
+        return QStringLiteral("o caminho é uma pasta.");
+    return QStringLiteral("o arquivo já existe.");
+}
+
 void createSqlite(const TDatabaseTarget &target, bool demoData)
 {
     requireDriver(target);
     const QFileInfo info(target.database);
-    if (info.exists())
-        createFailed(target, QStringLiteral("o arquivo já existe."));
+    // A symbolic link counts as taken, even one that points nowhere.
+    if (info.exists() || info.isSymLink())
+        createFailed(target, takenPath(info));
     if (!QDir().mkpath(info.absolutePath()))
         createFailed(target, QStringLiteral("não foi possível criar a pasta %1.").arg(info.absolutePath()));
-    // Made under a temporary name and renamed when complete, so that a
+    // Made under a temporary name and put in place when complete, so that a
     // failure or a second program never sees a half-filled database.
     const QString partial = info.absoluteFilePath() + QStringLiteral(".criando-")
                             + QUuid::createUuid().toString(QUuid::Id128).left(8);
@@ -124,8 +160,12 @@ void createSqlite(const TDatabaseTarget &target, bool demoData)
             }
         }
     }
-    if (failure.isEmpty() && !QFile::rename(partial, info.absoluteFilePath()))
-        failure = QStringLiteral("não foi possível gravar o arquivo.");
+    if (failure.isEmpty() && !publish(partial, info.absoluteFilePath())) {
+        const QFileInfo now(info.absoluteFilePath());
+        failure = now.exists() || now.isSymLink() ? takenPath(now)
+                                                  : QStringLiteral("não foi possível gravar o arquivo: %1.")
+                                                        .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
     if (!failure.isEmpty()) {
         QFile::remove(partial);
         createFailed(target, failure);
@@ -307,8 +347,19 @@ TDatabaseTarget ChooseDatabase(const QString &commandLine)
     TDatabaseTarget target;
     target.engine = TEngine::SQLite;
     target.database = DefaultDatabasePath();
-    if (!QFileInfo::exists(target.database))
-        CreateDatabase(target, true);
+    // A link there, even one to nothing, is left as it is: connecting says
+    // what it is.
+    const QFileInfo info(target.database);
+    if (!info.exists() && !info.isSymLink()) {
+        try {
+            CreateDatabase(target, true);
+        } catch (const EDatabaseError &) {
+            // Another instance, started at the same time, made it first.
+            const QFileInfo made(target.database);
+            if (!made.isFile() || made.isSymLink())
+                throw;
+        }
+    }
     return target;
 }
 
