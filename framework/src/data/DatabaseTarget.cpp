@@ -25,9 +25,15 @@ const QRegularExpression &secretKey()
 }
 } // namespace
 
+namespace {
+// Text as a regular expression can read it: a lone surrogate makes every
+// match fail, which would let a password through unseen.
+QString wellFormed(const QString &text) { return QString::fromUtf8(text.toUtf8()); }
+} // namespace
+
 QString WithoutSecrets(const QString &input)
 {
-    QString text = input;
+    QString text = wellFormed(input);
     text.replace(secretKey(), QStringLiteral("\\1***"));
     const qsizetype scheme = text.indexOf(QLatin1String("://"));
     if (scheme < 0)
@@ -177,11 +183,16 @@ QString localFile(const QString &path, TEngine engine, const QString &shown)
 
 TDatabaseTarget TDatabaseTarget::Parse(const QString &input)
 {
-    const QString text = input.trimmed();
+    const QString text = lvr::wellFormed(input).trimmed();
     const QString shown = WithoutSecrets(text);
     TDatabaseTarget t;
     if (text.isEmpty())
         badTarget(QStringLiteral("Nenhum banco de dados informado."));
+    // No name of a file, server or source holds one, and a file name with a
+    // NUL would name another file than the one described.
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            badTarget(QStringLiteral("O endereço do banco de dados contém caracteres de controle."));
     const bool pg = startsWithNoCase(text, QLatin1String("postgresql://"))
                     || startsWithNoCase(text, QLatin1String("postgres://"));
     const bool fbUrl = startsWithNoCase(text, QLatin1String("firebird://"));
@@ -190,8 +201,8 @@ TDatabaseTarget TDatabaseTarget::Parse(const QString &input)
                                   || startsWithNoCase(text, QLatin1String("firebird:")));
     const bool odbc = !local && (startsWithNoCase(text, QLatin1String("odbc:")) || LooksLikeOdbcString(text));
     const bool url = !local && text.contains(QLatin1String("://"));
-    if (pg || fbUrl || odbc || url)
-        refusePassword(text, pg ? TEngine::PostgreSQL : fbUrl ? TEngine::Firebird : odbc ? TEngine::ODBC : TEngine::SQLite);
+    // Whatever the form: "sqlite://user:password@host" and "lvr.db?password=" too.
+    refusePassword(text, pg ? TEngine::PostgreSQL : fbUrl ? TEngine::Firebird : odbc ? TEngine::ODBC : TEngine::SQLite);
     if (pg || fbUrl) {
         t.engine = pg ? TEngine::PostgreSQL : TEngine::Firebird;
         const QString rest = text.mid(text.indexOf(QLatin1String("://")) + 3);
@@ -289,7 +300,8 @@ QString TDatabaseTarget::ToString() const
         if (host.isEmpty())
             return QStringLiteral("firebird:") + database;
         // Parse puts back the '/' of a path of folders (firebird://host/srv/x.fdb).
-        if (database.startsWith(QLatin1Char('/')) && database.indexOf(QLatin1Char('/'), 1) > 0)
+        if (database.startsWith(QLatin1Char('/')) && !database.startsWith(QLatin1String("//"))
+            && database.indexOf(QLatin1Char('/'), 1) > 0)
             return QStringLiteral("firebird://") + authority() + database;
         return QStringLiteral("firebird://") + authority() + QLatin1Char('/') + database;
     case TEngine::ODBC: return QStringLiteral("odbc:") + database;
