@@ -107,10 +107,13 @@ QString passwordSource(TEngine engine)
 void refusePassword(const QString &text, TEngine engine)
 {
     bool held = text.contains(lvr::secretKey());
-    const qsizetype scheme = text.indexOf(QLatin1String("://"));
-    if (scheme >= 0) {
+    // A text that begins as a URL (any scheme, sqlite:// too) has its user
+    // part up to the last '@'.
+    static const QRegularExpression url(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    if (const QRegularExpressionMatch scheme = url.match(text); scheme.hasMatch()) {
+        const qsizetype start = scheme.capturedEnd();
         const qsizetype at = text.lastIndexOf(QLatin1Char('@'));
-        held = held || (at > scheme && text.mid(scheme + 3, at - scheme - 3).contains(QLatin1Char(':')));
+        held = held || (at >= start && text.mid(start, at - start).contains(QLatin1Char(':')));
     }
     if (held)
         badTarget(QStringLiteral("A senha não pode ser dada no endereço do banco de dados. Use %1.")
@@ -304,7 +307,11 @@ QString TDatabaseTarget::ToString() const
             && database.indexOf(QLatin1Char('/'), 1) > 0)
             return QStringLiteral("firebird://") + authority() + database;
         return QStringLiteral("firebird://") + authority() + QLatin1Char('/') + database;
-    case TEngine::ODBC: return QStringLiteral("odbc:") + database;
+    case TEngine::ODBC:
+        // "odbc:" before a string that begins with "//" would read as a URL.
+        if (database.startsWith(QLatin1String("//")) && readsBack(database))
+            return database;
+        return QStringLiteral("odbc:") + database;
     }
     return {};
 }
