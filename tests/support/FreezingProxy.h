@@ -115,11 +115,10 @@ private:
         while (!m_stop) {
             std::vector<pollfd> fds{{m_wake[0], POLLIN, 0}, {m_listener, POLLIN, 0}};
             const bool frozen = m_frozen;
-            if (!frozen) {
-                for (const Pair &p : m_pairs) {
-                    fds.push_back({p.client, POLLIN, 0});
-                    fds.push_back({p.server, POLLIN, 0});
-                }
+            const size_t polled = frozen ? 0 : m_pairs.size();
+            for (size_t i = 0; i < polled; ++i) {
+                fds.push_back({m_pairs[i].client, POLLIN, 0});
+                fds.push_back({m_pairs[i].server, POLLIN, 0});
             }
             if (::poll(fds.data(), nfds_t(fds.size()), -1) <= 0)
                 continue;
@@ -128,12 +127,10 @@ private:
                 if (::read(m_wake[0], drain, sizeof drain) < 0)
                     continue;
             }
-            if (fds[1].revents & POLLIN)
-                accept();
-            if (frozen)
-                continue;
             std::vector<Pair> kept;
-            for (size_t i = 0; i < m_pairs.size(); ++i) {
+            for (size_t i = polled; i < m_pairs.size(); ++i)
+                kept.push_back(m_pairs[i]);
+            for (size_t i = 0; i < polled; ++i) {
                 const Pair p = m_pairs[i];
                 const short fromClient = fds[2 + 2 * i].revents;
                 const short fromServer = fds[3 + 2 * i].revents;
@@ -150,6 +147,9 @@ private:
                 }
             }
             m_pairs = std::move(kept);
+            // a frozen server's machine still accepts connections
+            if (fds[1].revents & POLLIN)
+                accept();
         }
     }
 
