@@ -184,7 +184,9 @@ void createPostgres(const TDatabaseTarget &target, bool demoData)
         db.setPort(target.port);
         db.setUserName(target.user);
         db.setDatabaseName(database);
-        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        // libpq's bounds: connecting, and a network that goes away.
+        db.setConnectOptions(QStringLiteral("connect_timeout=20;keepalives=1;keepalives_idle=20;keepalives_interval=5;"
+                                            "keepalives_count=3;tcp_user_timeout=60000"));
     };
     const QString quoted = QLatin1Char('"') + target.database + QLatin1Char('"');
     {
