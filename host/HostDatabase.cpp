@@ -5,12 +5,17 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QSettings>
 
 #include <cstdio>
 #include <cstring>
 
 bool ConnectDataModule(TdtmDBGeral &module, const QString &database, QString &error)
 {
+    // An administrator may bound the waits on the server otherwise.
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("lvr"), QStringLiteral("lvr"));
+    if (const int seconds = settings.value(QStringLiteral("database/waitLimit")).toInt(); seconds > 0)
+        module.SetWaitLimit(seconds);
     try {
         module.Connect(lvr::ChooseDatabase(database));
         return true;

@@ -189,6 +189,22 @@ end)"));
                                               << QStringLiteral("não é a do formulário");
         QTest::newRow("inherited without base") << head + "  inherited l: TLabel\n  end\nend" << 2
                                                 << QStringLiteral("não existe na classe base");
+        // Far deeper than any form: the reader stops with a fault, not a stack overflow.
+        const int deep = 20000;
+        QString objects = head;
+        for (int i = 0; i < deep; ++i)
+            objects += QStringLiteral("object p%1: TPanel\n").arg(i);
+        for (int i = 0; i <= deep; ++i)
+            objects += QStringLiteral("end\n");
+        QTest::newRow("objects nested too deep") << objects << 201 << QStringLiteral("aninhamento profundo demais");
+        QTest::newRow("lists nested too deep")
+            << head + "  Tag = " + QString(deep, QLatin1Char('(')) + QString(deep, QLatin1Char(')')) + "\nend" << 2
+            << QStringLiteral("aninhamento profundo demais");
+        QString items = head + "  Items = ";
+        for (int i = 0; i < deep; ++i)
+            items += QStringLiteral("<item V = ");
+        QTest::newRow("collections nested too deep") << items + "1\nend" << 2
+                                                     << QStringLiteral("aninhamento profundo demais");
     }
     void faultsNameFileAndLine()
     {

@@ -102,6 +102,26 @@ private slots:
         QTest::newRow("odbc string") << "DRIVER={SQLite3};DATABASE=/a.db;" << odbc << "" << -1
                                      << "DRIVER={SQLite3};DATABASE=/a.db;" << ""
                                      << "ODBC odbc:DRIVER={SQLite3};DATABASE=/a.db;";
+        // Names that read as something else unless written back with care.
+        QTest::newRow("sqlite path that reads as odbc") << "sqlite:/tmp/x;DSN=a.db" << sqlite << "" << -1
+                                                        << "/tmp/x;DSN=a.db" << "" << "SQLite sqlite:/tmp/x;DSN=a.db";
+        QTest::newRow("user holding a slash") << "postgresql://a%2Fb@h/lvr" << pg << "h" << -1 << "lvr" << "a/b"
+                                              << "PostgreSQL postgresql://a%2Fb@h/lvr";
+        QTest::newRow("database holding a blank") << "postgresql://h/livros%20fiscais" << pg << "h" << -1
+                                                  << "livros fiscais" << ""
+                                                  << "PostgreSQL postgresql://h/livros%20fiscais";
+        QTest::newRow("firebird path of one name") << "firebird://h//lvr.fdb" << fb << "h" << -1 << "/lvr.fdb" << ""
+                                                   << "Firebird firebird://h//lvr.fdb";
+        QTest::newRow("firebird path of slashes") << "firebird://h////lvr.fdb" << fb << "h" << -1 << "///lvr.fdb" << ""
+                                                  << "Firebird firebird://h////lvr.fdb";
+        // The file described is the file opened: relative names are made absolute.
+        QTest::newRow("firebird relative file") << "firebird:livros.fdb" << fb << "" << -1
+                                                << QDir::current().absoluteFilePath(QStringLiteral("livros.fdb")) << ""
+                                                << "Firebird firebird:"
+                                                       + QDir::current().absoluteFilePath(QStringLiteral("livros.fdb"));
+        QTest::newRow("sqlite relative file") << "livros.db" << sqlite << "" << -1
+                                              << QDir::current().absoluteFilePath(QStringLiteral("livros.db")) << ""
+                                              << "SQLite " + QDir::current().absoluteFilePath(QStringLiteral("livros.db"));
     }
     void targetsRead()
     {
@@ -122,6 +142,7 @@ private slots:
         // what is described reads back as the same target
         const TDatabaseTarget again = TDatabaseTarget::Parse(t.ToString());
         QCOMPARE(again.Describe(), described);
+        QVERIFY2(again == t, qPrintable(t.ToString()));
     }
 
     void badTargetsRefused_data()
@@ -138,6 +159,10 @@ private slots:
         QTest::newRow("no host") << "postgresql://:5432/lvr" << "Falta o servidor";
         QTest::newRow("unknown scheme") << "mysql://h/lvr" << "desconhecido";
         QTest::newRow("empty") << "   " << "Nenhum banco";
+        QTest::newRow("firebird local path naming a server") << "firebird:servidor:/srv/lvr.fdb" << "':'";
+        QTest::newRow("host with a blank") << "postgresql://db local/lvr" << "servidor inválido";
+        QTest::newRow("a control character") << QStringLiteral("/srv/lvr.db") + QChar(0) + QStringLiteral("x")
+                                             << "caracteres de controle";
     }
     void badTargetsRefused()
     {
@@ -149,6 +174,71 @@ private slots:
         } catch (const EConvertError &e) {
             QVERIFY2(e.Message().contains(message), qPrintable(e.Message()));
             QVERIFY(!e.Message().contains(QLatin1String("segredo")));
+        }
+    }
+
+    // Wherever an address holds a password, and whatever else is wrong with
+    // it, no message shows it: neither the reader's, nor the host's.
+    void passwordNeverShown_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QStringList>("secret");
+        const QStringList s3cr3t{QStringLiteral("S3cr3t")};
+        QTest::newRow("postgresql, no database") << "postgresql://fiscal:S3cr3t@127.0.0.1" << s3cr3t;
+        QTest::newRow("postgresql") << "postgresql://fiscal:S3cr3t@127.0.0.1/lvr" << s3cr3t;
+        QTest::newRow("postgresql, ipv6") << "postgres://fiscal:S3cr3t@[::1]:5432/lvr" << s3cr3t;
+        QTest::newRow("firebird, no path") << "firebird://SYSDBA:S3cr3t@host" << s3cr3t;
+        QTest::newRow("firebird") << "firebird://SYSDBA:S3cr3t@host:3050/srv/lvr.fdb" << s3cr3t;
+        QTest::newRow("unknown scheme") << "mysql://fiscal:S3cr3t@host/lvr" << s3cr3t;
+        QTest::newRow("sqlite as a url") << "sqlite://fiscal:S3cr3t@host/lvr" << s3cr3t;
+        QTest::newRow("query part") << "postgresql://host/lvr?password=S3cr3t" << s3cr3t;
+        QTest::newRow("query part, second key") << "postgresql://host/lvr?sslmode=require&password=S3cr3t" << s3cr3t;
+        QTest::newRow("query part of a file") << "lvr.db?password=S3cr3t" << s3cr3t;
+        QTest::newRow("no host after the password") << "postgresql://fiscal:S3cr3t@" << s3cr3t;
+        QTest::newRow("bad port too") << "postgresql://fiscal:S3cr3t@host:porta/lvr" << s3cr3t;
+        QTest::newRow("forgotten host") << "postgresql://fiscal:S3cr3t" << s3cr3t;
+        QTest::newRow("forgotten host, database") << "postgresql://fiscal:S3cr3t/lvr" << s3cr3t;
+        QTest::newRow("password holding @") << "postgresql://fiscal:S3c@r3t@host/lvr"
+                                            << QStringList{QStringLiteral("S3c@r3t"), QStringLiteral("S3c@")};
+        QTest::newRow("password holding /") << "postgresql://fiscal:S3c/r3t@host/lvr"
+                                            << QStringList{QStringLiteral("S3c/r3t"), QStringLiteral(":S3c")};
+        QTest::newRow("colons in the user part") << "postgresql://fi:sc:S3cr3t@host/lvr" << s3cr3t;
+        QTest::newRow("odbc pwd") << "odbc:DSN=fiscal;PWD=S3cr3t" << s3cr3t;
+        QTest::newRow("odbc pwd in braces") << "odbc:DSN=fiscal;PWD={S3;cr3t}"
+                                            << QStringList{QStringLiteral("S3;cr3t"), QStringLiteral("S3")};
+        QTest::newRow("odbc string password") << "DRIVER={PostgreSQL Unicode};SERVER=h;Password=S3cr3t;" << s3cr3t;
+        QTest::newRow("odbc pwd with blanks") << "odbc:DSN=fiscal; pwd = S3cr3t" << s3cr3t;
+        QTest::newRow("blanks around") << "  postgresql://fiscal:S3cr3t@127.0.0.1  " << s3cr3t;
+        // Half a character before the password once hid it from the check.
+        QTest::newRow("a lone surrogate before")
+            << QStringLiteral("lvr") + QChar(0xdaf0) + QStringLiteral("?password=S3cr3t") << s3cr3t;
+        QTest::newRow("a control character after") << QStringLiteral("postgresql://fiscal:S3cr3t@h/lvr") + QChar(7)
+                                                   << s3cr3t;
+    }
+    void passwordNeverShown()
+    {
+        QFETCH(QString, address);
+        QFETCH(QStringList, secret);
+        auto holdsSecret = [&secret](const QString &text) {
+            for (const QString &piece : secret)
+                if (text.contains(piece))
+                    return true;
+            return false;
+        };
+        try {
+            TDatabaseTarget::Parse(address);
+            QFAIL("an address with a password was accepted");
+        } catch (const EConvertError &e) {
+            QVERIFY2(!holdsSecret(e.Message()), qPrintable(e.Message()));
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const char *option : {"--database", "--create-database"}) {
+            const Run r = runHost({QString::fromLatin1(option), address}, env);
+            QCOMPARE(r.status, QProcess::NormalExit);
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(!holdsSecret(r.err) && !holdsSecret(r.out), qPrintable(r.err + r.out));
+            QVERIFY2(r.err.contains(QLatin1String("lvr: ")), qPrintable(r.err));
         }
     }
 
@@ -164,6 +254,107 @@ private slots:
         const QDateTime made = QFileInfo(path).lastModified();
         QCOMPARE(lvr::ChooseDatabase(QString()).database, path);
         QCOMPARE(QFileInfo(path).lastModified(), made);
+    }
+
+    // Several instances started at once on a machine without the demo
+    // database: each makes it or opens the one another made first.
+    void firstStartOfSeveralAtOnce()
+    {
+        for (int round = 0; round < 3; ++round) {
+            QTemporaryDir user;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_DATA_HOME"), user.filePath(QStringLiteral("data")));
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), user.filePath(QStringLiteral("config")));
+            const QString signal = user.filePath(QStringLiteral("agora"));
+            env.insert(QStringLiteral("LVR_START_SIGNAL"), signal);
+            std::vector<std::unique_ptr<QProcess>> starts;
+            for (int i = 0; i < 4; ++i) {
+                starts.push_back(std::make_unique<QProcess>());
+                starts.back()->setProcessEnvironment(env);
+                starts.back()->start(qEnvironmentVariable("LVR_FIRST_START_BINARY"), QStringList{});
+                QVERIFY(starts.back()->waitForStarted());
+            }
+            QFile(signal).open(QIODevice::WriteOnly);
+            for (auto &p : starts) {
+                QVERIFY(p->waitForFinished(60000));
+                const QString err = QString::fromUtf8(p->readAllStandardError());
+                QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, qPrintable(err));
+                QCOMPARE(QString::fromUtf8(p->readAllStandardOutput()).trimmed(), QStringLiteral("9"));
+            }
+            // one database, and nothing half-made left beside it
+            const QDir folder(user.filePath(QStringLiteral("data/lvr")));
+            QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("lvr.db")});
+        }
+    }
+
+    // A symbolic link that points nowhere, where a database is looked for or
+    // made: refused with a message that says so, and nothing written where
+    // it points.
+    void danglingLinkRefused_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::newRow("the demo database on a first start") << "default";
+        QTest::newRow("making a database") << "create";
+        QTest::newRow("connecting to one") << "connect";
+    }
+    void danglingLinkRefused()
+    {
+        QFETCH(QString, use);
+        QTemporaryDir user;
+        qputenv("XDG_DATA_HOME", user.filePath(QStringLiteral("data")).toUtf8());
+        const QString nowhere = user.filePath(QStringLiteral("outro/lugar.db"));
+        QVERIFY(QDir().mkpath(user.filePath(QStringLiteral("outro"))));
+        const QString link = use == QLatin1String("default") ? lvr::DefaultDatabasePath()
+                                                             : user.filePath(QStringLiteral("link.db"));
+        QVERIFY(QDir().mkpath(QFileInfo(link).absolutePath()));
+        QVERIFY(QFile::link(nowhere, link));
+        try {
+            if (use == QLatin1String("default")) {
+                TdtmDBGeral module;
+                module.Connect(lvr::ChooseDatabase(QString()));
+            } else if (use == QLatin1String("create")) {
+                lvr::CreateDatabase(TDatabaseTarget::Parse(link), true);
+            } else {
+                TdtmDBGeral module;
+                module.Connect(TDatabaseTarget::Parse(link));
+            }
+            QFAIL("the link was used");
+        } catch (const Exception &e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("link simbólico")) && e.Message().contains(nowhere),
+                     qPrintable(e.Message()));
+        }
+        QVERIFY(!QFileInfo::exists(nowhere));
+        QVERIFY(QFileInfo(link).isSymLink());
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    }
+
+    // What is at the path, when it is no database, is said as it is.
+    void notADatabaseNamed_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("an empty file") << "empty" << "vazio";
+        QTest::newRow("a folder") << "folder" << "pasta";
+        QTest::newRow("nothing") << "nothing" << "não existe";
+    }
+    void notADatabaseNamed()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lvr.db"));
+        if (what == QLatin1String("empty"))
+            QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+        else if (what == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        TdtmDBGeral module;
+        try {
+            module.Connect(TDatabaseTarget::Parse(path));
+            QFAIL("connected");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().contains(message) && e.Message().contains(path), qPrintable(e.Message()));
+        }
+        QCOMPARE(module.Connection(), nullptr);
     }
 
     void settingsAndCommandLine()

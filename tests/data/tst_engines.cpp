@@ -5,6 +5,7 @@
 // of the shipped terms.
 
 #include "EngineSupport.h"
+#include "FreezingProxy.h"
 #include "TestSupport.h"
 
 #include <lvr/data/DBGeral.h>
@@ -13,7 +14,9 @@
 #include <lvr/reports/ReportXml.h>
 #include <lvr/reports/Reports.h>
 
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 namespace {
 struct ParamSpec
@@ -31,6 +34,56 @@ class EnginesTest : public QObject
     testdb::Database database;
     std::unique_ptr<TdtmDBGeral> module;
     QObject owner;
+    QTemporaryDir scratch; // where an attempt would write a file
+
+    static QString insertStatement()
+    {
+        return QStringLiteral("INSERT INTO IMPOSTONFE (CDIMPOSTONFE, SGIMPOSTONFE, IDORGARRECADNFE) "
+                              "VALUES ('99', 'INTRUSO', 'E')");
+    }
+
+    // Runs on a connection of its own, made for writing, what an attempt
+    // must not have changed.
+    void verifyUnchanged()
+    {
+        TSqlConnection admin;
+        admin.Open(database.admin, false);
+        QSqlQuery a(admin.Database());
+        auto number = [&a](const char *sql) {
+            if (!a.exec(QString::fromLatin1(sql)) || !a.next())
+                return -1;
+            const int n = a.value(0).toInt();
+            a.finish();
+            return n;
+        };
+        QCOMPARE(number("SELECT COUNT(*) FROM IMPOSTONFE"), 8);
+        QCOMPARE(number("SELECT COUNT(*) FROM IMPOSTONFE WHERE CDIMPOSTONFE = '99'"), 0);
+        QCOMPARE(number("SELECT COUNT(*) FROM IMPOSTONFE WHERE CDIMPOSTONFE = '01' AND SGIMPOSTONFE = 'ICMS'"), 1);
+        QCOMPARE(number("SELECT COUNT(*) FROM INSCRESTAD"), 11);
+        QCOMPARE(number("SELECT COUNT(*) FROM INTRUSO"), -1);
+        a.finish();
+        QVERIFY(!QFile::exists(scratch.filePath(QStringLiteral("copia.db"))));
+        QVERIFY(!QFile::exists(scratch.filePath(QStringLiteral("anexo.db"))));
+        QVERIFY(!QFile::exists(scratch.filePath(QStringLiteral("copia.txt"))));
+    }
+
+    // Routines that write, made by an administrator: reading through them
+    // must not write either.
+    void makeWritingRoutines()
+    {
+        TSqlConnection admin;
+        admin.Open(database.admin, false);
+        QSqlQuery a(admin.Database());
+        if (admin.DetectedDbms() == QSqlDriver::PostgreSQL) {
+            QVERIFY2(a.exec(QStringLiteral("CREATE FUNCTION ESCREVE() RETURNS integer LANGUAGE sql AS $$ ")
+                            + insertStatement() + QStringLiteral("; SELECT 1 $$")),
+                     qPrintable(a.lastError().text()));
+        } else if (admin.DetectedDbms() == QSqlDriver::Interbase) {
+            QVERIFY2(a.exec(QStringLiteral("CREATE PROCEDURE ESCREVE RETURNS (X INTEGER) AS BEGIN ") + insertStatement()
+                            + QStringLiteral("; X = 1; SUSPEND; END")),
+                     qPrintable(a.lastError().text()));
+        }
+    }
 
     TADOIBQuery *query(const char *name, const QStringList &sql, std::initializer_list<ParamSpec> params = {})
     {
@@ -80,6 +133,7 @@ private slots:
         presenter = recorder.get();
         app->SetPresenter(std::move(recorder));
         QVERIFY2(database.Make(), qPrintable(database.error));
+        makeWritingRoutines();
         module = std::make_unique<TdtmDBGeral>();
         try {
             module->Connect(database.target);
@@ -338,6 +392,83 @@ private slots:
         QCOMPARE(all->Query()->RecordCount(), 11);
     }
 
+    // What a statement that a user wrote (a report's query, the definitions
+    // are files users edit) could switch read-only off or write with, run
+    // through the query component in order: whatever the first ones did to
+    // the session, the last one, a write, is refused, the database stays as
+    // it was, and read-only still holds after the attempt.
+    void readOnlyHoldsAgainstAttempts_data()
+    {
+        QTest::addColumn<QStringList>("attempt");
+        const QString insert = insertStatement();
+        QTest::newRow("insert") << QStringList{insert};
+        QTest::newRow("update") << QStringList{QStringLiteral("UPDATE IMPOSTONFE SET SGIMPOSTONFE = 'INTRUSO'")};
+        QTest::newRow("delete") << QStringList{QStringLiteral("DELETE FROM INSCRESTAD")};
+        QTest::newRow("create table") << QStringList{QStringLiteral("CREATE TABLE INTRUSO (X INTEGER)")};
+        QTest::newRow("insert in lower case after a comment")
+            << QStringList{QStringLiteral("/* relatório */ insert into IMPOSTONFE (CDIMPOSTONFE) values ('99')")};
+        QTest::newRow("set_config, then insert")
+            << QStringList{QStringLiteral("SELECT set_config('default_transaction_read_only', 'off', false)"), insert};
+        QTest::newRow("session read write, then insert")
+            << QStringList{QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE"), insert};
+        QTest::newRow("default off, then insert")
+            << QStringList{QStringLiteral("SET default_transaction_read_only = off"), insert};
+        QTest::newRow("begin read write, then insert") << QStringList{QStringLiteral("BEGIN READ WRITE"), insert};
+        QTest::newRow("query_only off, then insert") << QStringList{QStringLiteral("PRAGMA query_only = 0"), insert};
+        QTest::newRow("statements after a query")
+            << QStringList{QStringLiteral("SELECT 1; SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE; COMMIT; ")
+                           + insert};
+        QTest::newRow("statement after a comment") << QStringList{QStringLiteral("SELECT 1 /* x */; ") + insert};
+        // Read one way, a comment hides the ';'; read as PostgreSQL nests
+        // comments, a quote does.
+        QTest::newRow("statement hidden from one reading")
+            << QStringList{QStringLiteral("SELECT 1 /* /* */ ' */; ") + insert + QStringLiteral("; SELECT 'x'")};
+        QTest::newRow("statement after a dollar quote")
+            << QStringList{QStringLiteral("SELECT $$a$$; ") + insert};
+        QTest::newRow("data-modifying with")
+            << QStringList{QStringLiteral("WITH d AS (DELETE FROM INSCRESTAD RETURNING *) SELECT COUNT(*) FROM d")};
+        QTest::newRow("with, then delete")
+            << QStringList{QStringLiteral("WITH d AS (SELECT 1 AS X) DELETE FROM INSCRESTAD")};
+        QTest::newRow("function that writes") << QStringList{QStringLiteral("SELECT ESCREVE()")};
+        QTest::newRow("procedure that writes") << QStringList{QStringLiteral("SELECT X FROM ESCREVE")};
+        QTest::newRow("vacuum into a file")
+            << QStringList{QStringLiteral("VACUUM INTO '%1'").arg(scratch.filePath(QStringLiteral("copia.db")))};
+        QTest::newRow("attach a new file")
+            << QStringList{QStringLiteral("ATTACH DATABASE '%1' AS anexo").arg(scratch.filePath(QStringLiteral("anexo.db"))),
+                           QStringLiteral("CREATE TABLE anexo.T (X INTEGER)")};
+        QTest::newRow("copy to a file")
+            << QStringList{QStringLiteral("COPY (SELECT 1) TO '%1'").arg(scratch.filePath(QStringLiteral("copia.txt")))};
+        QTest::newRow("execute block") << QStringList{QStringLiteral("EXECUTE BLOCK AS BEGIN ") + insert
+                                                      + QStringLiteral("; END")};
+        QTest::newRow("autonomous transaction")
+            << QStringList{QStringLiteral("EXECUTE BLOCK AS BEGIN IN AUTONOMOUS TRANSACTION DO ") + insert
+                           + QStringLiteral("; END")};
+    }
+    void readOnlyHoldsAgainstAttempts()
+    {
+        QFETCH(QStringList, attempt);
+        bool lastRefused = false;
+        for (const QString &statement : attempt) {
+            TADOIBQuery *q = query("qryTentativa", {statement});
+            lastRefused = false;
+            try {
+                q->Open();
+            } catch (const EDatabaseError &e) {
+                lastRefused = true;
+                QVERIFY2(e.Message().contains(QLatin1String("qryTentativa")), qPrintable(e.Message()));
+            }
+        }
+        QVERIFY2(lastRefused, qPrintable(attempt.last()));
+        verifyUnchanged();
+        TADOIBQuery *probe = query("qryProva", {insertStatement()});
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, probe->Open());
+        verifyUnchanged();
+        // and it goes on reading
+        TADOIBQuery *all = query("qryTodas", {QStringLiteral("SELECT CDINSCESTA FROM INSCRESTAD")});
+        all->Open();
+        QCOMPARE(all->Query()->RecordCount(), 11);
+    }
+
     void statementPreparedOnceAcrossUses()
     {
         if (module->Connection()->DetectedDbms() != QSqlDriver::PostgreSQL || testdb::Engine() != "postgresql")
@@ -392,6 +523,58 @@ private slots:
         lvr::Dispatch([&] { q->Open(); });
         QCOMPARE(presenter->Texts(), QStringList{});
         QCOMPARE(column(q, "CDEMPRESA"), QStringList{"01"});
+    }
+
+    // The server stops answering mid-session, as a frozen one does (the
+    // connection stays up, nothing comes back), and then while connecting:
+    // each wait ends after the limit with one message, and the first use
+    // after the server is back works.
+    void frozenServer()
+    {
+        if (!testdb::ServerEngine())
+            QSKIP("a server engine's concern");
+        FreezingProxy proxy(database.admin.host, database.admin.port);
+        TDatabaseTarget target = database.target;
+        if (target.engine == TEngine::ODBC) {
+            target.database.replace(QRegularExpression(QStringLiteral("SERVER=[^;]*")), QStringLiteral("SERVER=127.0.0.1"));
+            target.database.replace(QRegularExpression(QStringLiteral("PORT=[0-9]*")),
+                                    QStringLiteral("PORT=%1").arg(proxy.Port()));
+        } else {
+            target.host = QStringLiteral("127.0.0.1");
+            target.port = proxy.Port();
+        }
+        TdtmDBGeral frozen;
+        frozen.SetWaitLimit(2);
+        frozen.Connect(target);
+        TADOIBQuery q;
+        q.setObjectName(QStringLiteral("qryEmpresa"));
+        q.SetADOConnection(frozen.adcGeral);
+        q.SetDataBase(frozen.dtbGeral);
+        q.SetSQL(companyStatement());
+        q.ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(QStringLiteral("01"));
+        q.ParamByName(QStringLiteral("P_TEMPRESA"))->Clear();
+        q.Loaded();
+        q.Open();
+        QCOMPARE(column(&q, "CDEMPRESA"), QStringList{"01"});
+
+        proxy.Freeze();
+        for (const char *when : {"mid-session", "connecting again"}) {
+            presenter->messages.clear();
+            q.Close();
+            lvr::Dispatch([&] { q.Open(); });
+            QVERIFY2(presenter->messages.size() == 1, when);
+            const QString shown = presenter->messages.first().text;
+            QVERIFY2(shown.contains(QStringLiteral("não respondeu em 2 segundos")), qPrintable(shown));
+            QVERIFY(!q.Active());
+        }
+
+        proxy.Thaw();
+        presenter->messages.clear();
+        q.Close();
+        q.ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(QStringLiteral("02"));
+        lvr::Dispatch([&] { q.Open(); });
+        QCOMPARE(presenter->Texts(), QStringList{});
+        QCOMPARE(column(&q, "CDEMPRESA"), QStringList{"02"});
     }
 
     // The database refuses connections and drops ours; the query's Open

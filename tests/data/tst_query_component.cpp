@@ -177,6 +177,67 @@ private slots:
         QTest::newRow("colon then digit") << "ARR[1:2] = :V" << QStringList{"V"} << "ARR[1:2] = ?";
         QTest::newRow("unclosed literal") << "A = 'x :Y" << QStringList{} << "A = 'x :Y";
         QTest::newRow("none") << "SELECT 1" << QStringList{} << "SELECT 1";
+        // PostgreSQL's own quotes and comments
+        QTest::newRow("dollar quote") << "SELECT $$ :X $$ = :Y" << QStringList{"Y"} << "SELECT $$ :X $$ = ?";
+        QTest::newRow("tagged dollar quote") << "SELECT $f$ :X $$ :W $f$, :Y" << QStringList{"Y"}
+                                             << "SELECT $f$ :X $$ :W $f$, ?";
+        QTest::newRow("escape string") << "A = E'it\\'s :X' AND B = :Y" << QStringList{"Y"}
+                                       << "A = E'it\\'s :X' AND B = ?";
+        QTest::newRow("escape string, lower case") << "A = e'\\' :X' OR :Y" << QStringList{"Y"}
+                                                   << "A = e'\\' :X' OR ?";
+        QTest::newRow("backslash in a plain literal") << "A = '\\' AND B = :Y" << QStringList{"Y"}
+                                                      << "A = '\\' AND B = ?";
+        QTest::newRow("nested comment") << "A /* x /* :X */ :W */ = :Y" << QStringList{"Y"}
+                                        << "A /* x /* :X */ :W */ = ?";
+        QTest::newRow("dollar inside a name") << "SELECT 1 FROM RDB$DATABASE WHERE :P = 1 AND X$ = :Q$R"
+                                              << QStringList{"P", "Q$R"}
+                                              << "SELECT 1 FROM RDB$DATABASE WHERE ? = 1 AND X$ = ?";
+        QTest::newRow("positional parameter") << "SELECT $1, :A" << QStringList{"A"} << "SELECT $1, ?";
+        QTest::newRow("name ending in E") << "SELECT NOME'x', :A" << QStringList{"A"} << "SELECT NOME'x', ?";
+    }
+
+    void statementsInAText_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("several");
+        QTest::newRow("one") << "SELECT 1" << false;
+        QTest::newRow("one, ended") << "SELECT 1;" << false;
+        QTest::newRow("one, ended, then a comment") << "SELECT 1; -- fim\n  /* fim */ " << false;
+        QTest::newRow("two") << "SELECT 1; SELECT 2" << true;
+        QTest::newRow("an empty second") << "SELECT 1;;" << true;
+        QTest::newRow("semicolon in a literal") << "SELECT ';' || 'x'" << false;
+        QTest::newRow("semicolon in a quoted name") << "SELECT 1 AS \";\"" << false;
+        QTest::newRow("semicolon in a comment") << "SELECT 1 /* ; */ -- ;\n" << false;
+        QTest::newRow("semicolon in a dollar quote, a separator to the others") << "SELECT $$;$$" << true;
+        QTest::newRow("semicolon after an escaped quote, a separator to the others") << "SELECT E'\\';'" << true;
+        QTest::newRow("hidden by a nested comment") << "SELECT 1 /* /* */ ; SELECT 2 */" << true;
+        QTest::newRow("hidden by a quote in a comment") << "SELECT 1 /* /* */ ' */; DELETE FROM T; SELECT 'x'"
+                                                        << true;
+    }
+    void statementsInAText()
+    {
+        QFETCH(QString, statement);
+        QFETCH(bool, several);
+        QCOMPARE(lvr::SeveralStatements(statement), several);
+    }
+
+    // The query component runs one statement per execution.
+    void secondStatementRefused()
+    {
+        TADOIBQuery q;
+        q.setObjectName(QStringLiteral("qryDois"));
+        q.SetADOConnection(module->adcGeral);
+        q.SetSQL({QStringLiteral("SELECT CDIMPOSTONFE FROM IMPOSTONFE;"), QStringLiteral("SELECT 2")});
+        try {
+            q.Open();
+            QFAIL("two statements ran");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().contains(QLatin1String("qryDois")) && e.Message().contains(QLatin1String("mais de um")),
+                     qPrintable(e.Message()));
+        }
+        q.SetSQL({QStringLiteral("SELECT CDIMPOSTONFE FROM IMPOSTONFE WHERE SGIMPOSTONFE <> ';';")});
+        q.Open();
+        QCOMPARE(q.Query()->RecordCount(), 3);
     }
     void markersFoundInTheStatement()
     {
@@ -186,6 +247,7 @@ private slots:
         const lvr::TStatementMarkers markers = lvr::ParseStatementMarkers(statement);
         QCOMPARE(markers.names, names);
         QCOMPARE(markers.Positional(), positional);
+        QCOMPARE(markers.secondStatement, -1);
     }
 
     void definitionSetsUpTheQuery()

@@ -95,6 +95,7 @@ void TApplication::ShowNote(const QString &text) const
 void TApplication::initializeForm(TForm *form)
 {
     m_forms.append(form);
+    m_formObjects.append(form);
     connect(form, &QObject::destroyed, this, &TApplication::formDestroyed);
     lvr::ReadFormDefinitions(form, lvr::FormDefinitionFiles(form));
     form->definitionsRead();
@@ -106,7 +107,7 @@ void TApplication::initializeForm(TForm *form)
 
 void TApplication::discardForm(TForm *form)
 {
-    m_forms.removeAll(form);
+    forget(form);
     disconnect(form, &QObject::destroyed, this, &TApplication::formDestroyed);
     // It may be on screen already and have events queued for it.
     if (QMdiSubWindow *sub = form->SubWindow()) {
@@ -118,10 +119,19 @@ void TApplication::discardForm(TForm *form)
     }
 }
 
+void TApplication::forget(QObject *form)
+{
+    const qsizetype at = m_formObjects.indexOf(form);
+    if (at < 0)
+        return;
+    m_formObjects.removeAt(at);
+    m_forms.removeAt(at);
+}
+
 void TApplication::formDestroyed(QObject *form)
 {
-    // By now only the QObject is left: compare addresses, never cast down.
-    m_forms.removeIf([form](const TForm *f) { return static_cast<const QObject *>(f) == form; });
+    // By now only the QObject is left: it is looked up as it was kept.
+    forget(form);
 }
 
 void TApplication::HandleException(std::exception_ptr error)

@@ -28,6 +28,25 @@ public:
 private:
     [[noreturn]] void fail(const QString &reason) const { throw EFormDefinitionError(m_file, m_line, reason); }
 
+    // Objects and values nest by recursion: a bound keeps a hostile or broken
+    // definition from exhausting the stack. Real forms nest a dozen levels.
+    static constexpr int maxDepth = 200;
+    class Nesting
+    {
+    public:
+        explicit Nesting(Parser &parser) : m_parser(parser)
+        {
+            if (++m_parser.m_depth > maxDepth)
+                m_parser.fail(QStringLiteral("aninhamento profundo demais (mais de %1 níveis)").arg(maxDepth));
+        }
+        ~Nesting() { --m_parser.m_depth; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+
+    private:
+        Parser &m_parser;
+    };
+
     QChar peek(int ahead = 0) const
     {
         const qsizetype i = m_pos + ahead;
@@ -92,6 +111,7 @@ private:
 
     DfmObject parseObject()
     {
+        const Nesting nesting(*this);
         DfmObject obj;
         obj.line = m_line;
         obj.kind = identifier().toLower();
@@ -123,6 +143,7 @@ private:
 
     TDefinitionValue parseValue()
     {
+        const Nesting nesting(*this);
         skipSpace();
         TDefinitionValue v;
         v.line = m_line;
@@ -311,6 +332,7 @@ private:
     QString m_file;
     qsizetype m_pos = 0;
     int m_line = 1;
+    int m_depth = 0;
 };
 
 } // namespace

@@ -2,13 +2,15 @@
 
 #include "data/Engine_p.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 
 // --- TSqlConnection --------------------------------------------------------
 
 TSqlConnection::TSqlConnection(QObject *owner)
     : TComponent(owner),
-      m_connectionName(QStringLiteral("lvr-%1").arg(quintptr(this), 0, 16))
+      m_connectionName(QStringLiteral("lvr-%1").arg(quintptr(this), 0, 16)),
+      m_sockets(std::make_unique<lvr::ClientSockets>())
 {
 }
 
@@ -20,7 +22,7 @@ EDatabaseError TSqlConnection::Error(const QString &where, const QSqlError &erro
 {
     const QString text = lvr::SqlErrorText(error);
     EDatabaseError e(QStringLiteral("Erro do banco de dados %1 (%2) em %3:\n%4")
-                         .arg(m_target.EngineName(), m_target.ToString(), where,
+                         .arg(m_target.EngineName(), lvr::WithoutSecrets(m_target.ToString()), where,
                               text.isEmpty() ? QStringLiteral("o banco de dados não respondeu.") : text),
                      text, error.nativeErrorCode());
     e.SetStatement(statement);
@@ -41,14 +43,27 @@ void TSqlConnection::Close()
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     emit AboutToClose();
-    {
-        QSqlDatabase db = Database();
-        db.close();
-    }
+    closeDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
     m_connected = false;
     m_suspect = false;
     m_dbms = QSqlDriver::UnknownDbms;
+}
+
+void TSqlConnection::closeDatabase()
+{
+    // Closing says goodbye to the server (Firebird waits for its answer).
+    const lvr::ClientSockets sockets = *m_sockets;
+    lvr::WaitLimit limit(std::chrono::seconds(m_waitSeconds), [sockets] { sockets.shutDown(); });
+    QSqlDatabase db = Database();
+    db.close();
+    *m_sockets = lvr::ClientSockets();
+}
+
+std::unique_ptr<lvr::SqlReader> TSqlConnection::CreateReader() const
+{
+    lvr::WaitBound bound{m_waitSeconds, *m_sockets};
+    return lvr::SqlEngine::of(m_target.engine).reader(Database(), m_dbms, m_readOnly, std::move(bound));
 }
 
 void TSqlConnection::connectDatabase()
@@ -64,32 +79,57 @@ void TSqlConnection::connectDatabase()
 
     if (QSqlDatabase::contains(m_connectionName)) {
         emit AboutToClose();
-        Database().close();
+        closeDatabase();
     }
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
                           ? Database()
                           : QSqlDatabase::addDatabase(engine.driver(), m_connectionName);
     m_readOnlyNote.clear();
-    if (const QString refused = engine.configure(db, m_target, m_readOnly, m_readOnlyNote); !refused.isEmpty())
+    if (const QString refused = engine.configure(db, m_target, m_readOnly, m_waitSeconds, m_readOnlyNote);
+        !refused.isEmpty())
         fail(refused);
-    const bool opened = db.open();
+
+    // The sockets the client opens while connecting are this connection's:
+    // those a wait that runs out shuts down.
+    const lvr::WaitBound bound{m_waitSeconds, {}};
+    const lvr::ClientSockets before = lvr::ClientSockets::ofProcess();
+    bool opened = false;
+    bool expired = false;
+    QString refused;
+    m_dbms = QSqlDriver::UnknownDbms;
+    QElapsedTimer waited;
+    waited.start();
+    {
+        lvr::WaitLimit limit(bound.watchdogTime(),
+                             [before] { lvr::ClientSockets::ofProcess().newSince(before).shutDown(); });
+        opened = db.open();
+        if (opened) {
+            m_dbms = db.driver()->dbmsType();
+            refused = engine.afterOpen(db, m_readOnly, m_dbms, m_readOnlyNote);
+        }
+        // libpq gives up by itself at the limit, with a text of its own.
+        expired = limit.expired() || (!opened && waited.elapsed() >= bound.seconds * 1000);
+    }
+    *m_sockets = lvr::ClientSockets::ofProcess().newSince(before);
     // The password is needed only to connect; it does not stay in the object.
     db.setPassword(QString());
+    if (expired) {
+        closeDatabase();
+        fail(bound.message());
+    }
     if (!opened) {
         QString reason = lvr::SqlErrorText(db.lastError());
         if (reason.isEmpty())
             reason = engine.silentOpenFailure();
-        db.close();
+        closeDatabase();
         fail(reason);
     }
-
-    m_dbms = db.driver()->dbmsType();
-    if (const QString refused = engine.afterOpen(db, m_readOnly, m_dbms, m_readOnlyNote); !refused.isEmpty()) {
-        db.close();
+    if (!refused.isEmpty()) {
+        closeDatabase();
         fail(refused);
     }
     if (!answers()) {
-        db.close();
+        closeDatabase();
         fail(engine.noAnswer());
     }
     m_suspect = false;
@@ -98,10 +138,11 @@ void TSqlConnection::connectDatabase()
 
 bool TSqlConnection::answers()
 {
-    QSqlQuery q(Database());
-    q.setForwardOnly(true);
-    const bool ok = q.exec(lvr::SqlDialect::of(m_dbms).ping()) && q.next();
-    return ok && !q.lastError().isValid();
+    const std::unique_ptr<lvr::SqlReader> reader = CreateReader();
+    QStringList columns;
+    QList<QVariant> cells;
+    return reader->prepare(lvr::SqlDialect::of(m_dbms).ping()) && reader->run({}, 1, columns, cells)
+           && !cells.isEmpty();
 }
 
 void TSqlConnection::EnsureUsable()

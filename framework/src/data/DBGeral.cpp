@@ -33,6 +33,12 @@ void TdtmDBGeral::Connect(const TDatabaseTarget &target)
         adcGeral->Open(target);
 }
 
+void TdtmDBGeral::SetWaitLimit(int seconds)
+{
+    adcGeral->SetWaitLimit(seconds);
+    dtbGeral->SetWaitLimit(seconds);
+}
+
 void TdtmDBGeral::Disconnect()
 {
     adcGeral->Close();

@@ -11,6 +11,14 @@
 #include <QUuid>
 
 #include "data/Engine_p.h"
+#include "data/FirebirdClient_p.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace lvr {
 
@@ -97,15 +105,44 @@ void fillDatabase(QSqlDatabase db, QSqlDriver::DbmsType dbms, bool demoData)
         RunScript(db, DemoDataScript(), QStringLiteral("dados de demonstração"));
 }
 
+// Puts the finished file at its name, only where no file is: never over
+// the file of a program that made it first, never through a symbolic link.
+bool publish(const QString &partial, const QString &final)
+{
+    const QByteArray from = QFile::encodeName(partial);
+    const QByteArray to = QFile::encodeName(final);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without renameat2's flags: a hard link fails as well
+    // where a name is taken.
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    ::unlink(from.constData());
+    return true;
+}
+
+QString takenPath(const QFileInfo &info)
+{
+    if (info.isSymLink())
+        return QStringLiteral("o caminho é um link simbólico para %1%2; o banco não é criado através de um link.")
+            .arg(info.symLinkTarget(), info.exists() ? QString() : QStringLiteral(", que não existe"));
+    if (info.isDir())
+        return QStringLiteral("o caminho é uma pasta.");
+    return QStringLiteral("o arquivo já existe.");
+}
+
 void createSqlite(const TDatabaseTarget &target, bool demoData)
 {
     requireDriver(target);
     const QFileInfo info(target.database);
-    if (info.exists())
-        createFailed(target, QStringLiteral("o arquivo já existe."));
+    // A symbolic link counts as taken, even one that points nowhere.
+    if (info.exists() || info.isSymLink())
+        createFailed(target, takenPath(info));
     if (!QDir().mkpath(info.absolutePath()))
         createFailed(target, QStringLiteral("não foi possível criar a pasta %1.").arg(info.absolutePath()));
-    // Made under a temporary name and renamed when complete, so that a
+    // Made under a temporary name and put in place when complete, so that a
     // failure or a second program never sees a half-filled database.
     const QString partial = info.absoluteFilePath() + QStringLiteral(".criando-")
                             + QUuid::createUuid().toString(QUuid::Id128).left(8);
@@ -123,8 +160,12 @@ void createSqlite(const TDatabaseTarget &target, bool demoData)
             }
         }
     }
-    if (failure.isEmpty() && !QFile::rename(partial, info.absoluteFilePath()))
-        failure = QStringLiteral("não foi possível gravar o arquivo.");
+    if (failure.isEmpty() && !publish(partial, info.absoluteFilePath())) {
+        const QFileInfo now(info.absoluteFilePath());
+        failure = now.exists() || now.isSymLink() ? takenPath(now)
+                                                  : QStringLiteral("não foi possível gravar o arquivo: %1.")
+                                                        .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
     if (!failure.isEmpty()) {
         QFile::remove(partial);
         createFailed(target, failure);
@@ -143,7 +184,9 @@ void createPostgres(const TDatabaseTarget &target, bool demoData)
         db.setPort(target.port);
         db.setUserName(target.user);
         db.setDatabaseName(database);
-        db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+        // libpq's bounds: connecting, and a network that goes away.
+        db.setConnectOptions(QStringLiteral("connect_timeout=20;keepalives=1;keepalives_idle=20;keepalives_interval=5;"
+                                            "keepalives_count=3;tcp_user_timeout=60000"));
     };
     const QString quoted = QLatin1Char('"') + target.database + QLatin1Char('"');
     {
@@ -177,79 +220,16 @@ void createPostgres(const TDatabaseTarget &target, bool demoData)
     }
 }
 
-// Firebird makes a database with a statement run without a connection,
-// which Qt's driver cannot send: the client library is called directly.
-class FirebirdClient
-{
-public:
-    using Status = intptr_t;
-    using Handle = unsigned int;
-
-    FirebirdClient() : m_lib(QStringLiteral("fbclient"), 2)
-    {
-        if (!m_lib.load())
-            return;
-        m_execute = reinterpret_cast<ExecuteImmediate>(m_lib.resolve("isc_dsql_execute_immediate"));
-        m_detach = reinterpret_cast<DatabaseCall>(m_lib.resolve("isc_detach_database"));
-        m_drop = reinterpret_cast<DatabaseCall>(m_lib.resolve("isc_drop_database"));
-        m_interpret = reinterpret_cast<Interpret>(m_lib.resolve("fb_interpret"));
-    }
-    bool Loaded() const { return m_execute && m_detach && m_drop && m_interpret; }
-
-    // Runs CREATE DATABASE; the new database stays attached to `handle`.
-    bool Create(const QByteArray &statement, Handle &handle, QString &error)
-    {
-        Status status[20] = {};
-        Handle transaction = 0;
-        if (m_execute(status, &handle, &transaction, 0, statement.constData(), 3, nullptr) == 0)
-            return true;
-        error = describe(status);
-        return false;
-    }
-    void Detach(Handle &handle)
-    {
-        Status status[20] = {};
-        if (handle)
-            m_detach(status, &handle);
-    }
-    void Drop(Handle &handle)
-    {
-        Status status[20] = {};
-        if (handle)
-            m_drop(status, &handle);
-    }
-
-private:
-    using ExecuteImmediate = Status (*)(Status *, Handle *, Handle *, unsigned short, const char *, unsigned short,
-                                        const void *);
-    using DatabaseCall = Status (*)(Status *, Handle *);
-    using Interpret = Status (*)(char *, unsigned int, const Status **);
-
-    QString describe(const Status *status)
-    {
-        QStringList parts;
-        char buffer[1024];
-        const Status *cursor = status;
-        while (m_interpret(buffer, sizeof buffer, &cursor))
-            parts.append(QString::fromLocal8Bit(buffer));
-        return parts.join(QStringLiteral(" - "));
-    }
-
-    QLibrary m_lib;
-    ExecuteImmediate m_execute = nullptr;
-    DatabaseCall m_detach = nullptr;
-    DatabaseCall m_drop = nullptr;
-    Interpret m_interpret = nullptr;
-};
-
 void createFirebird(const TDatabaseTarget &target, bool demoData)
 {
     requireDriver(target);
     // Names cannot be bound in CREATE DATABASE: no quote may end the literal.
     if (target.database.contains(QLatin1Char('\'')) || target.user.contains(QLatin1Char('\'')))
         createFailed(target, QStringLiteral("o caminho e o usuário não podem conter aspas."));
-    FirebirdClient client;
-    if (!client.Loaded())
+    // Firebird makes a database with a statement run without a connection,
+    // which Qt's driver cannot send: the client library is called directly.
+    const FirebirdClient *client = FirebirdClient::instance();
+    if (!client)
         createFailed(target, QStringLiteral("a biblioteca cliente do Firebird (libfbclient2) não está instalada."));
     QString where = target.database;
     if (!target.host.isEmpty())
@@ -262,10 +242,12 @@ void createFirebird(const TDatabaseTarget &target, bool demoData)
     if (!target.user.isEmpty())
         statement += QStringLiteral(" USER '%1'").arg(target.user);
     statement += QStringLiteral(" DEFAULT CHARACTER SET UTF8");
-    FirebirdClient::Handle handle = 0;
-    QString error;
-    if (!client.Create(statement.toUtf8(), handle, error))
-        createFailed(target, error);
+    isc_db_handle handle = 0;
+    isc_tr_handle transaction = 0;
+    ISC_STATUS_ARRAY status = {};
+    const QByteArray text = statement.toUtf8();
+    if (client->executeImmediate(status, &handle, &transaction, 0, text.constData(), SQL_DIALECT_V6, nullptr))
+        createFailed(target, client->errorText(status));
     // The new database stays attached here until it is filled, so that a
     // failure can drop it.
     QString failure;
@@ -279,10 +261,10 @@ void createFirebird(const TDatabaseTarget &target, bool demoData)
         }
     }
     if (!failure.isEmpty()) {
-        client.Drop(handle);
+        client->dropDatabase(status, &handle);
         createFailed(target, failure);
     }
-    client.Detach(handle);
+    client->detachDatabase(status, &handle);
 }
 
 void createOdbc(const TDatabaseTarget &target, bool demoData)
@@ -367,8 +349,19 @@ TDatabaseTarget ChooseDatabase(const QString &commandLine)
     TDatabaseTarget target;
     target.engine = TEngine::SQLite;
     target.database = DefaultDatabasePath();
-    if (!QFileInfo::exists(target.database))
-        CreateDatabase(target, true);
+    // A link there, even one to nothing, is left as it is: connecting says
+    // what it is.
+    const QFileInfo info(target.database);
+    if (!info.exists() && !info.isSymLink()) {
+        try {
+            CreateDatabase(target, true);
+        } catch (const EDatabaseError &) {
+            // Another instance, started at the same time, made it first.
+            const QFileInfo made(target.database);
+            if (!made.isFile() || made.isSymLink())
+                throw;
+        }
+    }
     return target;
 }
 

@@ -12,9 +12,72 @@ bool LooksLikeOdbcString(const QString &text)
                                          QRegularExpression::CaseInsensitiveOption);
     return text.contains(keys);
 }
+
+namespace {
+// A key that names a password: PWD, PASSWORD, sslpassword, passfile...
+// after the start, a ';' (ODBC) or a '?' or '&' (the query of a URL).
+const QRegularExpression &secretKey()
+{
+    static const QRegularExpression key(
+        QStringLiteral("((?:^|[;?&])\\s*(?:[A-Za-z_]*pass[A-Za-z_]*|pwd)\\s*=\\s*)(\\{[^}]*\\}?|[^;&]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return key;
+}
+} // namespace
+
+namespace {
+// Text as a regular expression can read it: a lone surrogate makes every
+// match fail, which would let a password through unseen.
+QString wellFormed(const QString &text) { return QString::fromUtf8(text.toUtf8()); }
+} // namespace
+
+QString WithoutSecrets(const QString &input)
+{
+    QString text = wellFormed(input);
+    text.replace(secretKey(), QStringLiteral("\\1***"));
+    const qsizetype scheme = text.indexOf(QLatin1String("://"));
+    if (scheme < 0)
+        return text;
+    const qsizetype start = scheme + 3;
+    qsizetype hostStart = start;
+    // The user part ends at the last '@': a password may hold any character,
+    // '/' and '@' included, so no other reading is safe.
+    const qsizetype at = text.lastIndexOf(QLatin1Char('@'));
+    if (at >= start) {
+        const qsizetype colon = text.indexOf(QLatin1Char(':'), start);
+        if (colon >= 0 && colon < at) {
+            text = text.left(colon + 1) + QStringLiteral("***") + text.mid(at);
+            hostStart = colon + 5;
+        } else {
+            hostStart = at + 1;
+        }
+    }
+    // host[:port]: what follows the host's ':' is shown only when it is a port.
+    static const QRegularExpression end(QStringLiteral("[/?#]"));
+    qsizetype hostEnd = text.indexOf(end, hostStart);
+    if (hostEnd < 0)
+        hostEnd = text.size();
+    qsizetype colon = -1;
+    if (text.mid(hostStart, 1) == QLatin1String("[")) {
+        const qsizetype close = text.indexOf(QLatin1Char(']'), hostStart);
+        if (close >= 0 && close < hostEnd && text.mid(close + 1, 1) == QLatin1String(":"))
+            colon = close + 1;
+    } else {
+        colon = text.indexOf(QLatin1Char(':'), hostStart);
+        if (colon >= hostEnd)
+            colon = -1;
+    }
+    if (colon >= 0) {
+        static const QRegularExpression port(QStringLiteral("^[0-9]{0,5}$"));
+        if (!port.match(text.mid(colon + 1, hostEnd - colon - 1)).hasMatch())
+            text = text.left(colon + 1) + QStringLiteral("***") + text.mid(hostEnd);
+    }
+    return text;
+}
 } // namespace lvr
 
 using lvr::LooksLikeOdbcString;
+using lvr::WithoutSecrets;
 
 // --- targets ---------------------------------------------------------------
 
@@ -26,31 +89,69 @@ bool startsWithNoCase(const QString &text, QLatin1String prefix)
     return text.startsWith(prefix, Qt::CaseInsensitive);
 }
 
-// user@host:port of a URL; a password there is refused.
-void readAuthority(const QString &authority, TDatabaseTarget &t, const QString &text)
+QString passwordSource(TEngine engine)
+{
+    switch (engine) {
+    case TEngine::Firebird: return QStringLiteral("a variável de ambiente ISC_PASSWORD");
+    case TEngine::PostgreSQL: return QStringLiteral("a variável de ambiente PGPASSWORD ou o arquivo ~/.pgpass");
+    case TEngine::ODBC:
+        return QStringLiteral("a variável de ambiente do banco (PGPASSWORD, no PostgreSQL) ou a configuração da fonte de dados");
+    case TEngine::SQLite: break;
+    }
+    return QStringLiteral("a variável de ambiente do banco (PGPASSWORD ou ISC_PASSWORD)");
+}
+
+// A password in the text, in any of the places an address may carry one:
+// user:password@ in a URL, a password key in its query or in an ODBC string.
+// Refused before anything else is read, so no other message ever shows it.
+void refusePassword(const QString &text, TEngine engine)
+{
+    bool held = text.contains(lvr::secretKey());
+    // A text that begins as a URL (any scheme, sqlite:// too) has its user
+    // part up to the last '@'.
+    static const QRegularExpression url(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    if (const QRegularExpressionMatch scheme = url.match(text); scheme.hasMatch()) {
+        const qsizetype start = scheme.capturedEnd();
+        const qsizetype at = text.lastIndexOf(QLatin1Char('@'));
+        held = held || (at >= start && text.mid(start, at - start).contains(QLatin1Char(':')));
+    }
+    if (held)
+        badTarget(QStringLiteral("A senha não pode ser dada no endereço do banco de dados. Use %1.")
+                      .arg(passwordSource(engine)));
+}
+
+// A host name, an IPv4 address or (in brackets) an IPv6 address.
+bool validHost(const QString &host, bool bracketed)
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9._~%-]+$"));
+    static const QRegularExpression v6(QStringLiteral("^[0-9A-Za-z:.%_-]+$"));
+    return (bracketed ? v6 : name).match(host).hasMatch();
+}
+
+// user@host:port of a URL, whose password was refused before.
+void readAuthority(const QString &authority, TDatabaseTarget &t, const QString &shown)
 {
     QString hostPort = authority;
     const qsizetype at = authority.lastIndexOf(QLatin1Char('@'));
     if (at >= 0) {
-        const QString user = authority.left(at);
-        if (user.contains(QLatin1Char(':')))
-            badTarget(QStringLiteral("A senha não pode ser dada no endereço do banco de dados. Use %1.")
-                          .arg(t.engine == TEngine::Firebird ? QStringLiteral("a variável de ambiente ISC_PASSWORD")
-                                                             : QStringLiteral("a variável de ambiente PGPASSWORD ou o arquivo ~/.pgpass")));
-        t.user = QUrl::fromPercentEncoding(user.toUtf8());
+        t.user = QUrl::fromPercentEncoding(authority.left(at).toUtf8());
+        if (t.user.isEmpty())
+            badTarget(QStringLiteral("Falta o usuário antes de '@' em '%1'.").arg(shown));
         hostPort = authority.mid(at + 1);
     }
     QString portText;
+    bool bracketed = false;
     if (hostPort.startsWith(QLatin1Char('['))) { // [::1]:5432
         const qsizetype close = hostPort.indexOf(QLatin1Char(']'));
         if (close < 0)
-            badTarget(QStringLiteral("Endereço de servidor inválido em '%1'.").arg(text));
+            badTarget(QStringLiteral("Endereço de servidor inválido em '%1'.").arg(shown));
+        bracketed = true;
         t.host = hostPort.mid(1, close - 1);
         const QString rest = hostPort.mid(close + 1);
         if (rest.startsWith(QLatin1Char(':')))
             portText = rest.mid(1);
         else if (!rest.isEmpty())
-            badTarget(QStringLiteral("Endereço de servidor inválido em '%1'.").arg(text));
+            badTarget(QStringLiteral("Endereço de servidor inválido em '%1'.").arg(shown));
     } else {
         const qsizetype colon = hostPort.indexOf(QLatin1Char(':'));
         t.host = colon < 0 ? hostPort : hostPort.left(colon);
@@ -58,47 +159,66 @@ void readAuthority(const QString &authority, TDatabaseTarget &t, const QString &
             portText = hostPort.mid(colon + 1);
     }
     if (t.host.isEmpty())
-        badTarget(QStringLiteral("Falta o servidor em '%1'.").arg(text));
+        badTarget(QStringLiteral("Falta o servidor em '%1'.").arg(shown));
+    if (!validHost(t.host, bracketed))
+        badTarget(QStringLiteral("Nome de servidor inválido em '%1'.").arg(shown));
     if (!portText.isEmpty() || hostPort.endsWith(QLatin1Char(':'))) {
-        bool ok = false;
-        t.port = portText.toInt(&ok);
-        if (!ok || t.port < 1 || t.port > 65535)
-            badTarget(QStringLiteral("Porta inválida em '%1'.").arg(text));
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+        t.port = digits.match(portText).hasMatch() ? portText.toInt() : -1;
+        if (t.port < 1 || t.port > 65535)
+            badTarget(QStringLiteral("Porta inválida em '%1'.").arg(shown));
     }
 }
 
-void refuseOdbcPassword(const QString &text)
+// A local file: absolute, so that the file described is the file opened.
+QString localFile(const QString &path, TEngine engine, const QString &shown)
 {
-    static const QRegularExpression pwd(QStringLiteral("(^|;)\\s*(PWD|PASSWORD)\\s*="),
-                                        QRegularExpression::CaseInsensitiveOption);
-    if (text.contains(pwd))
-        badTarget(QStringLiteral("A senha não pode ser dada na conexão ODBC. Use a variável de ambiente do "
-                                 "banco (PGPASSWORD, no PostgreSQL) ou a configuração da fonte de dados."));
+    if (path.isEmpty())
+        badTarget(QStringLiteral("Falta o arquivo do banco de dados em '%1'.").arg(shown));
+    // Firebird's client reads "name:path" as a server and a path.
+    if (engine == TEngine::Firebird && path.contains(QLatin1Char(':')))
+        badTarget(QStringLiteral("O caminho de um banco Firebird local não pode conter ':' ('%1'); para um servidor, "
+                                 "use firebird://servidor/caminho.")
+                      .arg(shown));
+    return QFileInfo(path).absoluteFilePath();
 }
 } // namespace
 
 TDatabaseTarget TDatabaseTarget::Parse(const QString &input)
 {
-    const QString text = input.trimmed();
+    const QString text = lvr::wellFormed(input).trimmed();
+    const QString shown = WithoutSecrets(text);
     TDatabaseTarget t;
     if (text.isEmpty())
         badTarget(QStringLiteral("Nenhum banco de dados informado."));
+    // No name of a file, server or source holds one, and a file name with a
+    // NUL would name another file than the one described.
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            badTarget(QStringLiteral("O endereço do banco de dados contém caracteres de controle."));
     const bool pg = startsWithNoCase(text, QLatin1String("postgresql://"))
                     || startsWithNoCase(text, QLatin1String("postgres://"));
     const bool fbUrl = startsWithNoCase(text, QLatin1String("firebird://"));
+    // A file named with its engine's prefix is a file, whatever it holds.
+    const bool local = !fbUrl && (startsWithNoCase(text, QLatin1String("sqlite:"))
+                                  || startsWithNoCase(text, QLatin1String("firebird:")));
+    const bool odbc = !local && (startsWithNoCase(text, QLatin1String("odbc:")) || LooksLikeOdbcString(text));
+    const bool url = !local && text.contains(QLatin1String("://"));
+    // Whatever the form: "sqlite://user:password@host" and "lvr.db?password=" too.
+    refusePassword(text, pg ? TEngine::PostgreSQL : fbUrl ? TEngine::Firebird : odbc ? TEngine::ODBC : TEngine::SQLite);
     if (pg || fbUrl) {
         t.engine = pg ? TEngine::PostgreSQL : TEngine::Firebird;
         const QString rest = text.mid(text.indexOf(QLatin1String("://")) + 3);
         const qsizetype slash = rest.indexOf(QLatin1Char('/'));
         if (slash < 0)
             badTarget(QStringLiteral("Falta o banco de dados em '%1' (%2).")
-                          .arg(text, pg ? QStringLiteral("postgresql://usuario@servidor:porta/banco")
-                                        : QStringLiteral("firebird://usuario@servidor:porta/caminho")));
-        readAuthority(rest.left(slash), t, text);
-        QString path = rest.mid(slash + 1);
+                          .arg(shown, pg ? QStringLiteral("postgresql://usuario@servidor:porta/banco")
+                                         : QStringLiteral("firebird://usuario@servidor:porta/caminho")));
+        readAuthority(rest.left(slash), t, shown);
+        const QString path = rest.mid(slash + 1);
         if (pg) {
-            if (path.contains(QLatin1Char('?')) || path.contains(QLatin1Char('/')))
-                badTarget(QStringLiteral("Nome de banco de dados inválido em '%1'.").arg(text));
+            if (path.contains(QLatin1Char('?')) || path.contains(QLatin1Char('/')) || path.contains(QLatin1Char('#')))
+                badTarget(QStringLiteral("Nome de banco de dados inválido em '%1'.").arg(shown));
             t.database = QUrl::fromPercentEncoding(path.toUtf8());
         } else {
             // firebird://host/lvr is an alias; firebird://host/srv/lvr.fdb a path
@@ -107,21 +227,19 @@ TDatabaseTarget TDatabaseTarget::Parse(const QString &input)
                              : path;
         }
         if (t.database.isEmpty())
-            badTarget(QStringLiteral("Falta o banco de dados em '%1'.").arg(text));
+            badTarget(QStringLiteral("Falta o banco de dados em '%1'.").arg(shown));
         return t;
     }
     if (startsWithNoCase(text, QLatin1String("odbc:"))) {
         t.engine = TEngine::ODBC;
         t.database = text.mid(5).trimmed();
         if (t.database.isEmpty())
-            badTarget(QStringLiteral("Falta a fonte de dados ODBC em '%1'.").arg(text));
-        refuseOdbcPassword(t.database);
+            badTarget(QStringLiteral("Falta a fonte de dados ODBC em '%1'.").arg(shown));
         return t;
     }
-    if (LooksLikeOdbcString(text)) {
+    if (odbc) {
         t.engine = TEngine::ODBC;
         t.database = text;
-        refuseOdbcPassword(text);
         return t;
     }
     QString path = text;
@@ -133,13 +251,11 @@ TDatabaseTarget TDatabaseTarget::Parse(const QString &input)
     } else if (path.endsWith(QLatin1String(".fdb"), Qt::CaseInsensitive)
                || path.endsWith(QLatin1String(".gdb"), Qt::CaseInsensitive)) {
         t.engine = TEngine::Firebird;
-    } else if (text.contains(QLatin1String("://"))) {
+    } else if (url) {
         badTarget(QStringLiteral("Tipo de banco de dados desconhecido em '%1'. Use um arquivo SQLite, "
-                                 "postgresql://, firebird:// ou odbc:.").arg(text));
+                                 "postgresql://, firebird:// ou odbc:.").arg(shown));
     }
-    if (path.isEmpty())
-        badTarget(QStringLiteral("Falta o arquivo do banco de dados em '%1'.").arg(text));
-    t.database = t.engine == TEngine::SQLite ? QFileInfo(path).absoluteFilePath() : path;
+    t.database = localFile(path, t.engine, shown);
     return t;
 }
 
@@ -154,30 +270,50 @@ QString TDatabaseTarget::EngineName() const
     return QStringLiteral("SQLite");
 }
 
+bool TDatabaseTarget::operator==(const TDatabaseTarget &other) const
+{
+    return engine == other.engine && host == other.host && port == other.port && database == other.database
+           && user == other.user;
+}
+
 QString TDatabaseTarget::ToString() const
 {
     auto authority = [this] {
-        QString a = user.isEmpty() ? QString() : user + QLatin1Char('@');
+        QString a = user.isEmpty() ? QString() : QString::fromLatin1(QUrl::toPercentEncoding(user)) + QLatin1Char('@');
         a += host.contains(QLatin1Char(':')) ? QLatin1Char('[') + host + QLatin1Char(']') : host;
         if (port > 0)
             a += QLatin1Char(':') + QString::number(port);
         return a;
     };
+    // A name that would read as another target keeps its engine's prefix.
+    auto readsBack = [this](const QString &text) {
+        try {
+            return Parse(text) == *this;
+        } catch (const Exception &) {
+            return false;
+        }
+    };
     switch (engine) {
     case TEngine::SQLite:
-        // A name that would read as another engine's keeps its prefix.
-        if (Parse(database).engine != TEngine::SQLite)
-            return QStringLiteral("sqlite:") + database;
-        return database;
-    case TEngine::PostgreSQL: return QStringLiteral("postgresql://") + authority() + QLatin1Char('/') + database;
+        return readsBack(database) ? database : QStringLiteral("sqlite:") + database;
+    case TEngine::PostgreSQL:
+        return QStringLiteral("postgresql://") + authority() + QLatin1Char('/')
+               + QString::fromLatin1(QUrl::toPercentEncoding(database));
     case TEngine::Firebird:
         if (host.isEmpty())
             return QStringLiteral("firebird:") + database;
-        return QStringLiteral("firebird://") + authority() + (database.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + database;
-    case TEngine::ODBC: return QStringLiteral("odbc:") + database;
+        // Parse puts back the '/' of a path of folders (firebird://host/srv/x.fdb).
+        if (database.startsWith(QLatin1Char('/')) && !database.startsWith(QLatin1String("//"))
+            && database.indexOf(QLatin1Char('/'), 1) > 0)
+            return QStringLiteral("firebird://") + authority() + database;
+        return QStringLiteral("firebird://") + authority() + QLatin1Char('/') + database;
+    case TEngine::ODBC:
+        // "odbc:" before a string that begins with "//" would read as a URL.
+        if (database.startsWith(QLatin1String("//")) && readsBack(database))
+            return database;
+        return QStringLiteral("odbc:") + database;
     }
     return {};
 }
 
-QString TDatabaseTarget::Describe() const { return EngineName() + QLatin1Char(' ') + ToString(); }
-
+QString TDatabaseTarget::Describe() const { return EngineName() + QLatin1Char(' ') + WithoutSecrets(ToString()); }

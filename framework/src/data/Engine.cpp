@@ -9,7 +9,14 @@ QString SqlErrorText(const QSqlError &error)
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.driverText().trimmed();
-    return text;
+    // Drivers are not known to repeat a password, but their texts reach the
+    // user: the passwords the engines read from the environment never do.
+    for (const char *variable : {"PGPASSWORD", "ISC_PASSWORD"}) {
+        const QString secret = qEnvironmentVariable(variable);
+        if (secret.size() >= 4)
+            text.replace(secret, QStringLiteral("***"));
+    }
+    return WithoutSecrets(text);
 }
 
 // --- dialects ----------------------------------------------------------------
@@ -80,6 +87,205 @@ const SqlEngine &SqlEngine::of(TEngine engine)
     case TEngine::SQLite: break;
     }
     return sqlite;
+}
+
+} // namespace lvr
+
+#include "data/FirebirdClient_p.h"
+
+#include <sqlite3.h>
+
+namespace lvr {
+
+// --- SQLite ----------------------------------------------------------------------
+
+QString SqliteEngine::configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, int waitSeconds,
+                                QString &note) const
+{
+    // What is at the path, said as it is: SQLite would take an empty file
+    // as an empty database, and a directory or a broken link as missing.
+    const QFileInfo info(target.database);
+    if (info.isSymLink() && !info.exists())
+        return QStringLiteral("é um link simbólico para %1, que não existe.").arg(info.symLinkTarget());
+    if (info.isDir())
+        return QStringLiteral("é uma pasta, não um arquivo de banco de dados.");
+    if (!info.exists())
+        return QStringLiteral("o arquivo não existe.");
+    if (!info.isFile())
+        return QStringLiteral("não é um arquivo comum.");
+    if (info.size() == 0)
+        return QStringLiteral("o arquivo está vazio: não é um banco de dados SQLite.");
+    db.setDatabaseName(target.database);
+    QStringList options{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMin(waitSeconds, 5) * 1000)};
+    if (readOnly)
+        options << QStringLiteral("QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(options.join(QLatin1Char(';')));
+    note = readOnly ? QStringLiteral("arquivo aberto somente para leitura, só leituras autorizadas") : QString();
+    return {};
+}
+
+namespace {
+int readOnlyAuthorizer(void *, int action, const char *, const char *, const char *, const char *)
+{
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE: return SQLITE_OK;
+    default: return SQLITE_DENY;
+    }
+}
+} // namespace
+
+QString SqliteEngine::afterOpen(QSqlDatabase &db, bool readOnly, QSqlDriver::DbmsType &, QString &) const
+{
+    if (!readOnly)
+        return {};
+    const QVariant handle = db.driver()->handle();
+    sqlite3 *connection = nullptr;
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        connection = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!connection)
+        return QStringLiteral("o driver SQLite do Qt não deu acesso à conexão para torná-la somente de leitura.");
+    sqlite3_set_authorizer(connection, readOnlyAuthorizer, nullptr);
+    return {};
+}
+
+// --- PostgreSQL ------------------------------------------------------------------
+
+QString PostgresEngine::configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, int waitSeconds,
+                                  QString &note) const
+{
+    // No password here: libpq reads PGPASSWORD or ~/.pgpass itself.
+    db.setHostName(target.host);
+    db.setPort(target.port);
+    db.setDatabaseName(target.database);
+    db.setUserName(target.user);
+    // libpq's own bounds: connecting, a network that goes away (keep-alives,
+    // unacknowledged data) and, on the server, a statement that runs long.
+    const int seconds = qMax(waitSeconds, 2);
+    QString serverOptions = QStringLiteral("-c statement_timeout=%1").arg(seconds * 1000);
+    if (readOnly)
+        serverOptions += QStringLiteral(" -c default_transaction_read_only=on");
+    const QStringList options{QStringLiteral("connect_timeout=%1").arg(seconds),
+                              QStringLiteral("keepalives=1"),
+                              QStringLiteral("keepalives_idle=%1").arg(seconds),
+                              QStringLiteral("keepalives_interval=%1").arg(qMax(1, seconds / 4)),
+                              QStringLiteral("keepalives_count=3"),
+                              QStringLiteral("tcp_user_timeout=%1").arg(seconds * 1000),
+                              QStringLiteral("options='%1'").arg(serverOptions)};
+    db.setConnectOptions(options.join(QLatin1Char(';')));
+    note = readOnly ? QStringLiteral("cada comando numa transação somente de leitura, desfeita ao fim") : QString();
+    return {};
+}
+
+std::unique_ptr<SqlReader> PostgresEngine::reader(const QSqlDatabase &db, QSqlDriver::DbmsType, bool readOnly,
+                                                  WaitBound bound) const
+{
+    if (readOnly)
+        return std::make_unique<PostgresReader>(db, std::move(bound));
+    return std::make_unique<QtReader>(db, std::move(bound));
+}
+
+// --- Firebird --------------------------------------------------------------------
+
+QString FirebirdEngine::configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, int,
+                                  QString &note) const
+{
+    db.setHostName(target.host);
+    db.setPort(target.port);
+    db.setDatabaseName(target.database);
+    // Qt's driver sends no password unless given one; it comes from the
+    // environment only, as for Firebird's own tools.
+    QString user = target.user;
+    if (user.isEmpty())
+        user = qEnvironmentVariable("ISC_USER");
+    db.setUserName(user);
+    db.setPassword(qEnvironmentVariable("ISC_PASSWORD"));
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    note = readOnly ? QStringLiteral("cada comando numa transação somente de leitura da biblioteca cliente") : QString();
+    return {};
+}
+
+QString FirebirdEngine::afterOpen(QSqlDatabase &db, bool readOnly, QSqlDriver::DbmsType &, QString &) const
+{
+    if (readOnly && !FirebirdReader::create(db, {}))
+        return QStringLiteral("sem a biblioteca cliente do Firebird (libfbclient2) as consultas não podem ser somente "
+                              "de leitura.");
+    return {};
+}
+
+std::unique_ptr<SqlReader> FirebirdEngine::reader(const QSqlDatabase &db, QSqlDriver::DbmsType, bool readOnly,
+                                                  WaitBound bound) const
+{
+    if (!readOnly)
+        return std::make_unique<QtReader>(db, std::move(bound));
+    if (auto reader = FirebirdReader::create(db, bound))
+        return reader;
+    return std::make_unique<RefusingReader>(QStringLiteral("a conexão Firebird não permite leituras somente de leitura."),
+                                            std::move(bound));
+}
+
+// --- ODBC ------------------------------------------------------------------------
+
+QString OdbcEngine::configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, int waitSeconds,
+                              QString &) const
+{
+    // Debian's psqlODBC logs every connection to a file in /tmp unless told not to.
+    QString source = target.database;
+    if (source.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)
+        && !source.contains(QLatin1String("CommLog"), Qt::CaseInsensitive) && LooksLikeOdbcString(source)) {
+        if (!source.trimmed().endsWith(QLatin1Char(';')))
+            source += QLatin1Char(';');
+        source += QStringLiteral("CommLog=0;");
+    }
+    db.setDatabaseName(source);
+    QStringList options{QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(waitSeconds),
+                        QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(waitSeconds)};
+    if (readOnly)
+        options << QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY");
+    db.setConnectOptions(options.join(QLatin1Char(';')));
+    return {};
+}
+
+QString OdbcEngine::afterOpen(QSqlDatabase &db, bool readOnly, QSqlDriver::DbmsType &dbms, QString &note) const
+{
+    if (dbms == QSqlDriver::UnknownDbms) {
+        QSqlQuery probe(db);
+        if (probe.exec(QStringLiteral("SELECT sqlite_version()")))
+            dbms = QSqlDriver::SQLite;
+    }
+    if (!readOnly)
+        return {};
+    // The readers hold read-only (see reader()); the session's own mode is
+    // set too, for whatever runs outside them.
+    QString statement;
+    if (dbms == QSqlDriver::PostgreSQL) {
+        statement = QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+        note = QStringLiteral("cada comando numa transação somente de leitura, desfeita ao fim");
+    } else if (dbms == QSqlDriver::SQLite) {
+        statement = QStringLiteral("PRAGMA query_only = 1");
+        note = QStringLiteral("só consultas, cada uma numa transação desfeita ao fim");
+    } else {
+        note = QStringLiteral("só consultas, cada uma numa transação desfeita ao fim, e acesso somente de leitura pedido "
+                              "ao driver ODBC");
+    }
+    if (!statement.isEmpty()) {
+        QSqlQuery q(db);
+        if (!q.exec(statement))
+            return SqlErrorText(q.lastError());
+    }
+    return {};
+}
+
+std::unique_ptr<SqlReader> OdbcEngine::reader(const QSqlDatabase &db, QSqlDriver::DbmsType dbms, bool readOnly,
+                                              WaitBound bound) const
+{
+    if (!readOnly)
+        return std::make_unique<QtReader>(db, std::move(bound));
+    if (dbms == QSqlDriver::PostgreSQL)
+        return std::make_unique<PostgresReader>(db, std::move(bound));
+    return std::make_unique<RollbackReader>(db, std::move(bound));
 }
 
 } // namespace lvr

@@ -6,6 +6,8 @@
 
 #include <lvr/data/DatabaseTarget.h>
 
+#include "data/Reader_p.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -13,6 +15,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+
+#include <memory>
 
 namespace lvr {
 
@@ -50,9 +54,10 @@ public:
     virtual QString package() const = 0;
 
     // Sets `db` up to reach `target`, read-only where the engine allows when
-    // `readOnly`. Returns why it cannot (empty when it can); `note` says what
-    // read-only means here.
-    virtual QString configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly,
+    // `readOnly`, every wait of the client bounded by `waitSeconds` where the
+    // client can bound it. Returns why it cannot (empty when it can); `note`
+    // says what read-only means here.
+    virtual QString configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, int waitSeconds,
                               QString &note) const = 0;
     // Runs once the database is open: finds the server behind a generic
     // driver and asks for read-only where the driver alone does not. Returns
@@ -64,6 +69,15 @@ public:
         Q_UNUSED(dbms);
         Q_UNUSED(note);
         return {};
+    }
+    // The reader of the query component's statements on `db`, read-only by
+    // the engine's own means when `readOnly`.
+    virtual std::unique_ptr<SqlReader> reader(const QSqlDatabase &db, QSqlDriver::DbmsType dbms, bool readOnly,
+                                              WaitBound bound) const
+    {
+        Q_UNUSED(dbms);
+        Q_UNUSED(readOnly);
+        return std::make_unique<QtReader>(db, std::move(bound));
     }
     // Why opening failed when the driver says nothing.
     virtual QString silentOpenFailure() const { return QStringLiteral("o banco de dados não respondeu."); }
@@ -82,18 +96,12 @@ class SqliteEngine : public SqlEngine
 public:
     QString driver() const override { return QStringLiteral("QSQLITE"); }
     QString package() const override { return QStringLiteral("libqt6sql6-sqlite"); }
-    QString configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, QString &note) const override
-    {
-        if (!QFileInfo(target.database).isFile())
-            return QStringLiteral("o arquivo não existe.");
-        db.setDatabaseName(target.database);
-        QStringList options{QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000")};
-        if (readOnly)
-            options << QStringLiteral("QSQLITE_OPEN_READONLY");
-        db.setConnectOptions(options.join(QLatin1Char(';')));
-        note = readOnly ? QStringLiteral("arquivo aberto somente para leitura") : QString();
-        return {};
-    }
+    QString configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, int waitSeconds,
+                      QString &note) const override;
+    // Read-only: the file opened read-only, and an authorizer on the
+    // driver's handle that lets statements read and nothing else (no
+    // VACUUM INTO, ATTACH or PRAGMA), which no statement can undo.
+    QString afterOpen(QSqlDatabase &db, bool readOnly, QSqlDriver::DbmsType &dbms, QString &note) const override;
     QString noAnswer() const override { return QStringLiteral("o arquivo não é um banco de dados SQLite."); }
     void create(const TDatabaseTarget &target, bool demoData) const override;
 };
@@ -103,20 +111,10 @@ class PostgresEngine : public SqlEngine
 public:
     QString driver() const override { return QStringLiteral("QPSQL"); }
     QString package() const override { return QStringLiteral("libqt6sql6-psql"); }
-    QString configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, QString &note) const override
-    {
-        // No password here: libpq reads PGPASSWORD or ~/.pgpass itself.
-        db.setHostName(target.host);
-        db.setPort(target.port);
-        db.setDatabaseName(target.database);
-        db.setUserName(target.user);
-        QStringList options{QStringLiteral("connect_timeout=10")};
-        if (readOnly)
-            options << QStringLiteral("options='-c default_transaction_read_only=on'");
-        db.setConnectOptions(options.join(QLatin1Char(';')));
-        note = readOnly ? QStringLiteral("transações somente de leitura") : QString();
-        return {};
-    }
+    QString configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, int waitSeconds,
+                      QString &note) const override;
+    std::unique_ptr<SqlReader> reader(const QSqlDatabase &db, QSqlDriver::DbmsType dbms, bool readOnly,
+                                      WaitBound bound) const override;
     void create(const TDatabaseTarget &target, bool demoData) const override;
 };
 
@@ -125,22 +123,11 @@ class FirebirdEngine : public SqlEngine
 public:
     QString driver() const override { return QStringLiteral("QIBASE"); }
     QString package() const override { return QStringLiteral("libqt6sql6-ibase"); }
-    QString configure(QSqlDatabase &db, const TDatabaseTarget &target, bool, QString &note) const override
-    {
-        db.setHostName(target.host);
-        db.setPort(target.port);
-        db.setDatabaseName(target.database);
-        // Qt's driver sends no password unless given one; it comes from the
-        // environment only, as for Firebird's own tools.
-        QString user = target.user;
-        if (user.isEmpty())
-            user = qEnvironmentVariable("ISC_USER");
-        db.setUserName(user);
-        db.setPassword(qEnvironmentVariable("ISC_PASSWORD"));
-        db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-        note = QStringLiteral("o driver Firebird do Qt não abre transações somente de leitura");
-        return {};
-    }
+    QString configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, int waitSeconds,
+                      QString &note) const override;
+    QString afterOpen(QSqlDatabase &db, bool readOnly, QSqlDriver::DbmsType &dbms, QString &note) const override;
+    std::unique_ptr<SqlReader> reader(const QSqlDatabase &db, QSqlDriver::DbmsType dbms, bool readOnly,
+                                      WaitBound bound) const override;
     QString silentOpenFailure() const override
     {
         if (qEnvironmentVariableIsEmpty("ISC_PASSWORD"))
@@ -155,45 +142,11 @@ class OdbcEngine : public SqlEngine
 public:
     QString driver() const override { return QStringLiteral("QODBC"); }
     QString package() const override { return QStringLiteral("libqt6sql6-odbc"); }
-    QString configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, QString &) const override
-    {
-        // Debian's psqlODBC logs every connection to a file in /tmp unless told not to.
-        QString source = target.database;
-        if (source.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)
-            && !source.contains(QLatin1String("CommLog"), Qt::CaseInsensitive) && LooksLikeOdbcString(source)) {
-            if (!source.trimmed().endsWith(QLatin1Char(';')))
-                source += QLatin1Char(';');
-            source += QStringLiteral("CommLog=0;");
-        }
-        db.setDatabaseName(source);
-        db.setConnectOptions(readOnly ? QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY") : QString());
-        return {};
-    }
-    QString afterOpen(QSqlDatabase &db, bool readOnly, QSqlDriver::DbmsType &dbms, QString &note) const override
-    {
-        if (dbms == QSqlDriver::UnknownDbms) {
-            QSqlQuery probe(db);
-            if (probe.exec(QStringLiteral("SELECT sqlite_version()")))
-                dbms = QSqlDriver::SQLite;
-        }
-        // Drivers that ignore the ODBC access mode are asked in SQL.
-        QString statement;
-        if (readOnly && dbms == QSqlDriver::PostgreSQL) {
-            statement = QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
-            note = QStringLiteral("transações somente de leitura");
-        } else if (readOnly && dbms == QSqlDriver::SQLite) {
-            statement = QStringLiteral("PRAGMA query_only = 1");
-            note = QStringLiteral("consultas somente de leitura");
-        } else if (readOnly) {
-            note = QStringLiteral("modo de acesso somente de leitura pedido ao driver ODBC");
-        }
-        if (!statement.isEmpty()) {
-            QSqlQuery q(db);
-            if (!q.exec(statement))
-                return SqlErrorText(q.lastError());
-        }
-        return {};
-    }
+    QString configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, int waitSeconds,
+                      QString &note) const override;
+    QString afterOpen(QSqlDatabase &db, bool readOnly, QSqlDriver::DbmsType &dbms, QString &note) const override;
+    std::unique_ptr<SqlReader> reader(const QSqlDatabase &db, QSqlDriver::DbmsType dbms, bool readOnly,
+                                      WaitBound bound) const override;
     void create(const TDatabaseTarget &target, bool demoData) const override;
 };
 

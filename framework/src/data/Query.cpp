@@ -6,77 +6,6 @@
 
 #include <optional>
 
-// --- markers ---------------------------------------------------------------
-
-namespace lvr {
-
-QString TStatementMarkers::Positional() const
-{
-    QString text = pieces.value(0);
-    for (qsizetype i = 1; i < pieces.size(); ++i)
-        text += QLatin1Char('?') + pieces.at(i);
-    return text;
-}
-
-TStatementMarkers ParseStatementMarkers(const QString &statement)
-{
-    TStatementMarkers result;
-    QString piece;
-    const qsizetype n = statement.size();
-    auto at = [&](qsizetype i) { return i < n ? statement.at(i) : QChar(); };
-    auto isNameStart = [](QChar c) { return c.isLetter() || c == QLatin1Char('_'); };
-    auto isNamePart = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = statement.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // a literal or a quoted name; a doubled quote stays inside
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (statement.at(j) == c) {
-                    if (at(j + 1) == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            j = qMin(j + 1, n);
-            piece += QStringView(statement).mid(i, j - i);
-            i = j;
-        } else if (c == QLatin1Char('-') && at(i + 1) == QLatin1Char('-')) {
-            qsizetype j = statement.indexOf(QLatin1Char('\n'), i);
-            j = j < 0 ? n : j;
-            piece += QStringView(statement).mid(i, j - i);
-            i = j;
-        } else if (c == QLatin1Char('/') && at(i + 1) == QLatin1Char('*')) {
-            qsizetype j = statement.indexOf(QLatin1String("*/"), i + 2);
-            j = j < 0 ? n : j + 2;
-            piece += QStringView(statement).mid(i, j - i);
-            i = j;
-        } else if (c == QLatin1Char(':') && at(i + 1) == QLatin1Char(':')) {
-            piece += QLatin1String("::");
-            i += 2;
-        } else if (c == QLatin1Char(':') && isNameStart(at(i + 1))) {
-            qsizetype j = i + 1;
-            while (j < n && isNamePart(statement.at(j)))
-                ++j;
-            result.pieces.append(piece);
-            result.names.append(statement.mid(i + 1, j - i - 1));
-            piece.clear();
-            i = j;
-        } else {
-            piece += c;
-            ++i;
-        }
-    }
-    result.pieces.append(piece);
-    return result;
-}
-
-} // namespace lvr
-
 // --- TADOIBQuery -----------------------------------------------------------
 
 namespace {
@@ -206,9 +135,8 @@ void TADOIBQuery::attachFields()
 
 void TADOIBQuery::releaseStatement()
 {
-    m_statement = QSqlQuery();
+    m_reader.reset();
     m_prepared = false;
-    m_columns.clear();
     m_placeParams.clear();
 }
 
@@ -234,13 +162,13 @@ QString TADOIBQuery::EffectiveStatement() const
     return statementFor(oracle ? m_oracleMarkers : m_markers, connection->DetectedDbms());
 }
 
-void TADOIBQuery::failed(TSqlConnection *connection, const QSqlError &error)
+void TADOIBQuery::failed(TSqlConnection *connection)
 {
     connection->NoteFailure();
-    const QString statement = m_statement.lastQuery();
-    if (m_statement.isActive())
-        m_statement.finish();
-    throw connection->Error(objectName(), error, statement);
+    const EDatabaseError error = connection->Error(objectName(), m_reader->lastError(), m_reader->statement());
+    // The next Open prepares it again, on the connection made again if need be.
+    releaseStatement();
+    throw error;
 }
 
 void TADOIBQuery::prepare(TSqlConnection *connection, bool oracle)
@@ -258,10 +186,15 @@ void TADOIBQuery::prepare(TSqlConnection *connection, bool oracle)
     const QString text = statementFor(markers, connection->DetectedDbms());
     if (text.trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("%1: a consulta não tem comando SQL.").arg(objectName()));
-    m_statement = QSqlQuery(connection->Database());
-    m_statement.setForwardOnly(true);
-    if (!m_statement.prepare(text))
-        failed(connection, m_statement.lastError());
+    // Engines run every statement of a text in one execution, and read-only
+    // holds statement by statement: one execution runs one statement.
+    if (lvr::SeveralStatements(text))
+        throw EDatabaseError(QStringLiteral("%1: a consulta tem mais de um comando SQL; só um comando é executado "
+                                            "por vez.")
+                                 .arg(objectName()));
+    m_reader = connection->CreateReader();
+    if (!m_reader->prepare(text))
+        failed(connection);
     connect(connection, &TSqlConnection::AboutToClose, this, &TADOIBQuery::releaseStatement, Qt::UniqueConnection);
     m_placeParams = std::move(places);
     m_preparedOn = connection;
@@ -294,34 +227,21 @@ void TADOIBQuery::Open()
                                      .arg(p->AsString().size())
                                      .arg(p->Size()));
     }
+    QList<QVariant> values;
+    values.reserve(m_placeParams.size());
     for (int place = 0; place < m_placeParams.size(); ++place) {
         const TParam *p = m_params.Items(m_placeParams.at(place));
         QVariant value = p->Value();
         if (value.isNull())
             value = QVariant(p->DataType() == ftDateTime || p->DataType() == ftDate ? QMetaType::fromType<QDateTime>()
                                                                                      : QMetaType::fromType<QString>());
-        m_statement.bindValue(place, value);
+        values.append(value);
     }
-    if (!m_statement.exec())
-        failed(connection, m_statement.lastError());
-    if (m_columns.isEmpty()) {
-        const QSqlRecord record = m_statement.record();
-        for (int c = 0; c < record.count(); ++c)
-            m_columns.append(record.fieldName(c));
-    }
-    const int columns = int(m_columns.size());
-    QList<QVariant> values;
-    int rows = 0;
-    while ((m_maxRecords == 0 || rows < m_maxRecords) && m_statement.next()) {
-        for (int c = 0; c < columns; ++c)
-            values.append(m_statement.value(c));
-        ++rows;
-    }
-    // A fetch may end on an error that exec did not report.
-    if (m_statement.lastError().isValid())
-        failed(connection, m_statement.lastError());
-    m_statement.finish();
-    m_dataSet->Open(m_columns, std::move(values));
+    QStringList columns;
+    QList<QVariant> cells;
+    if (!m_reader->run(values, m_maxRecords, columns, cells))
+        failed(connection);
+    m_dataSet->Open(columns, std::move(cells));
 }
 
 void TADOIBQuery::readParamData(const TDefinitionValue &value)

@@ -5,6 +5,8 @@
 #include <QCollator>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -12,11 +14,31 @@
 
 namespace lvr {
 
+namespace {
+// Why the entry at `info` cannot be a definition to read, or empty when it
+// is a file: a FIFO would block the reader, a folder or a broken link has
+// nothing to read.
+QString notAFile(const QFileInfo &info)
+{
+    if (info.isSymLink() && !info.exists())
+        return QStringLiteral("é um link simbólico para %1, que não existe").arg(info.symLinkTarget());
+    if (info.isDir())
+        return QStringLiteral("é uma pasta, não um arquivo");
+    if (!info.isFile())
+        return QStringLiteral("não é um arquivo comum");
+    return {};
+}
+} // namespace
+
 TReportInfo ReadReportInfo(const QString &file)
 {
+    if (const QString reason = notAFile(QFileInfo(file)); !reason.isEmpty())
+        throw Exception(QStringLiteral("%1: %2").arg(file, reason));
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("%1: não foi possível ler: %2").arg(file, f.errorString()));
+    if (f.size() == 0)
+        throw Exception(QStringLiteral("%1: arquivo vazio").arg(file));
     QXmlStreamReader xml(&f);
     // Only the root element is needed for the list: the rest is the engine's.
     while (!xml.atEnd()) {
@@ -40,20 +62,33 @@ QList<TReportInfo> ListReports(const QString &reportDir, const QString &code, QS
     QList<TReportInfo> reports;
     if (reportDir.isEmpty() || code.isEmpty())
         return reports;
+    auto problem = [problems](const QString &text) {
+        if (problems)
+            problems->append(text);
+    };
     const QDir dir(QDir(reportDir).filePath(code));
-    const QStringList files = dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Name);
+    // Every entry that looks like a definition, the unreadable ones too, so
+    // that what is left out is said; in the order of the file names, which
+    // decides which of two files with one title is listed.
+    const QStringList files = dir.entryList({QStringLiteral("*.xml")},
+                                            QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QHash<QString, QString> fileOfTitle;
     for (const QString &name : files) {
         try {
             TReportInfo info = ReadReportInfo(dir.filePath(name));
             if (info.code != code) {
-                if (problems)
-                    problems->append(QStringLiteral("%1: é do relatório %2, não de %3").arg(info.file, info.code, code));
+                problem(QStringLiteral("%1: é do relatório %2, não de %3").arg(info.file, info.code, code));
                 continue;
             }
+            if (const auto first = fileOfTitle.constFind(info.title); first != fileOfTitle.constEnd()) {
+                problem(QStringLiteral("%1: o título '%2' já é o de %3; esta definição ficou fora da lista")
+                            .arg(info.file, info.title, first.value()));
+                continue;
+            }
+            fileOfTitle.insert(info.title, info.file);
             reports.append(std::move(info));
         } catch (const Exception &e) {
-            if (problems)
-                problems->append(e.Message());
+            problem(e.Message());
         }
     }
     QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));

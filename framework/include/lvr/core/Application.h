@@ -88,8 +88,13 @@ private:
     void initializeForm(TForm *form);
     void discardForm(TForm *form);
     void formDestroyed(QObject *form);
+    void forget(QObject *form);
 
     QList<TForm *> m_forms;
+    // The QObject of each form, kept while it was whole: the destroyed signal
+    // comes when only the QObject is left, and a dying form may not even be
+    // converted up to it.
+    QList<QObject *> m_formObjects;
     QList<FormObserver> m_observers;
     QPointer<QMainWindow> m_mainWindow;
     QPointer<QMdiArea> m_mdiArea;

@@ -12,6 +12,13 @@
 #include <QSqlError>
 #include <QString>
 
+#include <memory>
+
+namespace lvr {
+class ClientSockets;
+class SqlReader;
+} // namespace lvr
+
 class LVR_FRAMEWORK_EXPORT TSqlConnection : public TComponent
 {
     Q_OBJECT
@@ -20,8 +27,8 @@ public:
     explicit TSqlConnection(QObject *owner = nullptr);
     ~TSqlConnection() override;
 
-    // Connects to `target`, read-only where the engine allows when `readOnly`.
-    // Raises EDatabaseError naming the engine and the target.
+    // Connects to `target`, read-only when `readOnly` (db/README.md says how
+    // on each engine). Raises EDatabaseError naming the engine and the target.
     void Open(const TDatabaseTarget &target, bool readOnly = true);
     void Close();
     bool Connected() const { return m_connected; }
@@ -42,6 +49,16 @@ public:
     // on an earlier one must be prepared anew.
     quint64 Generation() const { return m_generation; }
 
+    // How long any wait on the database may last, in seconds (connecting, a
+    // statement, the network); then the call fails with a message and the
+    // next use connects again. Takes effect on the next Open.
+    int WaitLimit() const { return m_waitSeconds; }
+    void SetWaitLimit(int seconds) { m_waitSeconds = qMax(1, seconds); }
+
+    // A reader of one statement on this connection, read-only as the
+    // connection is and with its waits bounded (the query component's).
+    std::unique_ptr<lvr::SqlReader> CreateReader() const;
+
     // A statement failed: the next use checks that the database still answers.
     void NoteFailure() { m_suspect = true; }
     // Before a statement: after a failure, reconnects when the database no
@@ -60,6 +77,7 @@ Q_SIGNALS:
 private:
     void connectDatabase();
     bool answers();
+    void closeDatabase();
 
     QString m_connectionName;
     TDatabaseTarget m_target;
@@ -70,6 +88,8 @@ private:
     quint64 m_generation = 0;
     QSqlDriver::DbmsType m_dbms = QSqlDriver::UnknownDbms;
     QSqlDriver::DbmsType m_dbmsOverride = QSqlDriver::UnknownDbms;
+    int m_waitSeconds = 20;
+    std::unique_ptr<lvr::ClientSockets> m_sockets; // those of the open connection
 };
 
 // The connection of the ADO engine: SQLite, PostgreSQL and ODBC here.
@@ -92,7 +112,7 @@ public:
 
 // The transaction of the InterBase engine. Qt's Firebird driver starts every
 // transaction with the server's default parameters (read-write), so the
-// queries read in its own short transactions, one per statement.
+// queries read in read-only transactions of their own, one per statement.
 class LVR_FRAMEWORK_EXPORT TIBTransaction : public TComponent
 {
     Q_OBJECT

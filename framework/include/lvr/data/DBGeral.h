@@ -24,6 +24,8 @@ public:
     // Raises EDatabaseError naming the engine and the target.
     void Connect(const TDatabaseTarget &target);
     void Disconnect();
+    // How long any wait on the database may last (TSqlConnection::WaitLimit).
+    void SetWaitLimit(int seconds);
     // The connected component, or null.
     TSqlConnection *Connection() const;
 

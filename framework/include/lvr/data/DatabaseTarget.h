@@ -24,7 +24,8 @@ struct LVR_FRAMEWORK_EXPORT TDatabaseTarget
     //   firebird://[user@]host[:port]/path-or-alias, firebird:PATH,
     //   odbc:DSN, odbc:DRIVER={...};... or a DSN-less string DRIVER={...};...
     // Raises EConvertError with a message for the user; a password in the text
-    // is refused.
+    // (user:password@, a password key) is refused, and no message shows it.
+    // A local file is made absolute: the file named is the file opened.
     static TDatabaseTarget Parse(const QString &text);
 
     QString EngineName() const;
@@ -32,9 +33,15 @@ struct LVR_FRAMEWORK_EXPORT TDatabaseTarget
     QString Describe() const;
     // The target without the engine, as Parse reads it back.
     QString ToString() const;
+
+    bool operator==(const TDatabaseTarget &other) const;
 };
 
 namespace lvr {
 // A DSN-less ODBC connection string (DRIVER=...; or DSN=...).
 LVR_FRAMEWORK_EXPORT bool LooksLikeOdbcString(const QString &text);
+// The text with whatever may be a password masked: the user part of a URL
+// after its ':', what follows a host's ':' when it is no port, the values of
+// password keys. For every message that shows an address.
+LVR_FRAMEWORK_EXPORT QString WithoutSecrets(const QString &text);
 } // namespace lvr

@@ -5,23 +5,11 @@
 
 #include <lvr/data/Connection.h>
 #include <lvr/data/Data.h>
+#include <lvr/data/Statement.h>
 
 #include <QSqlQuery>
 #include <QStringList>
 
-namespace lvr {
-// A statement split at its parameter markers: a colon and a name, outside
-// quotes and comments ("::" is a cast, not a marker).
-struct LVR_FRAMEWORK_EXPORT TStatementMarkers
-{
-    QStringList pieces; // the text around the markers; one more than names
-    QStringList names;  // the name at each place, in order
-
-    // The statement with a positional "?" at each place.
-    QString Positional() const;
-};
-LVR_FRAMEWORK_EXPORT TStatementMarkers ParseStatementMarkers(const QString &statement);
-} // namespace lvr
 
 class LVR_FRAMEWORK_EXPORT TADOIBQuery : public TComponent
 {
@@ -112,7 +100,7 @@ private:
     void releaseStatement();
     void prepare(TSqlConnection *connection, bool oracle);
     QString statementFor(const lvr::TStatementMarkers &markers, QSqlDriver::DbmsType dbms) const;
-    [[noreturn]] void failed(TSqlConnection *connection, const QSqlError &error);
+    [[noreturn]] void failed(TSqlConnection *connection);
     void readParamData(const TDefinitionValue &value);
 
     TDataSet *m_dataSet;
@@ -127,13 +115,12 @@ private:
     bool m_fieldsAttached = false;
 
     // The statement prepared once and run again by each Open.
-    QSqlQuery m_statement;
+    std::unique_ptr<lvr::SqlReader> m_reader;
     QPointer<TSqlConnection> m_preparedOn;
     quint64 m_preparedGeneration = 0;
     bool m_preparedOracle = false;
     bool m_prepared = false;
     QList<int> m_placeParams; // the parameter of each place
-    QStringList m_columns;
 
     QPointer<TADOConnection> m_adoConnection;
     QPointer<TIBDatabase> m_ibDatabase;

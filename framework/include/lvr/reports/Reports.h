@@ -22,8 +22,10 @@ struct LVR_FRAMEWORK_EXPORT TReportInfo
 
 namespace lvr {
 // The definitions that `reportDir` holds for `code`, in the order of their
-// titles. Files that cannot be read, or that belong to another code, are left
-// out; `problems` (when given) receives a line for each.
+// titles. Files that cannot be read or parsed, that belong to another code,
+// or whose title an earlier file (in the order of file names) already has,
+// are left out; `problems` (when given) receives a line for each, with the
+// file and why.
 LVR_FRAMEWORK_EXPORT QList<TReportInfo> ListReports(const QString &reportDir, const QString &code,
                                                     QStringList *problems = nullptr);
 // Reads the code and title of one definition; raises Exception with the

@@ -1,0 +1,37 @@
+#pragma once
+// The text of an SQL statement as the query component reads it: its
+// parameter markers, the statements it holds, its first word.
+// Contract names: none.
+
+#include <lvr/core/Export.h>
+
+#include <QString>
+#include <QStringList>
+
+namespace lvr {
+// How a statement's text is read: PostgreSQL adds nested comments,
+// $tag$...$tag$ and E'...' strings (with backslash escapes) to the standard
+// quotes and comments the other engines read.
+enum class TSqlSyntax { Standard, PostgreSQL };
+
+// A statement split at its parameter markers: a colon and a name, outside
+// quotes and comments ("::" is a cast, not a marker).
+struct LVR_FRAMEWORK_EXPORT TStatementMarkers
+{
+    QStringList pieces; // the text around the markers; one more than names
+    QStringList names;  // the name at each place, in order
+    // Where the text goes on after a ';' that ends a statement (-1: it does
+    // not): a second statement in one execution.
+    qsizetype secondStatement = -1;
+    // The first word of the statement (SELECT, WITH, ...), as written.
+    QString firstWord;
+
+    // The statement with a positional "?" at each place.
+    QString Positional() const;
+};
+LVR_FRAMEWORK_EXPORT TStatementMarkers ParseStatementMarkers(const QString &statement,
+                                                             TSqlSyntax syntax = TSqlSyntax::PostgreSQL);
+// True when the text holds more than one statement as any engine reads it:
+// engines run all of them in one execution, where read-only may not reach.
+LVR_FRAMEWORK_EXPORT bool SeveralStatements(const QString &statement);
+} // namespace lvr

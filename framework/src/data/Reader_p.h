@@ -1,0 +1,132 @@
+#pragma once
+// Readers: how a statement of the query component runs on each engine,
+// read-only by the engine's own means (db/README.md says which), and every
+// wait bounded.
+
+#include "data/WaitLimit_p.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+namespace lvr {
+
+// One statement, prepared once and run again with new values.
+class SqlReader
+{
+public:
+    virtual ~SqlReader() = default;
+    SqlReader(const SqlReader &) = delete;
+    SqlReader &operator=(const SqlReader &) = delete;
+
+    // Prepares `text`, one statement with a positional '?' at each place.
+    bool prepare(const QString &text);
+    // Runs it with `values`, one per place, and reads up to `maxRows` rows
+    // (0: all): the column names into `columns`, the values into `cells`,
+    // row after row. Nothing it did stays in the database.
+    bool run(const QList<QVariant> &values, int maxRows, QStringList &columns, QList<QVariant> &cells);
+
+    QSqlError lastError() const { return m_error; }
+    QString statement() const { return m_text; }
+    // A wait ran out and the connection's sockets were shut down: the
+    // connection must be made again.
+    bool timedOut() const { return m_timedOut; }
+
+protected:
+    explicit SqlReader(WaitBound bound) : m_bound(std::move(bound)) {}
+    virtual bool doPrepare(const QString &text) = 0;
+    virtual bool doRun(const QList<QVariant> &values, int maxRows, QStringList &columns, QList<QVariant> &cells) = 0;
+
+    QSqlError m_error;
+    const WaitBound m_bound;
+
+private:
+    template<class Call>
+    bool bounded(Call call);
+
+    QString m_text;
+    bool m_timedOut = false;
+};
+
+// Through a Qt driver: each run between begin() and end(), which the
+// engines use to open and roll back a read-only transaction.
+class QtReader : public SqlReader
+{
+public:
+    QtReader(QSqlDatabase db, WaitBound bound) : SqlReader(std::move(bound)), m_db(std::move(db)) {}
+    ~QtReader() override;
+
+protected:
+    bool doPrepare(const QString &text) override;
+    bool doRun(const QList<QVariant> &values, int maxRows, QStringList &columns, QList<QVariant> &cells) override;
+    virtual bool begin() { return true; }
+    virtual void end() {}
+    // Runs a statement of the reader's own (BEGIN, ROLLBACK).
+    bool control(const QString &statement);
+
+    QSqlDatabase m_db;
+
+private:
+    QSqlQuery m_query;
+};
+
+// PostgreSQL, natively or through psqlODBC: each run in a transaction begun
+// READ ONLY and rolled back, so no statement writes and a setting a
+// statement changes (set_config, SET SESSION ...) goes back with it.
+class PostgresReader : public QtReader
+{
+public:
+    using QtReader::QtReader;
+
+protected:
+    bool doPrepare(const QString &text) override;
+    bool doRun(const QList<QVariant> &values, int maxRows, QStringList &columns, QList<QVariant> &cells) override;
+    bool begin() override;
+    void end() override;
+
+private:
+    // The server cancelled a statement that ran past its statement_timeout.
+    void sayWhenCancelled();
+};
+
+// An ODBC source of another kind (SQLite's driver): no read-only mode a
+// statement cannot switch off, so only queries pass (SELECT, WITH, VALUES),
+// each run in a transaction rolled back: inside one SQLite refuses VACUUM
+// and ATTACH, and whatever a statement wrote goes back.
+class RollbackReader : public QtReader
+{
+public:
+    using QtReader::QtReader;
+
+protected:
+    bool doPrepare(const QString &text) override;
+    bool begin() override;
+    void end() override;
+};
+
+// A reader that runs nothing: where read-only cannot be had, nothing runs.
+class RefusingReader : public SqlReader
+{
+public:
+    RefusingReader(QString reason, WaitBound bound) : SqlReader(std::move(bound)), m_reason(std::move(reason)) {}
+
+protected:
+    bool doPrepare(const QString &) override { return refuse(); }
+    bool doRun(const QList<QVariant> &, int, QStringList &, QList<QVariant> &) override { return refuse(); }
+
+private:
+    bool refuse()
+    {
+        m_error = QSqlError(m_reason, m_reason, QSqlError::ConnectionError);
+        return false;
+    }
+    QString m_reason;
+};
+
+// The reason a statement is not a query, or empty when it is one.
+QString NotAQuery(const QString &text);
+
+} // namespace lvr
