@@ -268,6 +268,27 @@ private slots:
     }
 
     // The state a term names beside the company's city, accents intact.
+    // A marker inside a comment is no parameter, for the driver either:
+    // Qt's own scan for placeholders does not know comments.
+    void markersInCommentsAreNotBound_data()
+    {
+        QTest::addColumn<QStringList>("sql");
+        QTest::newRow("line comment") << QStringList{QStringLiteral("SELECT SGIMPOSTONFE FROM IMPOSTONFE -- :P_NADA, ?"),
+                                                     QStringLiteral("WHERE CDIMPOSTONFE = :P_CD")};
+        QTest::newRow("block comment")
+            << QStringList{QStringLiteral("SELECT SGIMPOSTONFE /* :P_NADA, ? */ FROM IMPOSTONFE WHERE CDIMPOSTONFE = :P_CD")};
+    }
+
+    void markersInCommentsAreNotBound()
+    {
+        QFETCH(QStringList, sql);
+        TADOIBQuery *q = query("qryComentario", sql, {{"P_CD", 2}});
+        QCOMPARE(q->Params().Count(), 1);
+        q->ParamByName(QStringLiteral("P_CD"))->SetAsString(QStringLiteral("01"));
+        q->Open();
+        QCOMPARE(column(q, "SGIMPOSTONFE"), QStringList{QStringLiteral("ICMS")});
+    }
+
     void statesOfTheCompanies()
     {
         TADOIBQuery *q = query("qryUf", {QStringLiteral("SELECT E.CDEMPRESA, U.NMUF FROM EMPRESA E"),

@@ -143,14 +143,14 @@ void TADOIBQuery::releaseStatement()
 QString TADOIBQuery::statementFor(const lvr::TStatementMarkers &markers, QSqlDriver::DbmsType dbms) const
 {
     const lvr::SqlDialect &dialect = lvr::SqlDialect::of(dbms);
-    QString text = markers.pieces.value(0);
+    QString text = markers.runPieces.value(0);
     for (qsizetype i = 0; i < markers.names.size(); ++i) {
         const TParam *p = m_params.FindParam(markers.names.at(i));
         if (p && isText(p->DataType()))
             text += dialect.textPlaceholder(p->Size());
         else
             text += QLatin1Char('?');
-        text += markers.pieces.at(i + 1);
+        text += markers.runPieces.at(i + 1);
     }
     return text;
 }

@@ -84,6 +84,7 @@ TStatementMarkers ParseStatementMarkers(const QString &statement, TSqlSyntax syn
     const bool postgres = syntax == TSqlSyntax::PostgreSQL;
     TStatementMarkers result;
     QString piece;
+    QString runPiece;
     const qsizetype n = statement.size();
     auto at = [&](qsizetype i) { return i < n ? statement.at(i) : QChar(); };
     qsizetype separator = -1; // a ';' not yet followed by anything but blanks and comments
@@ -91,7 +92,17 @@ TStatementMarkers ParseStatementMarkers(const QString &statement, TSqlSyntax syn
         if (separator >= 0 && result.secondStatement < 0)
             result.secondStatement = i;
     };
-    auto copy = [&](qsizetype from, qsizetype to) { piece += QStringView(statement).mid(from, to - from); };
+    auto copy = [&](qsizetype from, qsizetype to) {
+        piece += QStringView(statement).mid(from, to - from);
+        runPiece += QStringView(statement).mid(from, to - from);
+    };
+    auto comment = [&](qsizetype from, qsizetype to, bool block) {
+        piece += QStringView(statement).mid(from, to - from);
+        if (block && at(from + 2) == QLatin1Char('+'))
+            runPiece += QStringView(statement).mid(from, to - from);
+        else if (block)
+            runPiece += QLatin1Char(' ');
+    };
     qsizetype i = 0;
     while (i < n) {
         const QChar c = statement.at(i);
@@ -101,10 +112,10 @@ TStatementMarkers ParseStatementMarkers(const QString &statement, TSqlSyntax syn
         } else if (c == QLatin1Char('-') && at(i + 1) == QLatin1Char('-')) {
             j = statement.indexOf(QLatin1Char('\n'), i);
             j = j < 0 ? n : j;
-            copy(i, j);
+            comment(i, j, false);
         } else if (c == QLatin1Char('/') && at(i + 1) == QLatin1Char('*')) {
             j = commentEnd(statement, i, postgres);
-            copy(i, j);
+            comment(i, j, true);
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             // a literal or a quoted name
             code(i);
@@ -135,8 +146,10 @@ TStatementMarkers ParseStatementMarkers(const QString &statement, TSqlSyntax syn
             while (j < n && isNamePart(statement.at(j)))
                 ++j;
             result.pieces.append(piece);
+            result.runPieces.append(runPiece);
             result.names.append(statement.mid(i + 1, j - i - 1));
             piece.clear();
+            runPiece.clear();
         } else if (c == QLatin1Char(';')) {
             code(i);
             separator = i;
@@ -153,6 +166,7 @@ TStatementMarkers ParseStatementMarkers(const QString &statement, TSqlSyntax syn
         i = j;
     }
     result.pieces.append(piece);
+    result.runPieces.append(runPiece);
     return result;
 }
 

@@ -20,13 +20,17 @@ struct LVR_FRAMEWORK_EXPORT TStatementMarkers
 {
     QStringList pieces; // the text around the markers; one more than names
     QStringList names;  // the name at each place, in order
+    // The pieces as the driver is to see them: comments left out, since Qt's
+    // own scan for placeholders would take a ":name" in them for one
+    // (an Oracle hint, "/*+ ... */", stays).
+    QStringList runPieces;
     // Where the text goes on after a ';' that ends a statement (-1: it does
     // not): a second statement in one execution.
     qsizetype secondStatement = -1;
     // The first word of the statement (SELECT, WITH, ...), as written.
     QString firstWord;
 
-    // The statement with a positional "?" at each place.
+    // The statement with a positional "?" at each place, comments kept.
     QString Positional() const;
 };
 LVR_FRAMEWORK_EXPORT TStatementMarkers ParseStatementMarkers(const QString &statement,
