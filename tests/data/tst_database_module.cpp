@@ -163,6 +163,7 @@ private slots:
         QTest::newRow("host with a blank") << "postgresql://db local/lvr" << "servidor inválido";
         QTest::newRow("a control character") << QStringLiteral("/srv/lvr.db") + QChar(0) + QStringLiteral("x")
                                              << "caracteres de controle";
+        QTest::newRow("a file name ending in a blank") << "sqlite:/tmp/livros /." << "terminar em branco";
     }
     void badTargetsRefused()
     {

@@ -180,7 +180,11 @@ QString localFile(const QString &path, TEngine engine, const QString &shown)
         badTarget(QStringLiteral("O caminho de um banco Firebird local não pode conter ':' ('%1'); para um servidor, "
                                  "use firebird://servidor/caminho.")
                       .arg(shown));
-    return QFileInfo(path).absoluteFilePath();
+    const QString file = QFileInfo(path).absoluteFilePath();
+    // "x /." names "x ": a blank at an end would not survive being read again.
+    if (file != file.trimmed())
+        badTarget(QStringLiteral("O nome do arquivo do banco de dados não pode terminar em branco ('%1').").arg(shown));
+    return file;
 }
 } // namespace
 
