@@ -88,7 +88,16 @@ ReportDesignerWindow::ReportDesignerWindow(ReportModel model, const QString &fil
         main->installEventFilter(this);
 }
 
-ReportDesignerWindow::~ReportDesignerWindow() = default;
+ReportDesignerWindow::~ReportDesignerWindow()
+{
+    // The children go after this window's own part is gone, and some signal
+    // as they go (the undo stack's cleanChanged, the scene's selection):
+    // none may reach this window's slots then.
+    for (QObject *sender : std::initializer_list<QObject *>{m_document->undoStack(), m_document, m_scene, m_view,
+                                                             m_fields, m_queries})
+        if (sender)
+            disconnect(sender, nullptr, this, nullptr);
+}
 
 void ReportDesignerWindow::buildDocks()
 {
