@@ -27,6 +27,15 @@ void NameTheProgram()
     QCoreApplication::setApplicationVersion(QStringLiteral(LVR_VERSION));
 }
 
+// Qt's own texts (dialogs, the headings of --help) in the users' language.
+void SpeakPortuguese(QTranslator &translator)
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    if (translator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
+}
+
 // Without a window Qt's own notes (the offscreen platform's among them) are
 // noise around the terms' lines; its errors still show.
 void QuietQtNotes(QtMsgType type, const QMessageLogContext &, const QString &text)
@@ -53,6 +62,8 @@ int main(int argc, char *argv[])
     if (start == HostStart::Console) {
         QCoreApplication app(argc, argv);
         NameTheProgram();
+        QTranslator qtTranslator;
+        SpeakPortuguese(qtTranslator);
         HostOptions options;
         QString error;
         if (!ParseHostOptions(QCoreApplication::arguments(), options, error))
@@ -79,12 +90,8 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("lvr"),
                                                  QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
 
-    // Qt's own dialogs speak the users' language.
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    SpeakPortuguese(qtTranslator);
 
     HostOptions options;
     QString error;
