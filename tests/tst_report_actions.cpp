@@ -4,6 +4,7 @@
 // and the parameters the report's queries receive.
 
 #include "ScreenFixture.h"
+#include "TestDefinitions.h"
 
 #include "reports/ReportTestSupport.h"
 
@@ -23,34 +24,6 @@
 namespace {
 const QString general = QStringLiteral("Termo de Teste");
 const QString inventory = QStringLiteral("Termo de Abertura (Registro de Inventário)");
-
-// A definition of `title` that prints the nine parameters and a column.
-QByteArray definition(const QString &title, const QString &sql = QStringLiteral(
-                                                "SELECT NMEMPRESA FROM EMPRESA WHERE CDEMPRESA = :P_EMPRESA"))
-{
-    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<report code="LVR004" title="%1" format="1">
-  <page size="A4" orientation="portrait" unit="mm" margin-left="20" margin-top="20" margin-right="20" margin-bottom="20"/>
-  <parameter name="P_IMPOSTO"/>
-  <parameter name="P_INSCRICAO"/>
-  <parameter name="P_INSCRICAOM"/>
-  <parameter name="P_NRORDEM"/>
-  <parameter name="P_PAGINICIAL"/>
-  <parameter name="P_PAGFINAL"/>
-  <parameter name="P_DTABERTURA"/>
-  <parameter name="P_DTENCERRA"/>
-  <query name="empresa">%2</query>
-  <band kind="detail" query="empresa" height="60">
-    <text x="0" y="0" width="170" height="8">Empresa {P_EMPRESA} {empresa.NMEMPRESA}</text>
-    <text x="0" y="10" width="170" height="8">Imposto {P_IMPOSTO} IE {P_INSCRICAO} IM {P_INSCRICAOM}</text>
-    <text x="0" y="20" width="170" height="8">Ordem {P_NRORDEM} folhas {P_PAGINICIAL} a {P_PAGFINAL}</text>
-    <text x="0" y="30" width="170" height="8">De {P_DTABERTURA:dd/MM/yyyy} a {P_DTENCERRA:dd/MM/yyyy}</text>
-  </band>
-</report>
-)")
-        .arg(title.toHtmlEscaped(), sql.toHtmlEscaped())
-        .toUtf8();
-}
 
 // Closes every modal dialog that opens, noting its class; a print dialog can
 // be told to print to a file instead.
@@ -143,8 +116,8 @@ private Q_SLOTS:
         QVERIFY(reports.isValid());
         folder = QDir(reports.path()).filePath(QStringLiteral("LVR004"));
         QDir().mkpath(folder);
-        QVERIFY(reporttest::writeFile(QDir(folder).filePath(QStringLiteral("teste.xml")), definition(general)));
-        QVERIFY(reporttest::writeFile(QDir(folder).filePath(QStringLiteral("inventario.xml")), definition(inventory)));
+        QVERIFY(reporttest::writeFile(QDir(folder).filePath(QStringLiteral("teste.xml")), TestTermDefinition(general)));
+        QVERIFY(reporttest::writeFile(QDir(folder).filePath(QStringLiteral("inventario.xml")), TestTermDefinition(inventory)));
         s = std::make_unique<ScreenFixture>();
         s->app.SetReportDir(reports.path());
         s->Open();
@@ -507,13 +480,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");     // a part of the one message
         QTest::newRow("not XML") << QByteArray("<report code=\"LVR004\" title=\"Termo de Teste\">\n<band") << "teste.xml:";
         QTest::newRow("unknown element")
-            << definition(general).replace("<band kind", "<faixa/><band kind") << "teste.xml:";
+            << TestTermDefinition(general).replace("<band kind", "<faixa/><band kind") << "teste.xml:";
         QTest::newRow("gone since the list was read") << QByteArray() << "teste.xml";
         QTest::newRow("a query that fails")
-            << definition(general, QStringLiteral("SELECT NADA FROM TABELA_QUE_NAO_HA WHERE 1 = :P_EMPRESA"))
+            << TestTermDefinition(general, QStringLiteral("SELECT NADA FROM TABELA_QUE_NAO_HA WHERE 1 = :P_EMPRESA"))
             << "TABELA_QUE_NAO_HA";
         QTest::newRow("a statement that writes")
-            << definition(general, QStringLiteral("DELETE FROM EMPRESA WHERE CDEMPRESA = :P_EMPRESA")) << "";
+            << TestTermDefinition(general, QStringLiteral("DELETE FROM EMPRESA WHERE CDEMPRESA = :P_EMPRESA")) << "";
     }
 
     void faultyDefinitionsAndQueries()

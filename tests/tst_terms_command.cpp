@@ -5,6 +5,7 @@
 
 #include "BatchProgress.h"
 #include "ScreenFixture.h"
+#include "TestDefinitions.h"
 #include "TermScreen.h"
 #include "TermsCommand.h"
 
@@ -19,33 +20,6 @@
 namespace {
 const QString general = QStringLiteral("Termo de Teste");
 const QString inventory = QStringLiteral("Termo de Abertura (Registro de Inventário)");
-
-QByteArray Definition(const QString &title)
-{
-    return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
-<report code="LVR004" title="%1" format="1">
-  <page size="A4" orientation="portrait" unit="mm" margin-left="20" margin-top="20" margin-right="20" margin-bottom="20"/>
-  <parameter name="P_IMPOSTO"/>
-  <parameter name="P_INSCRICAO"/>
-  <parameter name="P_INSCRICAOM"/>
-  <parameter name="P_NRORDEM"/>
-  <parameter name="P_PAGINICIAL"/>
-  <parameter name="P_PAGFINAL"/>
-  <parameter name="P_DTABERTURA"/>
-  <parameter name="P_DTENCERRA"/>
-  <query name="empresa">SELECT NMEMPRESA FROM EMPRESA WHERE CDEMPRESA = :P_EMPRESA</query>
-  <band kind="detail" query="empresa" height="60">
-    <text x="0" y="0" width="170" height="8">%1</text>
-    <text x="0" y="10" width="170" height="8">Empresa {P_EMPRESA} {empresa.NMEMPRESA}</text>
-    <text x="0" y="20" width="170" height="8">Imposto {P_IMPOSTO} IE {P_INSCRICAO} IM {P_INSCRICAOM}</text>
-    <text x="0" y="30" width="170" height="8">Ordem {P_NRORDEM} folhas {P_PAGINICIAL} a {P_PAGFINAL}</text>
-    <text x="0" y="40" width="170" height="8">De {P_DTABERTURA:dd/MM/yyyy} a {P_DTENCERRA:dd/MM/yyyy}</text>
-  </band>
-</report>
-)")
-        .arg(title.toHtmlEscaped())
-        .toUtf8();
-}
 
 const QByteArray header("Relatório;Imposto;Empresa;Inscrição Estadual;Inscrição Municipal;Número de Ordem;"
                         "Data Abertura;Data Encerramento;Página Inicial;Página Final;Observação\n");
@@ -153,8 +127,8 @@ private Q_SLOTS:
         QSqlDatabase::removeDatabase(QStringLiteral("terms-setup"));
         reports = path(QStringLiteral("reports"));
         QVERIFY(QDir().mkpath(reports + QStringLiteral("/LVR004")));
-        QVERIFY(reporttest::writeFile(reports + QStringLiteral("/LVR004/teste.xml"), Definition(general)));
-        QVERIFY(reporttest::writeFile(reports + QStringLiteral("/LVR004/inventario.xml"), Definition(inventory)));
+        QVERIFY(reporttest::writeFile(reports + QStringLiteral("/LVR004/teste.xml"), TestTermDefinition(general)));
+        QVERIFY(reporttest::writeFile(reports + QStringLiteral("/LVR004/inventario.xml"), TestTermDefinition(inventory)));
     }
 
     // One row for every check that can fail, with the message the screen

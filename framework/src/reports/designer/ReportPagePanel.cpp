@@ -69,11 +69,7 @@ void ReportPagePanel::change(const std::function<void(ReportProperties &)> &chan
 {
     if (m_refreshing)
         return;
-    ReportProperties properties = m_document->properties();
-    change(properties);
-    if (properties == m_document->properties())
-        return;
-    Dispatch([&] { m_document->undoStack()->push(new ReportPropertiesCommand(m_document, properties, text, key)); });
+    Dispatch([&] { ChangeProperties(m_document, change, text, key); });
 }
 
 void ReportPagePanel::refresh()

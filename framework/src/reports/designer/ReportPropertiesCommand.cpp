@@ -23,4 +23,14 @@ bool ReportPropertiesCommand::mergeWith(const QUndoCommand *other)
     return true;
 }
 
+void ChangeProperties(ReportDocument *document, const std::function<void(ReportProperties &)> &change,
+                      const QString &text, const QString &mergeKey)
+{
+    ReportProperties properties = document->properties();
+    change(properties);
+    if (properties == document->properties())
+        return;
+    document->undoStack()->push(new ReportPropertiesCommand(document, properties, text, mergeKey));
+}
+
 } // namespace lvr

@@ -6,6 +6,8 @@
 
 #include <QUndoCommand>
 
+#include <functional>
+
 namespace lvr {
 
 class LVR_FRAMEWORK_EXPORT ReportPropertiesCommand : public QUndoCommand
@@ -25,5 +27,11 @@ private:
     ReportProperties m_after;
     QString m_key;
 };
+
+// Applies `change` to a copy of the document's properties and pushes the
+// command that makes it, unless it changes nothing.
+LVR_FRAMEWORK_EXPORT void ChangeProperties(ReportDocument *document,
+                                           const std::function<void(ReportProperties &)> &change, const QString &text,
+                                           const QString &mergeKey = {});
 
 } // namespace lvr
