@@ -105,6 +105,14 @@ public:
 private:
     QPointer<TfrmDadosGerRel> m_form;
 };
+// A printer on the report's paper, named after it.
+std::unique_ptr<QPrinter> printerFor(const lvr::ReportLayout &layout)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setPageLayout(layout.pageLayout());
+    printer->setDocName(layout.title());
+    return printer;
+}
 } // namespace
 
 TfrmDadosGerRel::TfrmDadosGerRel() = default;
@@ -175,14 +183,11 @@ std::optional<lvr::ReportLayout> TfrmDadosGerRel::PrepareChosenReport()
 {
     const TReportInfo report = ChosenReport();
     Screen->SetCursor(crHourGlass);
-    try {
-        std::optional<lvr::ReportLayout> layout = rpddPadrao->Prepare(report.file);
-        Screen->SetCursor(crDefault);
-        return layout;
-    } catch (...) {
-        Screen->SetCursor(crDefault);
-        throw;
-    }
+    struct Restore
+    {
+        ~Restore() { Screen->SetCursor(crDefault); }
+    } restore;
+    return rpddPadrao->Prepare(report.file);
 }
 
 void TfrmDadosGerRel::ChooseReport(const QString &title)
@@ -218,9 +223,9 @@ void TfrmDadosGerRel::sbtPrintClick(QObject *)
     // One way to paper for every caller: the destination PrintTo set, the
     // export's file (asked before the queries run) or the printer the print
     // dialog sets up (asked after, knowing the pages).
-    std::optional<lvr::ReportDestination> destination = m_printDestination;
-    if (m_exporting) {
-        destination = askExportFile();
+    std::optional<lvr::ReportDestination> destination;
+    if (m_chooseDestination) {
+        destination = m_chooseDestination();
         if (!destination)
             return;
     }
@@ -229,9 +234,7 @@ void TfrmDadosGerRel::sbtPrintClick(QObject *)
         return;
     std::unique_ptr<QPrinter> printer;
     if (!destination) {
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setPageLayout(layout->pageLayout());
-        printer->setDocName(layout->title());
+        printer = printerFor(*layout);
         QPrintDialog dialog(printer.get(), this);
         dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
         // every page is printed: a term is printed whole
@@ -255,10 +258,8 @@ void TfrmDadosGerRel::sbtPreviewClick(QObject *)
 
 void TfrmDadosGerRel::PreviewReport(const lvr::ReportLayout &layout)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(layout.pageLayout());
-    printer.setDocName(layout.title());
-    QPrintPreviewDialog preview(&printer, this);
+    const std::unique_ptr<QPrinter> printer = printerFor(layout);
+    QPrintPreviewDialog preview(printer.get(), this);
     preview.setWindowTitle(layout.title());
     connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
             [&](QPrinter *target) { lvr::Dispatch([&] { lvr::ReportDestination::device(*target).print(layout); }); });
@@ -344,34 +345,28 @@ QString TfrmDadosGerRel::SaveReportAs(const lvr::ReportModel &model)
     return written;
 }
 
-void TfrmDadosGerRel::printByName(QObject *Sender)
+void TfrmDadosGerRel::printByName(QObject *Sender, std::function<std::optional<lvr::ReportDestination>()> choose)
 {
-    QMetaObject::invokeMethod(this, "sbtPrintClick", Qt::DirectConnection, Q_ARG(QObject *, Sender));
+    // By name, so that the screen's checks run first; its print action asks
+    // `choose` for the destination once they have passed.
+    m_chooseDestination = std::move(choose);
+    try {
+        QMetaObject::invokeMethod(this, "sbtPrintClick", Qt::DirectConnection, Q_ARG(QObject *, Sender));
+    } catch (...) {
+        m_chooseDestination = nullptr;
+        throw;
+    }
+    m_chooseDestination = nullptr;
 }
 
 void TfrmDadosGerRel::mniExportarPdfClick(QObject *Sender)
 {
-    // Through the print action by name, so that the screen's checks run first.
-    m_exporting = true;
-    try {
-        printByName(Sender);
-    } catch (...) {
-        m_exporting = false;
-        throw;
-    }
-    m_exporting = false;
+    printByName(Sender, [this] { return askExportFile(); });
 }
 
 void TfrmDadosGerRel::PrintTo(const lvr::ReportDestination &destination, QObject *Sender)
 {
-    m_printDestination = destination;
-    try {
-        printByName(Sender);
-    } catch (...) {
-        m_printDestination.reset();
-        throw;
-    }
-    m_printDestination.reset();
+    printByName(Sender, [destination]() -> std::optional<lvr::ReportDestination> { return destination; });
 }
 
 std::optional<lvr::ReportDestination> TfrmDadosGerRel::askExportFile()

@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 
+#include <functional>
 #include <optional>
 
 class LVR_FRAMEWORK_EXPORT TfrmDadosGerRel : public TForm
@@ -104,7 +105,7 @@ public Q_SLOTS:
     void mniExportarPdfClick(QObject *Sender);
 
 private:
-    void printByName(QObject *Sender);
+    void printByName(QObject *Sender, std::function<std::optional<lvr::ReportDestination>()> choose);
     std::optional<lvr::ReportDestination> askExportFile();
     QString reportFolder(const QString &base) const;
 
@@ -113,6 +114,7 @@ private:
     QList<QDateTime> m_listedStamps; // the report folders' change times when last read
     QStringList m_listProblems;      // the files the list left out, and why
     QStringList m_toldProblems;      // those the user was told of
-    bool m_exporting = false; // the print action runs for an export
-    std::optional<lvr::ReportDestination> m_printDestination; // set by PrintTo while its print action runs
+    // Where the print action sends its pages, while an export or PrintTo runs
+    // it by name; empty: the print dialog's printer.
+    std::function<std::optional<lvr::ReportDestination>()> m_chooseDestination;
 };
