@@ -18,10 +18,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -148,17 +146,9 @@ void ReportDesignerWindow::connectActions()
     onTriggered(a->addLine, this, [this] { m_editor->add(ReportItemEditor::newLine(), QStringLiteral("Inserir linha")); });
     onTriggered(a->addRect, this, [this] { m_editor->add(ReportItemEditor::newRect(), QStringLiteral("Inserir retângulo")); });
     onTriggered(a->addImage, this, [this] {
-        const QString folder = m_document->model().folder();
-        QString file;
-        RunModal([&] {
-            file = QFileDialog::getOpenFileName(this, QStringLiteral("Escolher imagem"), folder,
-                                                QStringLiteral("Imagens (*.png *.jpg *.jpeg)"));
-        });
-        if (file.isEmpty())
-            return;
-        const QString relative = QDir(folder).relativeFilePath(file);
-        m_editor->add(ReportItemEditor::newImage(relative.startsWith(QLatin1String("..")) ? file : relative),
-                      QStringLiteral("Inserir imagem"));
+        const QString file = ChooseReportImage(this, m_document->model().folder());
+        if (!file.isEmpty())
+            m_editor->add(ReportItemEditor::newImage(file), QStringLiteral("Inserir imagem"));
     });
     const std::pair<QAction *, ReportItemEditor::Edge> edges[] = {
         {a->alignLeft, ReportItemEditor::Edge::Left},       {a->alignRight, ReportItemEditor::Edge::Right},

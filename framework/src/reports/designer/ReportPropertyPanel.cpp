@@ -295,19 +295,25 @@ void ReportPropertyPanel::insertIntoText(const QString &placeholder)
     m_text->setFocus();
 }
 
-void ReportPropertyPanel::chooseImage()
+QString ChooseReportImage(QWidget *parent, const QString &folder)
 {
-    const QString folder = m_document->model().folder();
     QString file;
     RunModal([&] {
-        file = QFileDialog::getOpenFileName(this, QStringLiteral("Escolher imagem"), folder,
+        file = QFileDialog::getOpenFileName(parent, QStringLiteral("Escolher imagem"), folder,
                                             QStringLiteral("Imagens (*.png *.jpg *.jpeg)"));
     });
     if (file.isEmpty())
-        return;
-    // Beside the definition it is kept relative, so the folder can move.
+        return {};
     const QString relative = QDir(folder).relativeFilePath(file);
-    m_file->setText(folder.isEmpty() || relative.startsWith(QLatin1String("..")) ? file : relative);
+    return folder.isEmpty() || relative.startsWith(QLatin1String("..")) ? file : relative;
+}
+
+void ReportPropertyPanel::chooseImage()
+{
+    const QString file = ChooseReportImage(this, m_document->model().folder());
+    if (file.isEmpty())
+        return;
+    m_file->setText(file);
     Q_EMIT m_file->editingFinished();
 }
 

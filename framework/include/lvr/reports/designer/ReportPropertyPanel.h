@@ -64,4 +64,8 @@ private:
     QPushButton *m_browse = nullptr;
 };
 
+// Asks for an image file; beside the definition's `folder` it comes back
+// relative, so the folder can move. Empty when the user cancels.
+LVR_FRAMEWORK_EXPORT QString ChooseReportImage(QWidget *parent, const QString &folder);
+
 } // namespace lvr
