@@ -77,7 +77,7 @@ void TForm::ensureSubWindow()
 {
     if (m_subWindow)
         return;
-    TFormHost *host = Host();
+    TFormHost *host = TFormHost::Default();
     QMdiArea *area = host ? host->MdiArea() : nullptr;
     if (!area)
         throw EInvalidOperation(QStringLiteral("Não é possível mostrar o formulário '%1': não há janela principal MDI.")
@@ -246,7 +246,7 @@ bool TForm::focusNextPrevChild(bool next)
 
 void TForm::showHelp()
 {
-    TFormHost *host = Host();
+    TFormHost *host = TFormHost::Default();
     if (m_helpFile.isEmpty() || m_helpContext == 0 || !host)
         return;
     // <help dir>/<help file name>/<context>.html

@@ -19,7 +19,7 @@ enum TCloseAction : int { caNone, caHide, caFree, caMinimize };
 enum TWindowState : int { wsNormal, wsMinimized, wsMaximized };
 
 // What a form needs of the program around it; the application is the host
-// of the forms it creates.
+// of the forms while it lives.
 class LVR_FRAMEWORK_EXPORT TFormHost
 {
 public:
@@ -31,7 +31,7 @@ public:
     // A short note to the user (in the main window's status bar).
     virtual void ShowNote(const QString &text) const = 0;
 
-    // The host of forms made without one (the application, while it lives).
+    // The host of the forms (the application, while it lives).
     static TFormHost *Default();
     static void SetDefault(TFormHost *host);
 };
@@ -92,8 +92,6 @@ public:
     void SetTabChain(const QList<QWidget *> &chain);
 
     QMdiSubWindow *SubWindow() const { return m_subWindow; }
-    TFormHost *Host() const { return m_host ? m_host : TFormHost::Default(); }
-    void SetHost(TFormHost *host) { m_host = host; }
 
     bool AssignDefinitionProperty(const QByteArray &name, const TDefinitionValue &value) override;
 
@@ -116,7 +114,6 @@ private:
     void showHelp();
 
     std::unique_ptr<lvr::ExitRule> m_exitRule;
-    TFormHost *m_host = nullptr;
     QPointer<QMdiSubWindow> m_subWindow;
     QList<QPointer<QWidget>> m_tabChain;
     bool m_released = false;
