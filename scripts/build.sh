@@ -7,5 +7,5 @@ build="${LVR_BUILD_DIR:-$root/build}"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${LVR_BUILD_TYPE:-Release}" >/dev/null
 fi
-jobs="$(nproc)"; [ "$jobs" -gt 8 ] && jobs=8
+jobs="${LVR_JOBS:-$(nproc)}"; [ "$jobs" -gt 8 ] && jobs=8
 cmake --build "$build" --parallel "$jobs"

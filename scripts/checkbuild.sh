@@ -20,6 +20,6 @@ check_build() {
       -DLVR_SANITIZE=address,undefined -DLVR_FUZZ=ON >/dev/null
   fi
   local jobs
-  jobs="$(nproc)"; [ "$jobs" -gt 8 ] && jobs=8
+  jobs="${LVR_JOBS:-$(nproc)}"; [ "$jobs" -gt 8 ] && jobs=8
   cmake --build "$build" --parallel "$jobs" --target "$@"
 }

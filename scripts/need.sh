@@ -8,7 +8,9 @@ need() {
   ((${#missing[@]})) || return 0
   echo "$(basename "$0" .sh): installing ${missing[*]}" >&2
   local sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq >&2
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq -o Dpkg::Use-Pty=0 \
+  # Another install on the machine holds apt's lock for a while: wait for it.
+  local wait=(-o DPkg::Lock::Timeout=600)
+  "${sudo[@]}" apt-get "${wait[@]}" update -qq >&2
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${wait[@]}" install -y -qq -o Dpkg::Use-Pty=0 \
     --no-install-recommends "${missing[@]}" >&2
 }
