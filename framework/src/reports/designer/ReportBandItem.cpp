@@ -133,6 +133,7 @@ void ReportBandItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     if (!m_resizing)
         return;
+    prepareGeometryChange();
     m_resizing = false;
     m_height = std::max(m_canvas->snapped(event->pos().y()), 0.5);
     m_canvas->commitBandHeight(m_index, m_height);

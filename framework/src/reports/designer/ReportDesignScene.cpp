@@ -59,20 +59,17 @@ QPointF ReportDesignScene::snapped(const QPointF &position) const
     return {snapped(position.x()), snapped(position.y())};
 }
 
-double ReportDesignScene::pixelSize() const
+void ReportDesignScene::setPixelSize(double millimetres)
 {
-    const QList<QGraphicsView *> shown = views();
-    const double scale = shown.isEmpty() ? 1.0 : shown.first()->transform().m11();
-    return scale > 0 ? 1.0 / scale : 1.0;
-}
-
-void ReportDesignScene::viewScaled()
-{
+    if (!(millimetres > 0) || millimetres == m_pixelSize)
+        return;
     for (ReportBandItem *band : std::as_const(m_bands))
         band->pixelSizeChanged();
     for (const auto &band : std::as_const(m_items))
         for (ReportDesignItem *item : band)
             item->pixelSizeChanged();
+    m_pixelSize = millimetres;
+    update();
 }
 
 void ReportDesignScene::setCurrentBand(int band)

@@ -29,8 +29,9 @@ void ReportDesignView::setZoom(double zoom)
         return;
     m_zoom = zoom;
     // Millimetres to this screen's pixels.
-    setTransform(QTransform::fromScale(zoom * logicalDpiX() / 25.4, zoom * logicalDpiY() / 25.4));
-    m_scene->viewScaled();
+    const double scale = zoom * logicalDpiX() / 25.4;
+    m_scene->setPixelSize(1.0 / scale);
+    setTransform(QTransform::fromScale(scale, zoom * logicalDpiY() / 25.4));
     Q_EMIT zoomChanged(zoom);
 }
 

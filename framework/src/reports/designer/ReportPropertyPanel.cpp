@@ -79,6 +79,7 @@ void ReportPropertyPanel::build()
     }
 
     m_lineWidth = millimetres(this, "lineWidth", 0);
+    m_lineWidth->setMaximum(100); // as a definition may have it
     m_lineWidth->setSingleStep(0.1);
     m_form->addRow(QStringLiteral("Espessura:"), m_lineWidth);
     connect(m_lineWidth, &QDoubleSpinBox::valueChanged, this, [this](double v) {

@@ -31,6 +31,8 @@ ReportQueryPanel::ReportQueryPanel(ReportDocument *document, QWidget *parent)
     m_markers->setObjectName(QStringLiteral("queryMarkers"));
     m_declared->setObjectName(QStringLiteral("declaredParameters"));
     m_fields->setObjectName(QStringLiteral("refreshFields"));
+    m_add->setObjectName(QStringLiteral("addQuery"));
+    m_remove->setObjectName(QStringLiteral("removeQuery"));
     m_sql->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_sql->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_markers->setMaximumHeight(90);

@@ -32,10 +32,11 @@ public:
     // A position on the grid, when the grid snaps.
     QPointF snapped(const QPointF &position) const override;
     double snapped(double value) const override;
-    // Millimetres of one pixel of the view; the view tells when it zooms,
-    // since handles and edges keep their size in pixels.
-    double pixelSize() const override;
-    void viewScaled();
+    // Millimetres of one pixel of the view. Handles and edges keep their
+    // size in pixels, so the view sets it before it zooms: the scene's
+    // index hears of the items' new bounds before they change.
+    double pixelSize() const override { return m_pixelSize; }
+    void setPixelSize(double millimetres);
 
     // The band new items go to: the last one clicked, or the band of the
     // selection; -1 when the report has no band.
@@ -75,6 +76,7 @@ private:
     QList<ReportBandItem *> m_bands;
     QList<QList<ReportDesignItem *>> m_items;
     double m_pageHeight = 0; // the paper, or more when the bands need it
+    double m_pixelSize = 1.0;
     double m_gridStep = 1.0;
     bool m_showGrid = true;
     bool m_snap = true;
