@@ -12,6 +12,11 @@
 #include <lvr/reports/designer/ReportDesignView.h>
 #include <lvr/reports/designer/ReportDesignerWindow.h>
 #include <lvr/reports/designer/ReportDocument.h>
+#include <lvr/reports/designer/ReportFieldList.h>
+
+#include <QDragEnterEvent>
+#include <QItemSelectionModel>
+#include <QMimeData>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -125,6 +130,34 @@ struct DesignerFixture
 inline QPoint onPage(lvr::ReportDesignerWindow *designer, const QPointF &scenePoint)
 {
     return designer->view()->mapFromScene(scenePoint);
+}
+
+// A field of the list dragged onto `target` and let go at `at`: what the
+// list puts in the drag, and the events a window system sends on the way
+// (Qt's offscreen platform has no drag between windows of its own). True
+// when the target took it.
+inline bool dropField(lvr::ReportFieldList *list, const QString &placeholder, QWidget *target, const QPoint &at)
+{
+    QTreeWidgetItem *item = list->itemFor(placeholder);
+    if (!item)
+        return false;
+    list->setCurrentItem(item);
+    const std::unique_ptr<QMimeData> mime(list->model()->mimeData(list->selectionModel()->selectedIndexes()));
+    if (!mime)
+        return false;
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at + QPoint(0, 4), actions, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, actions, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(target, &move);
+    if (!enter.isAccepted() || !move.isAccepted()) {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(target, &leave);
+        return false;
+    }
+    QDropEvent drop(at, actions, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
 }
 
 } // namespace designertest

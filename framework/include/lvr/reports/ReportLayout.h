@@ -12,10 +12,13 @@
 #include <lvr/reports/ReportData.h>
 #include <lvr/reports/ReportModel.h>
 
+#include <QLineF>
 #include <QPageLayout>
+#include <QRectF>
 
 #include <memory>
 
+class QPaintDevice;
 class QPainter;
 
 namespace lvr {
@@ -45,6 +48,17 @@ public:
 
     // The filled texts of a page, in the order they are painted.
     QStringList pageTexts(int index) const;
+
+    // Text `text` of page `page` (counted as pageTexts counts them), laid
+    // out as it paints on `device`, in millimetres from the paper's corner:
+    // its box and the lines it paints, which run on below the box (or past
+    // its side, unwrapped) when they take more room than it has.
+    QRectF textRect(int page, int text, const QPaintDevice &device) const;
+    // The place in that text's filled string nearest `point` (millimetres
+    // from the paper's corner); -1 when there is no such text.
+    int textPositionAt(int page, int text, const QPointF &point, const QPaintDevice &device) const;
+    // The caret before place `position` of that text, in millimetres.
+    QLineF textCaret(int page, int text, int position, const QPaintDevice &device) const;
 
     struct Page;
 

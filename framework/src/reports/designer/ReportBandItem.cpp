@@ -5,8 +5,9 @@
 #include <QBrush>
 #include <QCursor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
-#include <QGraphicsSimpleTextItem>
+#include <QGraphicsScene>
 #include <QPainter>
 
 namespace lvr {
@@ -45,16 +46,11 @@ QString ReportBandTitle(const ReportBand &band)
 }
 
 ReportBandItem::ReportBandItem(ReportDesignCanvas *canvas, int index, const ReportBand &band, double width)
-    : m_canvas(canvas), m_index(index), m_label(new QGraphicsSimpleTextItem(this))
+    : m_canvas(canvas), m_index(index)
 {
     setAcceptHoverEvents(true);
-    setFlag(ItemHasNoContents, false);
-    m_label->setFlag(ItemIgnoresTransformations);
-    m_label->setBrush(QColor(0x50, 0x60, 0x80));
-    QFont font = m_label->font();
-    font.setPointSizeF(7.5);
-    m_label->setFont(font);
-    m_label->setZValue(-1); // under the items
+    // The strip is painted with the page, under every item of every band.
+    setFlag(ItemHasNoContents);
     setBand(band, width);
 }
 
@@ -64,17 +60,20 @@ void ReportBandItem::setBand(const ReportBand &band, double width)
     m_kind = band.kind;
     m_width = width;
     m_height = band.height;
-    m_label->setText(ReportBandTitle(band));
-    // In pixels from the band's top right corner.
-    m_label->setPos(width, 0);
-    m_label->setTransform(QTransform::fromTranslate(-m_label->boundingRect().width() - 3, 1));
-    update();
+    m_title = ReportBandTitle(band);
+    repaintStrip();
 }
 
 void ReportBandItem::setCurrent(bool current)
 {
     m_current = current;
-    update();
+    repaintStrip();
+}
+
+void ReportBandItem::repaintStrip()
+{
+    if (QGraphicsScene *page = scene())
+        page->update(sceneBoundingRect());
 }
 
 QRectF ReportBandItem::boundingRect() const
@@ -83,8 +82,12 @@ QRectF ReportBandItem::boundingRect() const
     return QRectF(0, 0, m_width, m_height).adjusted(0, 0, 0, edgePixels * px);
 }
 
-void ReportBandItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void ReportBandItem::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) {}
+
+void ReportBandItem::paintStrip(QPainter *painter) const
 {
+    painter->save();
+    painter->setTransform(sceneTransform(), true);
     const QRectF strip(0, 0, m_width, m_height);
     painter->fillRect(strip, tint(m_kind));
     painter->setPen(QPen(m_current ? QColor(0x30, 0x60, 0xd0) : QColor(0x90, 0xa0, 0xb8), 0,
@@ -94,6 +97,16 @@ void ReportBandItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
         painter->setPen(QPen(QColor(0x30, 0x60, 0xd0), 0));
         painter->drawLine(strip.topLeft(), strip.bottomLeft());
     }
+    // The name, so many pixels whatever the zoom, in the top right corner.
+    const QPointF corner = painter->worldTransform().map(strip.topRight());
+    painter->resetTransform();
+    QFont font = painter->font();
+    font.setPointSizeF(7.5);
+    painter->setFont(font);
+    const QFontMetricsF metrics(font);
+    painter->setPen(QColor(0x70, 0x80, 0xa0));
+    painter->drawText(corner + QPointF(-metrics.horizontalAdvance(m_title) - 3, metrics.ascent() + 1), m_title);
+    painter->restore();
 }
 
 bool ReportBandItem::onBottomEdge(const QPointF &position) const
@@ -126,7 +139,8 @@ void ReportBandItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
         return;
     prepareGeometryChange();
     m_height = std::max(m_canvas->snapped(event->pos().y()), 0.5);
-    update();
+    if (scene())
+        scene()->update(); // the strip is painted with the page
 }
 
 void ReportBandItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)

@@ -1,16 +1,23 @@
 #include <lvr/reports/designer/ReportDesignScene.h>
 
+#include <lvr/core/EventGuard.h>
+#include <lvr/reports/ReportText.h>
 #include <lvr/reports/designer/ReportBandCommand.h>
 #include <lvr/reports/designer/ReportBandItem.h>
 #include <lvr/reports/designer/ReportDesignItem.h>
+#include <lvr/reports/designer/ReportFieldList.h>
 #include <lvr/reports/designer/ReportItemGeometry.h>
+#include <lvr/reports/designer/ReportItemListCommand.h>
 #include <lvr/reports/designer/ReportItemsCommand.h>
 
+#include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace lvr {
 namespace {
@@ -101,6 +108,30 @@ int ReportDesignScene::bandAt(const QPointF &scenePosition) const
         if (bandRect(i).contains(scenePosition))
             return i;
     return -1;
+}
+
+int ReportDesignScene::nearestBand(const QPointF &scenePosition) const
+{
+    int nearest = -1;
+    double distance = 0;
+    for (int i = 0; i < m_bands.size(); ++i) {
+        const QRectF r = bandRect(i);
+        const double dy = std::max({r.top() - scenePosition.y(), scenePosition.y() - r.bottom(), 0.0});
+        const double dx = std::max({r.left() - scenePosition.x(), scenePosition.x() - r.right(), 0.0});
+        if (nearest < 0 || dx + dy < distance) {
+            nearest = i;
+            distance = dx + dy;
+        }
+    }
+    return nearest;
+}
+
+QSizeF ReportDesignScene::bandSize(int band) const
+{
+    const ReportModel &model = m_document->model();
+    if (band < 0 || band >= model.bands.size())
+        return {};
+    return {model.page.sizeMm().width() - model.page.marginLeft - model.page.marginRight, model.bands.at(band).height};
 }
 
 ReportItemRefs ReportDesignScene::selectedRefs() const
@@ -235,6 +266,39 @@ void ReportDesignScene::drawBackground(QPainter *painter, const QRectF &rect)
     painter->setPen(QPen(QColor(0x70, 0x90, 0xc0), 0, Qt::DashLine));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(inside);
+    for (const ReportBandItem *band : std::as_const(m_bands))
+        if (band->sceneBoundingRect().intersects(rect))
+            band->paintStrip(painter);
+}
+
+QList<ReportDesignItem *> ReportDesignScene::itemsUnder(const QPointF &scenePosition) const
+{
+    const QList<QGraphicsView *> shown = views();
+    QList<ReportDesignItem *> under;
+    for (QGraphicsItem *item : items(scenePosition, Qt::IntersectsItemShape, Qt::DescendingOrder,
+                                     shown.isEmpty() ? QTransform() : shown.first()->transform()))
+        if (auto *design = dynamic_cast<ReportDesignItem *>(item))
+            under.append(design);
+    return under;
+}
+
+void ReportDesignScene::raise(ReportDesignItem *item)
+{
+    // For this press only: Qt gives it to the topmost item under the mouse.
+    item->setZValue(1);
+    item->parentItem()->setZValue(1);
+    m_raised = true;
+}
+
+void ReportDesignScene::lowerRaised()
+{
+    if (!std::exchange(m_raised, false))
+        return;
+    for (int b = 0; b < m_bands.size(); ++b) {
+        m_bands[b]->setZValue(0);
+        for (ReportDesignItem *item : std::as_const(m_items[b]))
+            item->setZValue(0);
+    }
 }
 
 void ReportDesignScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
@@ -244,12 +308,36 @@ void ReportDesignScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
         setCurrentBand(band);
         m_insertPoint = snapped(m_bands[band]->mapFromScene(event->scenePos()));
     }
+    const QList<ReportDesignItem *> under =
+        event->button() == Qt::LeftButton ? itemsUnder(event->scenePos()) : QList<ReportDesignItem *>();
+    if (under.size() > 1 && (event->modifiers() & Qt::AltModifier)) {
+        // Alt+click: the item beneath the one chosen here, round to the top.
+        qsizetype chosen = -1;
+        for (qsizetype i = 0; i < under.size() && chosen < 0; ++i)
+            if (under[i]->isSelected())
+                chosen = i;
+        ReportDesignItem *beneath = under[(chosen + 1) % under.size()];
+        {
+            const QSignalBlocker quiet(this);
+            clearSelection();
+        }
+        raise(beneath);
+        event->setModifiers(event->modifiers() & ~Qt::AltModifier);
+    } else if (under.size() > 1 && !(event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+        // A click on the selected item keeps it, whatever lies over it.
+        for (ReportDesignItem *item : under)
+            if (item->isSelected()) {
+                raise(item);
+                break;
+            }
+    }
     QGraphicsScene::mousePressEvent(event);
 }
 
 void ReportDesignScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     QGraphicsScene::mouseReleaseEvent(event);
+    lowerRaised();
     if (m_dragging) {
         m_dragging = false;
         commitMoves();
@@ -258,23 +346,167 @@ void ReportDesignScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 void ReportDesignScene::commitMoves()
 {
-    ReportItemRefs refs;
-    QList<ReportItem> values;
+    // Each moved item lands in the band under its top left corner (or the
+    // nearest band), inside it as far as it fits.
+    ReportItemRefs stay, leave;
+    QList<ReportItem> stayValues, leaveValues;
+    QList<int> targets;
     for (const auto &band : std::as_const(m_items)) {
         for (ReportDesignItem *item : band) {
             const QPointF delta = item->pos() - item->modelPosition();
             if (qFuzzyIsNull(delta.x()) && qFuzzyIsNull(delta.y()))
                 continue;
-            refs.append(item->ref());
-            values.append(MovedBy(item->value(), delta));
+            const QPointF corner = item->scenePos();
+            const int target = bandAt(corner) >= 0 ? bandAt(corner) : nearestBand(corner);
+            const QPointF inTarget = m_bands[target]->mapFromScene(corner);
+            const QRectF box = ItemBox(item->value());
+            ReportItem value = WithBox(item->value(), box.translated(inTarget - box.normalized().topLeft()));
+            value = KeptIn(value, bandSize(target));
+            if (target == item->ref().band) {
+                if (value == item->value())
+                    continue;
+                stay.append(item->ref());
+                stayValues.append(value);
+            } else {
+                leave.append(item->ref());
+                leaveValues.append(value);
+                targets.append(target);
+            }
         }
     }
-    if (refs.isEmpty())
+    if (leave.isEmpty()) {
+        // An item held at the band's edge goes back where the model has it.
+        for (const auto &band : std::as_const(m_items))
+            for (ReportDesignItem *item : band)
+                item->setPos(item->modelPosition());
+        if (!stay.isEmpty())
+            m_document->undoStack()->push(new ReportItemsCommand(m_document, stay, stayValues, QStringLiteral("Mover")));
         return;
-    m_document->undoStack()->push(new ReportItemsCommand(m_document, refs, values, QStringLiteral("Mover")));
-    // An item held at the band's edge goes back where the model has it.
-    for (const ReportItemRef &ref : std::as_const(refs))
-        itemAt(ref)->setPos(itemAt(ref)->modelPosition());
+    }
+
+    // Into another band: one step that takes the items out of their bands
+    // and adds them at the end of their new ones.
+    const ReportModel &model = m_document->model();
+    QList<int> counts;
+    for (const ReportBand &band : model.bands)
+        counts.append(int(band.items.size()));
+    for (const ReportItemRef &ref : std::as_const(leave))
+        --counts[ref.band];
+    ReportItemRefs arrived;
+    for (int target : std::as_const(targets))
+        arrived.append({target, counts[target]++});
+    // Where the items that stayed are once the others have left.
+    ReportItemRefs selection = arrived;
+    for (const ReportItemRef &ref : std::as_const(stay)) {
+        const auto before = std::count_if(leave.cbegin(), leave.cend(),
+                                          [&](const ReportItemRef &l) { return l.band == ref.band && l.item < ref.item; });
+        selection.append({ref.band, ref.item - int(before)});
+    }
+    QUndoStack *stack = m_document->undoStack();
+    stack->beginMacro(QStringLiteral("Mover para outra faixa"));
+    if (!stay.isEmpty())
+        stack->push(new ReportItemsCommand(m_document, stay, stayValues, QStringLiteral("Mover")));
+    stack->push(ReportItemListCommand::removal(m_document, leave, QStringLiteral("Tirar da faixa")));
+    stack->push(ReportItemListCommand::insertion(m_document, arrived, leaveValues, QStringLiteral("Pôr na faixa")));
+    stack->endMacro();
+    std::sort(selection.begin(), selection.end());
+    selectRefs(selection);
+}
+
+bool ReportDesignScene::dropAt(const QPointF &scenePosition, ReportFieldDrop &drop) const
+{
+    // Onto a text: into it, where its caret shows.
+    for (ReportDesignItem *item : itemsUnder(scenePosition)) {
+        const auto *text = std::get_if<ReportTextItem>(&item->value());
+        if (!text)
+            continue;
+        const int hit = item->painter().positionAt(item->mapFromScene(scenePosition));
+        if (hit < 0)
+            break;
+        drop.into = item->ref();
+        drop.position = int(ReportText::outsidePlaceholders(text->text, hit));
+        return true;
+    }
+    // Elsewhere in a band: a text of its own.
+    const int band = bandAt(scenePosition);
+    if (band < 0)
+        return false;
+    drop.band = band;
+    drop.at = snapped(m_bands[band]->mapFromScene(scenePosition));
+    return true;
+}
+
+void ReportDesignScene::showDrop(const QRectF &box, const QLineF &caret)
+{
+    if (box == m_dropBox && caret == m_dropCaret)
+        return;
+    update(m_dropBox.adjusted(-1, -1, 1, 1));
+    update(QRectF(m_dropCaret.p1(), m_dropCaret.p2()).normalized().adjusted(-1, -1, 1, 1));
+    m_dropBox = box;
+    m_dropCaret = caret;
+    update(m_dropBox.adjusted(-1, -1, 1, 1));
+    update(QRectF(m_dropCaret.p1(), m_dropCaret.p2()).normalized().adjusted(-1, -1, 1, 1));
+}
+
+void ReportDesignScene::dragEnterEvent(QGraphicsSceneDragDropEvent *event) { dragMoveEvent(event); }
+
+void ReportDesignScene::dragMoveEvent(QGraphicsSceneDragDropEvent *event)
+{
+    ReportFieldDrop drop;
+    if (!ReportFieldList::fieldFromMime(event->mimeData(), drop.placeholder, drop.parameters)
+        || !dropAt(event->scenePos(), drop)) {
+        showDrop({}, {});
+        event->ignore();
+        return;
+    }
+    if (drop.into.band >= 0) {
+        const ReportDesignItem *text = itemAt(drop.into);
+        const QLineF caret = text->painter().caret(drop.position);
+        showDrop({}, QLineF(text->mapToScene(caret.p1()), text->mapToScene(caret.p2())));
+    } else {
+        const ReportItem added = KeptIn(MovedBy(NewText(drop.placeholder), drop.at), bandSize(drop.band));
+        showDrop(m_bands[drop.band]->mapRectToScene(ItemBox(added)), {});
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void ReportDesignScene::dragLeaveEvent(QGraphicsSceneDragDropEvent *event)
+{
+    showDrop({}, {});
+    event->accept();
+}
+
+void ReportDesignScene::dropEvent(QGraphicsSceneDragDropEvent *event)
+{
+    showDrop({}, {});
+    ReportFieldDrop drop;
+    if (!ReportFieldList::fieldFromMime(event->mimeData(), drop.placeholder, drop.parameters)
+        || !dropAt(event->scenePos(), drop)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    Dispatch([&] { Q_EMIT fieldDropped(drop); });
+}
+
+void ReportDesignScene::drawForeground(QPainter *painter, const QRectF &)
+{
+    if (m_dropBox.isNull() && m_dropCaret.isNull())
+        return;
+    painter->save();
+    const QColor mark(0x20, 0x60, 0xe0);
+    if (!m_dropBox.isNull()) {
+        painter->setPen(QPen(mark, 0, Qt::DashLine));
+        painter->setBrush(QColor(0x20, 0x60, 0xe0, 30));
+        painter->drawRect(m_dropBox);
+    }
+    if (!m_dropCaret.isNull()) {
+        painter->setPen(QPen(mark, 2 * pixelSize()));
+        painter->drawLine(m_dropCaret);
+    }
+    painter->restore();
 }
 
 void ReportDesignScene::commitResize(const ReportItemRef &ref, const ReportItem &value)

@@ -10,6 +10,7 @@
 #include <lvr/reports/designer/ReportDocument.h>
 #include <lvr/reports/designer/ReportFieldList.h>
 #include <lvr/reports/designer/ReportItemEditor.h>
+#include <lvr/reports/designer/ReportItemGeometry.h>
 #include <lvr/reports/designer/ReportPagePanel.h>
 #include <lvr/reports/designer/ReportPropertiesCommand.h>
 #include <lvr/reports/designer/ReportPropertyPanel.h>
@@ -121,7 +122,9 @@ void ReportDesignerWindow::buildDocks()
     resizeDocks({properties, bands}, {320, 260}, Qt::Horizontal);
     resizeDocks({properties, fields}, {330, 300}, Qt::Vertical);
 
-    connect(m_fields, &ReportFieldList::fieldChosen, this, &ReportDesignerWindow::chooseField);
+    // Chosen, a field is a text of its own whatever is selected; into a text it goes by a drag.
+    connect(m_fields, &ReportFieldList::fieldChosen, m_editor, &ReportItemEditor::addField);
+    connect(m_scene, &ReportDesignScene::fieldDropped, m_editor, &ReportItemEditor::dropField);
     connect(m_queries, &ReportQueryPanel::fieldsRequested, this, [this] { Dispatch([this] { loadFields(); }); });
 }
 
@@ -142,13 +145,13 @@ void ReportDesignerWindow::connectActions()
     onTriggered(a->paste, this, [this] { m_editor->paste(); });
     onTriggered(a->remove, this, [this] { m_editor->removeSelected(); });
     onTriggered(a->selectAll, this, [this] { m_editor->selectAll(); });
-    onTriggered(a->addText, this, [this] { m_editor->add(ReportItemEditor::newText(), QStringLiteral("Inserir texto")); });
-    onTriggered(a->addLine, this, [this] { m_editor->add(ReportItemEditor::newLine(), QStringLiteral("Inserir linha")); });
-    onTriggered(a->addRect, this, [this] { m_editor->add(ReportItemEditor::newRect(), QStringLiteral("Inserir retângulo")); });
+    onTriggered(a->addText, this, [this] { m_editor->add(NewText(), QStringLiteral("Inserir texto")); });
+    onTriggered(a->addLine, this, [this] { m_editor->add(NewLine(), QStringLiteral("Inserir linha")); });
+    onTriggered(a->addRect, this, [this] { m_editor->add(NewRect(), QStringLiteral("Inserir retângulo")); });
     onTriggered(a->addImage, this, [this] {
         const QString file = ChooseReportImage(this, m_document->model().folder());
         if (!file.isEmpty())
-            m_editor->add(ReportItemEditor::newImage(file), QStringLiteral("Inserir imagem"));
+            m_editor->add(NewImage(file), QStringLiteral("Inserir imagem"));
     });
     const std::pair<QAction *, ReportItemEditor::Edge> edges[] = {
         {a->alignLeft, ReportItemEditor::Edge::Left},       {a->alignRight, ReportItemEditor::Edge::Right},
@@ -295,19 +298,6 @@ void ReportDesignerWindow::loadFields()
     Screen->SetCursor(crHourGlass);
     m_fields->load(m_document->model(), *m_host);
     Screen->SetCursor(crDefault);
-}
-
-void ReportDesignerWindow::chooseField(const QString &placeholder, const QStringList &parameters)
-{
-    if (!m_properties->editsOneText()) {
-        m_editor->addField(placeholder, parameters);
-        return;
-    }
-    QUndoStack *stack = m_document->undoStack();
-    stack->beginMacro(QStringLiteral("Inserir campo"));
-    m_editor->declareParameters(parameters);
-    m_properties->insertIntoText(placeholder);
-    stack->endMacro();
 }
 
 bool ReportDesignerWindow::settleChanges()

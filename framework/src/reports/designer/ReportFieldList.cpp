@@ -6,11 +6,14 @@
 
 #include <QDateTime>
 #include <QHeaderView>
+#include <QMimeData>
 
 namespace lvr {
 namespace {
 
 enum Role { PlaceholderRole = Qt::UserRole, ParametersRole };
+
+const QString fieldType = QStringLiteral("application/x-lvr-report-field");
 
 QString shown(const QVariant &value)
 {
@@ -38,6 +41,8 @@ ReportFieldList::ReportFieldList(QWidget *parent) : QTreeWidget(parent)
     setHeaderLabels({QStringLiteral("Campo"), QStringLiteral("Valor na tela")});
     header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setRootIsDecorated(true);
+    setDragEnabled(true);
+    setDragDropMode(DragOnly);
     connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
         const QString placeholder = item->data(0, PlaceholderRole).toString();
         if (!placeholder.isEmpty())
@@ -129,6 +134,34 @@ void ReportFieldList::load(const ReportModel &model, ReportDesignerHost &host)
                      QStringLiteral("{%1.%2}").arg(q.name, column), {});
     }
     expandAll();
+}
+
+QMimeData *ReportFieldList::fieldMime(const QString &placeholder, const QStringList &parameters)
+{
+    auto *mime = new QMimeData;
+    mime->setText(placeholder);
+    mime->setData(fieldType, QStringList(QStringList{placeholder} + parameters).join(QLatin1Char('\n')).toUtf8());
+    return mime;
+}
+
+bool ReportFieldList::fieldFromMime(const QMimeData *mime, QString &placeholder, QStringList &parameters)
+{
+    if (!mime || !mime->hasFormat(fieldType))
+        return false;
+    QStringList lines = QString::fromUtf8(mime->data(fieldType)).split(QLatin1Char('\n'));
+    placeholder = lines.takeFirst();
+    parameters = lines;
+    return !placeholder.isEmpty();
+}
+
+QStringList ReportFieldList::mimeTypes() const { return {fieldType, QStringLiteral("text/plain")}; }
+
+QMimeData *ReportFieldList::mimeData(const QList<QTreeWidgetItem *> &items) const
+{
+    for (const QTreeWidgetItem *item : items)
+        if (const QString placeholder = item->data(0, PlaceholderRole).toString(); !placeholder.isEmpty())
+            return fieldMime(placeholder, item->data(0, ParametersRole).toStringList());
+    return nullptr;
 }
 
 QStringList ReportFieldList::placeholders() const

@@ -2,7 +2,10 @@
 
 #include <lvr/reports/designer/ReportItemGeometry.h>
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QPaintDevice>
+#include <QScreen>
 #include <QPainter>
 
 namespace lvr {
@@ -11,6 +14,20 @@ namespace {
 QString literal(QString text)
 {
     return text.replace(QLatin1Char('{'), QLatin1String("{{")).replace(QLatin1Char('}'), QLatin1String("}}"));
+}
+
+// Texts are measured as the screen paints them.
+const QPaintDevice &screen()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        const QScreen *s = QGuiApplication::primaryScreen();
+        const double dpi = s ? s->logicalDotsPerInch() : 96;
+        image.setDotsPerMeterX(qRound(dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(dpi / 0.0254));
+        return image;
+    }();
+    return device;
 }
 } // namespace
 
@@ -43,11 +60,24 @@ ReportItemPainter::ReportItemPainter(const ReportItem &item, const ReportModel &
         placed);
     band.items.append(placed);
     alone.bands.append(band);
+    m_extent = m_box;
     try {
         m_layout.emplace(alone, ReportData());
+        if (std::holds_alternative<ReportTextItem>(item))
+            m_extent |= m_layout->textRect(0, 0, screen());
     } catch (const Exception &e) {
         m_fault = e.Message();
     }
+}
+
+int ReportItemPainter::positionAt(const QPointF &point) const
+{
+    return m_layout ? m_layout->textPositionAt(0, 0, point, screen()) : -1;
+}
+
+QLineF ReportItemPainter::caret(int position) const
+{
+    return m_layout ? m_layout->textCaret(0, 0, position, screen()) : QLineF();
 }
 
 void ReportItemPainter::paint(QPainter &painter) const

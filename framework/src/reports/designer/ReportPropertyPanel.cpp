@@ -2,6 +2,8 @@
 
 #include <lvr/core/EventGuard.h>
 #include <lvr/reports/ReportLayout.h>
+#include <lvr/reports/ReportText.h>
+#include <lvr/reports/designer/ReportFieldList.h>
 #include <lvr/reports/designer/ReportDesignScene.h>
 #include <lvr/reports/designer/ReportItemEditor.h>
 #include <lvr/reports/designer/ReportItemGeometry.h>
@@ -9,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -176,6 +180,7 @@ void ReportPropertyPanel::build()
     m_text->setObjectName(QStringLiteral("text"));
     m_text->setTabChangesFocus(true);
     m_form->addRow(QStringLiteral("Texto:"), m_text);
+    m_text->viewport()->installEventFilter(this);
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = m_text->toPlainText();
         change([text](ReportItem &item) {
@@ -284,16 +289,32 @@ void ReportPropertyPanel::refresh()
     m_refreshing = false;
 }
 
-bool ReportPropertyPanel::editsOneText() const
+bool ReportPropertyPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    const ReportItemRefs refs = m_scene->selectedRefs();
-    return refs.size() == 1 && std::holds_alternative<ReportTextItem>(m_document->item(refs.first()));
-}
-
-void ReportPropertyPanel::insertIntoText(const QString &placeholder)
-{
-    m_text->insertPlainText(placeholder);
-    m_text->setFocus();
+    if (watched == m_text->viewport() && event->type() == QEvent::Drop) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        QString placeholder;
+        QStringList parameters;
+        if (ReportFieldList::fieldFromMime(drop->mimeData(), placeholder, parameters)) {
+            QTextCursor at = m_text->cursorForPosition(drop->position().toPoint());
+            at.setPosition(int(ReportText::outsidePlaceholders(m_text->toPlainText(), at.position())));
+            QDragLeaveEvent leave; // the editor's drop caret goes
+            QCoreApplication::sendEvent(m_text->viewport(), &leave);
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            Dispatch([&] {
+                QUndoStack *stack = m_document->undoStack();
+                stack->beginMacro(QStringLiteral("Inserir campo"));
+                m_editor->declareParameters(parameters);
+                m_text->setTextCursor(at);
+                m_text->insertPlainText(placeholder);
+                stack->endMacro();
+            });
+            m_text->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString ChooseReportImage(QWidget *parent, const QString &folder)

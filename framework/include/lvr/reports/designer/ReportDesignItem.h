@@ -25,6 +25,9 @@ public:
     QPointF modelPosition() const;
     // The resize handle, in the item's coordinates.
     QRectF handleRect() const;
+    // A text that, printed, runs on past its box; the page shows it so.
+    bool runsOn() const;
+    const ReportItemPainter &painter() const { return m_painter; }
 
     // Its handles and edges are so many pixels, whatever the zoom.
     void pixelSizeChanged() { prepareGeometryChange(); }
@@ -41,6 +44,7 @@ protected:
 
 private:
     QRectF drawnBox() const;
+    void showRunOn();
 
     ReportDesignCanvas *m_canvas;
     ReportItemRef m_ref;

@@ -14,6 +14,18 @@ namespace lvr {
 class ReportBandItem;
 class ReportDesignItem;
 
+// A field dropped on the page: into a text at a place of it, or as a text
+// of its own at a point of a band.
+struct LVR_FRAMEWORK_EXPORT ReportFieldDrop
+{
+    QString placeholder;
+    QStringList parameters; // the names it needs declared
+    ReportItemRef into;     // the text, or none
+    int position = -1;      // in that text
+    int band = -1;          // else here
+    QPointF at;             // millimetres in the band
+};
+
 class LVR_FRAMEWORK_EXPORT ReportDesignScene : public QGraphicsScene, public ReportDesignCanvas
 {
     Q_OBJECT
@@ -45,7 +57,13 @@ public:
     // Where in the current band the last click was, on the grid.
     QPointF insertPoint() const { return m_insertPoint; }
     QRectF bandRect(int band) const;
+    // The band's width (inside the margins) and height.
+    QSizeF bandSize(int band) const;
     int bandAt(const QPointF &scenePosition) const;
+    // The band under the position, or the one nearest to it.
+    int nearestBand(const QPointF &scenePosition) const;
+    // The items under the position, the topmost first.
+    QList<ReportDesignItem *> itemsUnder(const QPointF &scenePosition) const;
 
     ReportItemRefs selectedRefs() const;
     void selectRefs(const ReportItemRefs &refs);
@@ -59,9 +77,16 @@ public:
 
 Q_SIGNALS:
     void currentBandChanged(int band);
+    void fieldDropped(const lvr::ReportFieldDrop &drop);
 
 protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
+    // A field from the field list: the page shows where it goes.
+    void dragEnterEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dragMoveEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dragLeaveEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent *event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 
@@ -70,6 +95,11 @@ private:
     void relayout();
     void updateItems(const ReportItemRefs &refs);
     void commitMoves();
+    void raise(ReportDesignItem *item);
+    void lowerRaised();
+    // Where a field dropped at `scenePosition` goes; false when nowhere.
+    bool dropAt(const QPointF &scenePosition, ReportFieldDrop &drop) const;
+    void showDrop(const QRectF &box, const QLineF &caret);
     QRectF paperRect() const;
 
     ReportDocument *m_document;
@@ -81,8 +111,12 @@ private:
     bool m_showGrid = true;
     bool m_snap = true;
     bool m_dragging = false;
+    bool m_raised = false; // an item raised for the press being handled
     int m_currentBand = -1;
     QPointF m_insertPoint;
+    // What a field being dragged will do, in scene millimetres: a new text's box or a caret.
+    QRectF m_dropBox;
+    QLineF m_dropCaret;
 };
 
 } // namespace lvr

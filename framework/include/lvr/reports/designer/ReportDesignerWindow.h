@@ -57,8 +57,6 @@ public:
     void preview();
     // The field list read again: the screen's values, the queries' columns.
     void loadFields();
-    // A field from the list: into the text being edited, or a text of its own.
-    void chooseField(const QString &placeholder, const QStringList &parameters);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

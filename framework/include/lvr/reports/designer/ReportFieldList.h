@@ -2,7 +2,8 @@
 // The fields a text can show: the parameters the screen gives (with their
 // current values), the engine's functions, and the columns of each query,
 // read by running the queries once with the screen's values. Choosing one
-// (a double click, Enter) offers its placeholder.
+// (a double click, Enter) offers its placeholder; a field dragged carries
+// it to the page or into a text.
 
 #include <lvr/reports/ReportModel.h>
 
@@ -24,9 +25,18 @@ public:
     // The item that offers `placeholder`; null when there is none.
     QTreeWidgetItem *itemFor(const QString &placeholder) const;
 
+    // A field as it is dragged: its placeholder as plain text too.
+    static QMimeData *fieldMime(const QString &placeholder, const QStringList &parameters);
+    // False when `mime` carries no field of the list.
+    static bool fieldFromMime(const QMimeData *mime, QString &placeholder, QStringList &parameters);
+
 Q_SIGNALS:
     // `parameters`: the names the placeholder needs declared.
     void fieldChosen(const QString &placeholder, const QStringList &parameters);
+
+protected:
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override;
 
 private:
     QTreeWidgetItem *group(const QString &title);

@@ -20,6 +20,14 @@ public:
     ReportItemPainter(const ReportItem &item, const ReportModel &model);
 
     void paint(QPainter &painter) const;
+    // What it paints, from the item's top left: its box, and below or
+    // beside it the lines of a text that takes more room than its box has.
+    QRectF extent() const { return m_extent; }
+    // The place in a text, as written, nearest `point` (from the item's
+    // top left), and the caret drawn before a place; -1 and a null line
+    // when the item is no text.
+    int positionAt(const QPointF &point) const;
+    QLineF caret(int position) const;
     // Why the engine could not lay the item out (an image that cannot be
     // read); empty when it could.
     QString fault() const { return m_fault; }
@@ -27,6 +35,7 @@ public:
 private:
     std::optional<ReportLayout> m_layout;
     QRectF m_box; // normalised, from the item's top left
+    QRectF m_extent;
     QString m_fault;
 };
 

@@ -30,10 +30,9 @@ public:
     ReportPropertyPanel(ReportDocument *document, ReportDesignScene *scene, ReportItemEditor *editor,
                         QWidget *parent = nullptr);
 
-    // True when one text is selected: a field goes into its text, where
-    // its editor's cursor stands.
-    bool editsOneText() const;
-    void insertIntoText(const QString &placeholder);
+protected:
+    // A field dropped into the text goes where the drop's caret showed.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
