@@ -51,13 +51,19 @@ inline QByteArray definition(const QString &reportTitle = title)
 
 struct DesignerFixture
 {
-    DesignerFixture()
+    // With `reportDir` and `userDir`: the folders of another run, which
+    // the definition and the user's data are kept in.
+    explicit DesignerFixture(const QString &reportDir = {}, const QString &userDir = {})
     {
-        folder = QDir(reports.path()).filePath(QStringLiteral("LVR004"));
+        const QString root = reportDir.isEmpty() ? reports.path() : reportDir;
+        folder = QDir(root).filePath(QStringLiteral("LVR004"));
         QDir().mkpath(folder);
         file = QDir(folder).filePath(QStringLiteral("teste.xml"));
-        reporttest::writeFile(file, definition());
-        s.app.SetReportDir(reports.path());
+        if (!QFileInfo::exists(file))
+            reporttest::writeFile(file, definition());
+        s.app.SetReportDir(root);
+        if (!userDir.isEmpty())
+            s.app.SetUserReportDir(userDir);
         s.Open();
     }
     ~DesignerFixture()

@@ -11,18 +11,22 @@
 #include <lvr/reports/designer/ReportFieldList.h>
 #include <lvr/reports/designer/ReportItemEditor.h>
 #include <lvr/reports/designer/ReportItemGeometry.h>
+#include <lvr/reports/designer/ReportModelCommand.h>
 #include <lvr/reports/designer/ReportPagePanel.h>
 #include <lvr/reports/designer/ReportPropertiesCommand.h>
 #include <lvr/reports/designer/ReportPropertyPanel.h>
 #include <lvr/reports/designer/ReportQueryPanel.h>
+#include <lvr/reports/designer/ReportRecovery.h>
 
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
@@ -77,6 +81,8 @@ ReportDesignerWindow::ReportDesignerWindow(ReportModel model, const QString &fil
     m_view->setObjectName(QStringLiteral("page"));
     setCentralWidget(m_view);
     m_actions = new ReportDesignerActions(this, m_document->undoStack());
+    m_recovery = new ReportRecovery(m_document, this);
+    connect(m_recovery, &ReportRecovery::failed, this, [this](const QString &reason) { statusBar()->showMessage(reason, 15000); });
     buildDocks();
     connectActions();
     statusBar()->showMessage(QStringLiteral("Setas movem a seleção um passo da grade, Ctrl+setas 0,1 mm; "
@@ -93,7 +99,7 @@ ReportDesignerWindow::~ReportDesignerWindow()
     // as they go (the undo stack's cleanChanged, the scene's selection):
     // none may reach this window's slots then.
     for (QObject *sender : std::initializer_list<QObject *>{m_document->undoStack(), m_document, m_scene, m_view,
-                                                             m_fields, m_queries})
+                                                             m_fields, m_queries, m_recovery})
         if (sender)
             disconnect(sender, nullptr, this, nullptr);
 }
@@ -256,6 +262,7 @@ bool ReportDesignerWindow::save()
     const QString former = std::exchange(m_savedTitle, m_document->model().title);
     if (m_host)
         m_host->saved(former, m_savedTitle);
+    statusBar()->showMessage(QStringLiteral("Relatório \"%1\" salvo em %2.").arg(m_savedTitle, QDir::toNativeSeparators(m_document->file())), 8000);
     return true;
 }
 
@@ -281,6 +288,7 @@ bool ReportDesignerWindow::saveAs()
     m_document->undoStack()->setClean();
     m_savedTitle = m_document->model().title;
     updateTitle();
+    statusBar()->showMessage(QStringLiteral("Relatório \"%1\" salvo em %2.").arg(m_savedTitle, QDir::toNativeSeparators(m_document->file())), 8000);
     return true;
 }
 
@@ -311,6 +319,7 @@ bool ReportDesignerWindow::settleChanges()
         break;
     case TPresenter::Answer::No:
         m_settled = true;
+        m_recovery->discard(); // thrown away, not to be offered back
         break;
     case TPresenter::Answer::Cancel:
         break;
@@ -320,10 +329,12 @@ bool ReportDesignerWindow::settleChanges()
 
 void ReportDesignerWindow::closeEvent(QCloseEvent *event)
 {
-    if (settleChanges())
+    if (settleChanges()) {
+        m_recovery->discard();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 bool ReportDesignerWindow::eventFilter(QObject *watched, QEvent *event)
@@ -336,6 +347,34 @@ bool ReportDesignerWindow::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+namespace {
+// The changes a recovery copy kept of `file`, when the user takes them.
+std::optional<ReportModel> offerRecovered(const QString &file, const QString &title)
+{
+    std::optional<ReportRecovery::Kept> kept;
+    try {
+        kept = ReportRecovery::kept(file);
+    } catch (const EReportDefinitionError &e) {
+        Application->Presenter()->ShowMessage(
+            TPresenter::Kind::Warning,
+            QStringLiteral("A cópia de recuperação do relatório \"%1\" não pôde ser lida e ficou onde estava: %2")
+                .arg(title, e.Message()));
+        return std::nullopt;
+    }
+    if (!kept)
+        return std::nullopt;
+    const bool take = Application->Presenter()->Confirm(
+        QStringLiteral("O relatório \"%1\" tem alterações que não foram salvas: o editor foi fechado sem salvá-las "
+                       "em %2. Deseja recuperá-las?")
+            .arg(title, QLocale(QLocale::Portuguese, QLocale::Brazil).toString(kept->written, QStringLiteral("dd/MM/yyyy 'às' HH:mm"))));
+    if (!take) {
+        ReportRecovery::remove(file);
+        return std::nullopt;
+    }
+    return kept->model;
+}
+} // namespace
+
 ReportDesignerWindow *OpenReportDesigner(const QString &file, std::shared_ptr<ReportDesignerHost> host)
 {
     if (ReportDesignerWindow *open = ReportDesignerWindow::find(file)) {
@@ -345,7 +384,12 @@ ReportDesignerWindow *OpenReportDesigner(const QString &file, std::shared_ptr<Re
     QMdiArea *area = Application ? Application->MdiArea() : nullptr;
     if (!area)
         throw EInvalidOperation(QStringLiteral("Não é possível abrir o editor de relatórios: não há janela principal."));
-    auto *designer = new ReportDesignerWindow(ReportXml::read(file), file, std::move(host));
+    ReportModel model = ReportXml::read(file);
+    const std::optional<ReportModel> recovered = offerRecovered(file, model.title);
+    auto *designer = new ReportDesignerWindow(std::move(model), file, std::move(host));
+    if (recovered)
+        designer->document()->undoStack()->push(
+            new ReportModelCommand(designer->document(), *recovered, QStringLiteral("Recuperar alterações")));
     QMdiSubWindow *sub = area->addSubWindow(designer);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(area->window()->windowIcon());

@@ -23,6 +23,7 @@ class ReportItemEditor;
 class ReportPagePanel;
 class ReportPropertyPanel;
 class ReportQueryPanel;
+class ReportRecovery;
 
 class LVR_FRAMEWORK_EXPORT ReportDesignerWindow : public QMainWindow
 {
@@ -46,6 +47,7 @@ public:
     ReportBandPanel *bandPanel() const { return m_bands; }
     ReportQueryPanel *queryPanel() const { return m_queries; }
     ReportPagePanel *pagePanel() const { return m_page; }
+    ReportRecovery *recovery() const { return m_recovery; }
 
     // Writes the definition to its file (atomically); false, with a
     // message, when the definition has a fault or the file cannot be
@@ -82,11 +84,14 @@ private:
     ReportBandPanel *m_bands = nullptr;
     ReportQueryPanel *m_queries = nullptr;
     ReportPagePanel *m_page = nullptr;
+    ReportRecovery *m_recovery;
     QString m_savedTitle; // as the report list knows it
     bool m_settled = false; // the question was answered for this close
 };
 
-// Opens `file` in a designer, or brings forward the one open on it.
+// Opens `file` in a designer, or brings forward the one open on it. When
+// its recovery copy holds changes the program never saved, offers them
+// back: taken, they are one step of the undo stack, not yet saved.
 // Raises EReportDefinitionError when the file cannot be read.
 LVR_FRAMEWORK_EXPORT ReportDesignerWindow *OpenReportDesigner(const QString &file,
                                                               std::shared_ptr<ReportDesignerHost> host);
