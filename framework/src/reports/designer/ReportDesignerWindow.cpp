@@ -29,8 +29,10 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,10 +56,14 @@ QDockWidget *dock(QMainWindow *window, const QString &title, const char *name, Q
     d->setObjectName(QLatin1String(name));
     d->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     if (scrolled) {
+        // Scrolled up and down only: the panel is never narrower than its rows.
         auto *scroll = new QScrollArea(d);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidget(content);
+        scroll->setMinimumWidth(std::max(content->minimumWidth(), content->minimumSizeHint().width())
+                                + scroll->verticalScrollBar()->sizeHint().width());
         d->setWidget(scroll);
     } else {
         d->setWidget(content);
@@ -392,6 +398,17 @@ ReportDesignerWindow *OpenReportDesigner(const QString &file, std::shared_ptr<Re
             new ReportModelCommand(designer->document(), *recovered, QStringLiteral("Recuperar alterações")));
     QMdiSubWindow *sub = area->addSubWindow(designer);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // One action a key: the window's menu gives up the keys the designer's
+    // actions have (Ctrl+W closes through the designer's Fechar).
+    QList<QKeySequence> taken;
+    for (const QAction *action : designer->QWidget::actions())
+        taken += action->shortcuts();
+    if (QMenu *menu = sub->systemMenu())
+        for (QAction *action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            keys.removeIf([&](const QKeySequence &k) { return taken.contains(k); });
+            action->setShortcuts(keys);
+        }
     sub->setWindowIcon(area->window()->windowIcon());
     sub->resize(area->size() * 0.95);
     designer->bringForward();

@@ -11,11 +11,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -111,11 +114,36 @@ void ReportPropertyPanel::build()
         }, QStringLiteral("Preenchimento"), {});
     });
 
+    // Only a family installed is taken: the names typed are offered in a
+    // list, never completed inside the text being typed, and a name that
+    // is none of them gives way to the family in use.
     m_family = new QFontComboBox(this);
     m_family->setObjectName(QStringLiteral("fontFamily"));
+    m_family->setInsertPolicy(QComboBox::NoInsert);
+    m_family->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_family->setMinimumContentsLength(12);
+    m_family->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    m_family->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     m_form->addRow(QStringLiteral("Fonte:"), m_family);
-    connect(m_family, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
-        const QString family = font.family() == ReportLayout::defaultFontFamily() ? QString() : font.family();
+    connect(m_family->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const int typed = m_family->findText(m_family->lineEdit()->text().trimmed(), Qt::MatchFixedString);
+        if (typed >= 0 && typed != m_family->currentIndex())
+            m_family->setCurrentIndex(typed);
+        else
+            m_family->lineEdit()->setText(m_family->itemText(m_family->currentIndex()));
+    });
+    // A definition may name a family this machine lacks: the one printed is said.
+    m_fontNote = new QLabel(this);
+    m_fontNote->setObjectName(QStringLiteral("fontNote"));
+    m_fontNote->setWordWrap(true);
+    m_fontNote->setStyleSheet(QStringLiteral("color: #a03020"));
+    m_form->addRow(QString(), m_fontNote);
+    // Its font changes with every letter typed; its entry, once one is chosen.
+    connect(m_family, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0)
+            return;
+        const QString chosen = m_family->itemText(index);
+        const QString family = chosen == ReportLayout::defaultFontFamily() ? QString() : chosen;
         change([family](ReportItem &item) {
             auto *t = itemAs<ReportTextItem>(item);
             return t ? (t->fontFamily = family, true) : false;
@@ -143,12 +171,13 @@ void ReportPropertyPanel::build()
     m_bold->setObjectName(QStringLiteral("bold"));
     m_italic = new QCheckBox(QStringLiteral("Itálico"), style);
     m_italic->setObjectName(QStringLiteral("italic"));
-    m_wordWrap = new QCheckBox(QStringLiteral("Quebrar linhas"), style);
-    m_wordWrap->setObjectName(QStringLiteral("wordWrap"));
     styleRow->addWidget(m_bold);
     styleRow->addWidget(m_italic);
-    styleRow->addWidget(m_wordWrap);
+    styleRow->addStretch();
     m_form->addRow(QStringLiteral("Estilo:"), style);
+    m_wordWrap = new QCheckBox(QStringLiteral("quebrar na largura"), this);
+    m_wordWrap->setObjectName(QStringLiteral("wordWrap"));
+    m_form->addRow(QStringLiteral("Linhas:"), m_wordWrap);
     auto flag = [this](QCheckBox *box, bool ReportTextItem::*member, const QString &text) {
         connect(box, &QCheckBox::toggled, this, [this, member, text](bool on) {
             change([member, on](ReportItem &item) {
@@ -179,6 +208,9 @@ void ReportPropertyPanel::build()
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("text"));
     m_text->setTabChangesFocus(true);
+    // Several lines in sight, and the room the panel has to spare.
+    m_text->setMinimumHeight(m_text->fontMetrics().lineSpacing() * 6 + 2 * m_text->frameWidth() + 8);
+    m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_form->addRow(QStringLiteral("Texto:"), m_text);
     m_text->viewport()->installEventFilter(this);
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
@@ -210,6 +242,8 @@ void ReportPropertyPanel::build()
     for (QWidget *w : std::initializer_list<QWidget *>{m_geometry[0], m_geometry[1], m_geometry[2], m_geometry[3],
                                                        m_lineWidth, m_fill, m_family, m_fontSize, m_text, m_file})
         RouteUndoKeys(w);
+    // As wide as its widest rows need, whichever are shown: no label is cut.
+    setMinimumWidth(minimumSizeHint().width());
 }
 
 void ReportPropertyPanel::setGeometry(int which, double value)
@@ -265,7 +299,13 @@ void ReportPropertyPanel::refresh()
     showRows({m_geometry[0], m_geometry[1], m_geometry[2], m_geometry[3]}, any);
     showRows({m_lineWidth}, line || rect);
     showRows({m_fill}, rect);
-    showRows({m_family, m_fontSize, m_bold->parentWidget(), m_align, m_text}, text);
+    showRows({m_family, m_fontSize, m_bold->parentWidget(), m_wordWrap, m_align, m_text}, text);
+    const QString named = text ? text->fontFamily : QString();
+    const bool missing = text && !named.isEmpty() && !QFontDatabase::hasFamily(named);
+    showRows({m_fontNote}, missing);
+    if (missing)
+        m_fontNote->setText(QStringLiteral("\"%1\" não está instalada: o texto sai em %2.")
+                                .arg(named, QFontInfo(QFont(named)).family()));
     showRows({m_file->parentWidget()}, image);
     if (line)
         m_lineWidth->setValue(std::get<ReportLineItem>(item).width);

@@ -53,6 +53,7 @@ private:
     QDoubleSpinBox *m_lineWidth = nullptr;
     QLineEdit *m_fill = nullptr;
     QFontComboBox *m_family = nullptr;
+    QLabel *m_fontNote = nullptr;
     QDoubleSpinBox *m_fontSize = nullptr;
     QCheckBox *m_bold = nullptr;
     QCheckBox *m_italic = nullptr;
