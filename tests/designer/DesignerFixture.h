@@ -14,7 +14,9 @@
 #include <lvr/reports/designer/ReportDocument.h>
 #include <lvr/reports/designer/ReportFieldList.h>
 
+#include <QDockWidget>
 #include <QDragEnterEvent>
+#include <QTabBar>
 #include <QItemSelectionModel>
 #include <QMimeData>
 
@@ -136,6 +138,21 @@ struct DesignerFixture
 inline QPoint onPage(lvr::ReportDesignerWindow *designer, const QPointF &scenePoint)
 {
     return designer->view()->mapFromScene(scenePoint);
+}
+
+// The tab of a dock clicked (the bands, queries and page panels share a
+// place), as the user brings that panel to the front.
+inline void showDock(lvr::ReportDesignerWindow *designer, const char *dockName)
+{
+    auto *dock = designer->findChild<QDockWidget *>(QLatin1String(dockName));
+    if (!dock)
+        return;
+    for (QTabBar *bar : designer->findChildren<QTabBar *>())
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->isVisible() && bar->tabText(i) == dock->windowTitle() && bar->currentIndex() != i) {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+                return;
+            }
 }
 
 // A field of the list dragged onto `target` and let go at `at`: what the

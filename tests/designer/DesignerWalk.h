@@ -14,6 +14,7 @@
 #include <lvr/reports/designer/ReportDesignerActions.h>
 #include <lvr/reports/designer/ReportFieldList.h>
 #include <lvr/reports/designer/ReportItemGeometry.h>
+#include <lvr/reports/designer/ReportRecovery.h>
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -71,7 +72,8 @@ public:
             {30, &DesignerWalk::makeFont},     {70, &DesignerWalk::makeField},    {60, &DesignerWalk::makeTool},
             {40, &DesignerWalk::makeAction},   {25, &DesignerWalk::makeBand},     {30, &DesignerWalk::makeRow},
             {20, &DesignerWalk::makeButton},   {12, &DesignerWalk::makeReopen},   {5, &DesignerWalk::makeSaveAs},
-            {3, &DesignerWalk::makePreview},   {30, &DesignerWalk::makeTab},
+            {3, &DesignerWalk::makePreview},   {30, &DesignerWalk::makeTab},     {60, &DesignerWalk::makeDrop},
+            {15, &DesignerWalk::makeRecover},
         };
         int total = 0;
         for (const Kind &k : kinds)
@@ -114,7 +116,15 @@ public:
         else if (verb == QLatin1String("font"))
             typeFont(decoded(t.value(1)));
         else if (verb == QLatin1String("field"))
-            useField(t.value(1).toInt(), t.value(2), t.size() > 4 ? point(t, 3) : QPointF());
+            useField(t.value(1).toInt(), t.value(2));
+        else if (verb == QLatin1String("drop"))
+            dropOnPage(t.value(1).toInt(), point(t, 2));
+        else if (verb == QLatin1String("dropedit"))
+            dropInEditor(t.value(1).toInt(), t.value(2).toDouble(), t.value(3).toDouble());
+        else if (verb == QLatin1String("recover")) {
+            if (QString problem = recover(); !problem.isEmpty())
+                return problem;
+        }
         else if (verb == QLatin1String("tool"))
             clickTool(t.value(1));
         else if (verb == QLatin1String("action"))
@@ -139,6 +149,16 @@ public:
         for (qsizetype i = before; i < f.s.presenter->messages.size(); ++i)
             if (!expected(f.s.presenter->messages.at(i).text))
                 return QStringLiteral("unexpected message: %1").arg(f.s.presenter->messages.at(i).text);
+        // Saved without a word against it: the file reads back as the page has it.
+        const bool saving = line == QLatin1String("key S ctrl once") || line == QLatin1String("tool save");
+        if (saving && d && f.s.presenter->messages.size() == before && d->document()->undoStack()->isClean()) {
+            try {
+                if (!(lvr::ReportXml::read(d->document()->file()) == asWritten(d->document()->model())))
+                    return QStringLiteral("saved, the file reads back otherwise");
+            } catch (const Exception &e) {
+                return QStringLiteral("saved, the file cannot be read: %1").arg(e.Message());
+            }
+        }
         return verify();
     }
 
@@ -178,6 +198,28 @@ public:
         if (d->isWindowModified() == d->document()->undoStack()->isClean())
             return QStringLiteral("the title's mark does not follow the undo stack");
         return {};
+    }
+
+    // The model as a definition keeps it: names and statements without the
+    // blanks around them.
+    static lvr::ReportModel asWritten(lvr::ReportModel m)
+    {
+        m.title = m.title.trimmed();
+        m.code = m.code.trimmed();
+        for (QString &p : m.parameters)
+            p = p.trimmed();
+        for (lvr::ReportQuery &q : m.queries)
+            q.name = q.name.trimmed(), q.sql = q.sql.trimmed();
+        for (lvr::ReportBand &b : m.bands) {
+            b.query = b.query.trimmed();
+            for (lvr::ReportItem &item : b.items) {
+                if (auto *t = std::get_if<lvr::ReportTextItem>(&item))
+                    t->fontFamily = t->fontFamily.trimmed();
+                if (auto *i = std::get_if<lvr::ReportImageItem>(&item))
+                    i->file = i->file.trimmed();
+            }
+        }
+        return m;
     }
 
     // Undone to where the designer opened, then redone: the model and the
@@ -456,6 +498,21 @@ private:
         return QStringLiteral("tab %1").arg(oneOf({QStringLiteral("bandsDock"), QStringLiteral("queriesDock"), QStringLiteral("pageDock")}));
     }
 
+    QString makeDrop()
+    {
+        int count = 0;
+        for (QTreeWidgetItemIterator it(d->fieldList()); *it; ++it)
+            ++count;
+        const int field = below(count);
+        if (chance(0.25)) {
+            const double x = uniform(0, 1);
+            return QStringLiteral("dropedit %1 %2 %3").arg(field).arg(x, 0, 'f', 2).arg(uniform(0, 1), 0, 'f', 2);
+        }
+        const QPointF p = randomPoint();
+        return QStringLiteral("drop %1 %2").arg(field).arg(at(p));
+    }
+    QString makeRecover() { return QStringLiteral("recover"); }
+
     QString makeReopen() { return QStringLiteral("reopen %1").arg(oneOf({QStringLiteral("yes"), QStringLiteral("no"), QStringLiteral("cancel")})); }
     QString makeSaveAs() { return QStringLiteral("saveas %1").arg(encoded(oneOf({QStringLiteral("Cópia"), QStringLiteral("Termo de Teste"), QStringLiteral("")}))); }
     QString makePreview() { return QStringLiteral("preview"); }
@@ -544,7 +601,13 @@ private:
         raiseDockOf(w);
         if (!w->isVisible())
             return;
-        QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
+        // To the child under the pointer, as the window system sends it.
+        QPoint p = at.isNull() ? w->rect().center() : at;
+        if (QWidget *child = w->childAt(p)) {
+            p = child->mapFrom(w, p);
+            w = child;
+        }
+        QTest::mouseClick(w, Qt::LeftButton, {}, p);
     }
 
     // Typed key by key; a letter beyond ASCII as the keyboard sends it, with its text.
@@ -633,14 +696,71 @@ private:
         }
     }
 
-    void useField(int index, const QString &how, const QPointF &)
+    QTreeWidgetItem *fieldItem(int index) const
+    {
+        int n = 0;
+        for (QTreeWidgetItemIterator it(d->fieldList()); *it; ++it, ++n)
+            if (n == index)
+                return *it;
+        return nullptr;
+    }
+
+    // The placeholder of field `index`, empty for a group's heading.
+    QString placeholderOf(int index) const
+    {
+        QTreeWidgetItem *item = fieldItem(index);
+        if (!item)
+            return {};
+        for (const QString &p : d->fieldList()->placeholders())
+            if (d->fieldList()->itemFor(p) == item)
+                return p;
+        return {};
+    }
+
+    void dropOnPage(int index, const QPointF &scenePoint)
+    {
+        const QString placeholder = placeholderOf(index);
+        if (placeholder.isEmpty())
+            return;
+        raiseDockOf(d->fieldList());
+        designertest::dropField(d->fieldList(), placeholder, d->view()->viewport(), onView(scenePoint));
+    }
+
+    void dropInEditor(int index, double fx, double fy)
+    {
+        const QString placeholder = placeholderOf(index);
+        auto *edit = widget<QPlainTextEdit>(QStringLiteral("text"));
+        if (placeholder.isEmpty() || !edit)
+            return;
+        QWidget *port = edit->viewport();
+        designertest::dropField(d->fieldList(), placeholder, port, QPoint(int(fx * (port->width() - 1)), int(fy * (port->height() - 1))));
+    }
+
+    // The copy written now reads back as the work, blanks around names aside.
+    QString recover()
+    {
+        d->recovery()->writeNow();
+        const QString file = d->document()->file();
+        std::optional<lvr::ReportRecovery::Kept> kept;
+        try {
+            kept = lvr::ReportRecovery::kept(file);
+        } catch (const Exception &e) {
+            return QStringLiteral("the recovery copy cannot be read: %1").arg(e.Message());
+        }
+        if (d->document()->undoStack()->isClean())
+            return kept ? QStringLiteral("a recovery copy of a definition with nothing unsaved") : QString();
+        if (!kept)
+            return QStringLiteral("no recovery copy of unsaved changes");
+        if (!(kept->model == asWritten(d->document()->model())))
+            return QStringLiteral("the recovery copy differs from the work:\n%1\n%2")
+                .arg(QString::fromUtf8(lvr::ReportXml::toXml(kept->model)), QString::fromUtf8(lvr::ReportXml::toXml(d->document()->model())));
+        return {};
+    }
+
+    void useField(int index, const QString &how)
     {
         lvr::ReportFieldList *list = d->fieldList();
-        QTreeWidgetItem *item = nullptr;
-        int n = 0;
-        for (QTreeWidgetItemIterator it(list); *it; ++it, ++n)
-            if (n == index)
-                item = *it;
+        QTreeWidgetItem *item = fieldItem(index);
         if (!item)
             return;
         raiseDockOf(list);
@@ -696,21 +816,7 @@ private:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.isValid() ? rect.center() : QPoint(5, list->viewport()->height() - 3));
     }
 
-    // The tab of a dock clicked, as the user brings a panel to the front.
-    void raiseDock(const QString &name)
-    {
-        auto *dock = d->findChild<QDockWidget *>(name);
-        if (!dock || dock->isVisible())
-            return;
-        for (QTabBar *bar : d->findChildren<QTabBar *>()) {
-            for (int i = 0; i < bar->count(); ++i) {
-                if (bar->isVisible() && bar->tabText(i) == dock->windowTitle()) {
-                    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-                    return;
-                }
-            }
-        }
-    }
+    void raiseDock(const QString &name) { showDock(d, qPrintable(name)); }
 
     void raiseDockOf(QWidget *w)
     {

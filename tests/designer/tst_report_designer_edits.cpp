@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QPainter>
 #include <QToolBar>
 
 #include <functional>
@@ -275,20 +276,36 @@ private Q_SLOTS:
         const QRectF shown = item->painter().extent();
         QCOMPARE(shown.top(), 0.0);
         QVERIFY2(shown.height() > 12, qPrintable(QString::number(shown.height())));
+        QCOMPARE(shown.width(), 40.0); // wrapped at its width
         QVERIFY(item->boundingRect().contains(shown));
         QVERIFY(!item->toolTip().isEmpty());
-        // as tall as the printed lines, measured as a printer lays them out
-        QImage printer(1, 1, QImage::Format_ARGB32);
-        printer.setDotsPerMeterX(qRound(1200 / 0.0254));
-        printer.setDotsPerMeterY(qRound(1200 / 0.0254));
+        // as tall as the printed lines: the ink of the engine's page painted
+        // at a printer's resolution ends where the page's ends
         ReportModel alone = d->document()->model();
+        alone.page.marginLeft = alone.page.marginTop = 0;
         alone.bands = {alone.bands[1]};
         alone.bands[0].kind = ReportBandKind::Title;
-        alone.bands[0].items = {d->document()->item({1, 1})};
-        std::get<ReportTextItem>(alone.bands[0].items[0]).text = words;
-        const QRectF printed = ReportLayout(alone, ReportData()).textRect(0, 0, printer);
-        QVERIFY2(std::abs(printed.height() - shown.height()) < 0.15 * printed.height(),
-                 qPrintable(QStringLiteral("%1 %2").arg(printed.height()).arg(shown.height())));
+        ReportTextItem printedText = std::get<ReportTextItem>(d->document()->item({1, 1}));
+        printedText.x = printedText.y = 0;
+        alone.bands[0].items = {printedText};
+        QImage paper(int(60 * 600 / 25.4), int(40 * 600 / 25.4), QImage::Format_RGB32);
+        paper.setDotsPerMeterX(qRound(600 / 0.0254));
+        paper.setDotsPerMeterY(qRound(600 / 0.0254));
+        paper.fill(Qt::white);
+        {
+            QPainter printer(&paper);
+            ReportLayout(alone, ReportData()).paintPage(0, printer);
+        }
+        int lowest = 0;
+        for (int y = 0; y < paper.height(); ++y)
+            for (int x = 0; x < paper.width(); ++x)
+                if (qGray(paper.pixel(x, y)) < 128)
+                    lowest = y;
+        const double printedBottom = lowest * 25.4 / 600;
+        QVERIFY2(printedBottom > 12, qPrintable(QString::number(printedBottom)));
+        // the page's extent is the lines' box, a little below the last ink
+        QVERIFY2(shown.bottom() >= printedBottom && shown.bottom() < printedBottom + 3,
+                 qPrintable(QStringLiteral("%1 %2").arg(printedBottom).arg(shown.bottom())));
         // and painted there: ink below the box
         d->view()->ensureVisible(item->sceneBoundingRect(), 10, 10);
         const QImage shot = d->view()->viewport()->grab().toImage();
@@ -442,6 +459,7 @@ const std::vector<DesignerEditsTest::Edit> &DesignerEditsTest::edits()
         {"mouse: dragged off the page, kept inside the nearest band", [](T &t) { const QPointF c = t.centre({1, 0}); t.drag(c, c + QPointF(-50, 200)); },
          [](T &t, ReportModel &m) { t.text(m, 1, 0).x = 0, t.text(m, 1, 0).y = 72; }, 1},
         {"query renamed: its band and the texts' columns follow, one step", [](T &t) {
+             designertest::showDock(t.d, "queriesDock");
              t.chooseRow("queries", 0);
              auto *name = t.w<QLineEdit>("queryName");
              t.typeInto(name, QStringLiteral("firma"), true);
@@ -474,11 +492,17 @@ const std::vector<DesignerEditsTest::Edit> &DesignerEditsTest::edits()
          }},
         {"band removed", [](T &t) { t.chooseRow("bands", 0); QTest::mouseClick(t.w<QPushButton>("removeBand"), Qt::LeftButton); },
          [](T &, ReportModel &m) { m.bands.removeAt(0); }},
-        {"query statement", [](T &t) { t.typeInto(t.w<QPlainTextEdit>("querySql"), QStringLiteral(" ORDER BY 1"), false); },
+        {"query statement", [](T &t) {
+             designertest::showDock(t.d, "queriesDock");
+             t.typeInto(t.w<QPlainTextEdit>("querySql"), QStringLiteral(" ORDER BY 1"), false);
+         },
          [](T &, ReportModel &m) { m.queries[0].sql += QStringLiteral(" ORDER BY 1"); }},
-        {"page margin", [](T &t) { t.number("marginLeft", 25); },
+        {"page margin", [](T &t) { designertest::showDock(t.d, "pageDock"); t.number("marginLeft", 25); },
          [](T &, ReportModel &m) { m.page.marginLeft = 25; }},
-        {"report title", [](T &t) { t.typeInto(t.w<QLineEdit>("title"), QStringLiteral("Termo Novo"), true); },
+        {"report title", [](T &t) {
+             designertest::showDock(t.d, "pageDock");
+             t.typeInto(t.w<QLineEdit>("title"), QStringLiteral("Termo Novo"), true);
+         },
          [](T &, ReportModel &m) { m.title = QStringLiteral("Termo Novo"); }},
     };
     return table;

@@ -179,6 +179,7 @@ private Q_SLOTS:
     {
         ReportDesignerWindow *d = f->edit();
         changeHeading(d, QStringLiteral(" DO LIVRO"));
+        designertest::showDock(d, "pageDock");
         auto *title = d->findChild<QLineEdit *>(QStringLiteral("title"));
         title->setFocus();
         QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);

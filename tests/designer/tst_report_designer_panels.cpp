@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
@@ -125,6 +126,7 @@ private Q_SLOTS:
     {
         const QMap<QString, QRect> before = toolButtons();
         // steps with long names: the undo button keeps its word, the tip names the step
+        designertest::showDock(d, "queriesDock");
         auto *name = d->findChild<QLineEdit *>(QStringLiteral("queryName"));
         d->findChild<QListWidget *>(QStringLiteral("queries"))->setCurrentRow(0);
         name->setFocus();
@@ -179,6 +181,35 @@ private Q_SLOTS:
         QVERIFY(!d->isWindowModified()); // shown, not changed
         select({1, 0});
         QVERIFY(!note->isVisible());
+    }
+
+    // A detail band runs on a query: without one the kind is refused, said
+    // why, and the definition stays one that can be saved.
+    void aDetailBandNeedsAQuery()
+    {
+        auto row = [&](const char *list, int n) {
+            auto *l = d->findChild<QListWidget *>(QLatin1String(list));
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(n)).center());
+        };
+        row("bands", 1);
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("removeBand")), Qt::LeftButton);
+        designertest::showDock(d, "queriesDock");
+        row("queries", 0);
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("removeQuery")), Qt::LeftButton);
+        designertest::showDock(d, "bandsDock");
+        QVERIFY(d->document()->model().queries.isEmpty());
+        const ReportModel before = d->document()->model();
+        row("bands", 0);
+        auto *kind = d->findChild<QComboBox *>(QStringLiteral("bandKind"));
+        kind->setFocus();
+        QTest::keyClick(kind, Qt::Key_Down); // from Título to Detalhe
+        QCOMPARE(f->s.presenter->messages.size(), 1);
+        QVERIFY(f->s.presenter->messages.first().text.contains(QStringLiteral("precisa de uma consulta")));
+        QCOMPARE(d->document()->model(), before);
+        QCOMPARE(kind->currentText(), QStringLiteral("Título"));
+        QTest::keyClick(d->view(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(f->s.presenter->messages.size(), 1);
+        QCOMPARE(ReportXml::read(f->file), before);
     }
 
     // Each key of the designer's window is one action's, the window's own

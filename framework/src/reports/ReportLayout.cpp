@@ -265,7 +265,9 @@ std::unique_ptr<QTextDocument> textDocument(const PlacedText &t, const Scale &sc
     return doc;
 }
 
-void paintText(QPainter &painter, const Scale &scale, const PlacedText &t)
+// Paints a text; the room it took, in millimetres: its box, and its lines
+// where they run past it.
+QRectF paintText(QPainter &painter, const Scale &scale, const PlacedText &t)
 {
     const std::unique_ptr<QTextDocument> doc = textDocument(t, scale, painter.device());
     painter.save();
@@ -274,6 +276,14 @@ void paintText(QPainter &painter, const Scale &scale, const PlacedText &t)
     context.palette.setColor(QPalette::Text, Qt::black);
     doc->documentLayout()->draw(&painter, context);
     painter.restore();
+    QRectF lines;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i)
+            lines |= layout->lineAt(i).naturalTextRect().translated(layout->position());
+    }
+    return t.rect | QRectF(t.rect.topLeft() + QPointF(lines.left() / scale.x, lines.top() / scale.y),
+                           QSizeF(lines.width() / scale.x, lines.height() / scale.y));
 }
 
 Scale scaleOf(const QPaintDevice &device) { return {device.logicalDpiX() / 25.4, device.logicalDpiY() / 25.4}; }
@@ -303,19 +313,21 @@ QPageLayout ReportLayout::pageLayout() const
     return layout;
 }
 
-void ReportLayout::paintPage(int index, QPainter &painter) const
+QRectF ReportLayout::paintPage(int index, QPainter &painter) const
 {
     if (index < 0 || index >= pageCount() || !painter.isActive())
-        return;
+        return {};
+    QRectF painted;
     const Scale scale = scaleOf(*painter.device());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     for (const Placed &item : d->pages[size_t(index)].items) {
         if (const auto *t = std::get_if<PlacedText>(&item)) {
-            paintText(painter, scale, *t);
+            painted |= paintText(painter, scale, *t);
         } else if (const auto *l = std::get_if<PlacedLine>(&item)) {
             if (l->width <= 0)
                 continue;
+            painted |= QRectF(l->line.p1(), l->line.p2()).normalized();
             painter.setPen(QPen(Qt::black, l->width * scale.y, Qt::SolidLine, Qt::FlatCap));
             painter.drawLine(QLineF(scale(l->line.p1()), scale(l->line.p2())));
         } else if (const auto *r = std::get_if<PlacedRect>(&item)) {
@@ -323,15 +335,18 @@ void ReportLayout::paintPage(int index, QPainter &painter) const
                                             : QPen(Qt::NoPen));
             painter.setBrush(r->fill.isValid() ? QBrush(r->fill) : QBrush(Qt::NoBrush));
             painter.drawRect(scale(r->rect));
+            painted |= r->rect;
         } else if (const auto *i = std::get_if<PlacedImage>(&item)) {
             // Fitted into its box, keeping its proportions, centred.
             const QRectF box = scale(i->rect);
             QSizeF size = QSizeF(i->image.size()).scaled(box.size(), Qt::KeepAspectRatio);
             const QRectF target(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
             painter.drawImage(target, i->image);
+            painted |= i->rect;
         }
     }
     painter.restore();
+    return painted;
 }
 
 const PlacedText *ReportLayout::Page::text(int index) const
@@ -340,26 +355,6 @@ const PlacedText *ReportLayout::Page::text(int index) const
         if (const auto *t = std::get_if<PlacedText>(&item); t && index-- == 0)
             return t;
     return nullptr;
-}
-
-QRectF ReportLayout::textRect(int page, int text, const QPaintDevice &device) const
-{
-    const PlacedText *t = page >= 0 && page < pageCount() ? d->pages[size_t(page)].text(text) : nullptr;
-    if (!t)
-        return {};
-    const Scale scale = scaleOf(device);
-    const std::unique_ptr<QTextDocument> doc = textDocument(*t, scale, &device);
-    // The lines as they stand, wherever they run past the box.
-    QRectF lines;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout *layout = block.layout();
-        for (int i = 0; i < layout->lineCount(); ++i)
-            lines |= layout->lineAt(i).naturalTextRect().translated(layout->position());
-    }
-    const QRectF box(QPointF(0, 0), scale(t->rect).size());
-    const QRectF painted = lines.isEmpty() ? box : box | lines;
-    return {t->rect.topLeft() + QPointF(painted.left() / scale.x, painted.top() / scale.y),
-            QSizeF(painted.width() / scale.x, painted.height() / scale.y)};
 }
 
 int ReportLayout::textPositionAt(int page, int text, const QPointF &point, const QPaintDevice &device) const

@@ -43,21 +43,19 @@ public:
     QPageLayout pageLayout() const;
 
     // Paints page `index` (from 0) in the painter's coordinates, taking the
-    // page's millimetres to pixels of the painter's device.
-    void paintPage(int index, QPainter &painter) const;
+    // page's millimetres to pixels of the painter's device. Gives the room
+    // it took, in millimetres from the paper's corner: the items' boxes,
+    // and the lines of a text that runs on past its box.
+    QRectF paintPage(int index, QPainter &painter) const;
 
     // The filled texts of a page, in the order they are painted.
     QStringList pageTexts(int index) const;
 
     // Text `text` of page `page` (counted as pageTexts counts them), laid
-    // out as it paints on `device`, in millimetres from the paper's corner:
-    // its box and the lines it paints, which run on below the box (or past
-    // its side, unwrapped) when they take more room than it has.
-    QRectF textRect(int page, int text, const QPaintDevice &device) const;
-    // The place in that text's filled string nearest `point` (millimetres
-    // from the paper's corner); -1 when there is no such text.
+    // out as it paints on `device`: the place in its filled string nearest
+    // `point` (millimetres from the paper's corner), -1 when there is no
+    // such text, and the caret before place `position`, in millimetres.
     int textPositionAt(int page, int text, const QPointF &point, const QPaintDevice &device) const;
-    // The caret before place `position` of that text, in millimetres.
     QLineF textCaret(int page, int text, int position, const QPaintDevice &device) const;
 
     struct Page;

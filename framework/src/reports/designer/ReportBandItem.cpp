@@ -18,12 +18,12 @@ QColor tint(ReportBandKind kind)
 {
     switch (kind) {
     case ReportBandKind::PageHeader:
-    case ReportBandKind::PageFooter: return QColor(0x80, 0x60, 0xff, 24);
-    case ReportBandKind::Title: return QColor(0x40, 0x90, 0xff, 24);
-    case ReportBandKind::Detail: return QColor(0x60, 0xc0, 0x40, 20);
-    case ReportBandKind::Summary: return QColor(0xff, 0xa0, 0x30, 24);
+    case ReportBandKind::PageFooter: return QColor(0x98, 0x80, 0xf0);
+    case ReportBandKind::Title: return QColor(0x60, 0xa0, 0xf0);
+    case ReportBandKind::Detail: return QColor(0x70, 0xc0, 0x50);
+    case ReportBandKind::Summary: return QColor(0xf0, 0xa0, 0x40);
     }
-    return Qt::white;
+    return Qt::gray;
 }
 } // namespace
 
@@ -84,19 +84,24 @@ QRectF ReportBandItem::boundingRect() const
 
 void ReportBandItem::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) {}
 
-void ReportBandItem::paintStrip(QPainter *painter) const
+void ReportBandItem::paintTint(QPainter *painter) const
+{
+    // A bar of the band's colour in the left margin: a tint over the whole
+    // strip was most of the time the page took to paint.
+    const QRectF strip = mapRectToScene(QRectF(0, 0, m_width, m_height));
+    const double bar = 1.5;
+    painter->fillRect(QRectF(strip.left() - bar - 0.5, strip.top(), bar, strip.height()), tint(m_kind));
+}
+
+void ReportBandItem::paintMarks(QPainter *painter) const
 {
     painter->save();
     painter->setTransform(sceneTransform(), true);
     const QRectF strip(0, 0, m_width, m_height);
-    painter->fillRect(strip, tint(m_kind));
-    painter->setPen(QPen(m_current ? QColor(0x30, 0x60, 0xd0) : QColor(0x90, 0xa0, 0xb8), 0,
-                         m_current ? Qt::SolidLine : Qt::DashLine));
+    painter->setPen(QPen(m_current ? QColor(0x30, 0x60, 0xd0) : QColor(0xb0, 0xbc, 0xd0), 0));
     painter->drawLine(strip.bottomLeft(), strip.bottomRight());
-    if (m_current) {
-        painter->setPen(QPen(QColor(0x30, 0x60, 0xd0), 0));
+    if (m_current)
         painter->drawLine(strip.topLeft(), strip.bottomLeft());
-    }
     // The name, so many pixels whatever the zoom, in the top right corner.
     const QPointF corner = painter->worldTransform().map(strip.topRight());
     painter->resetTransform();

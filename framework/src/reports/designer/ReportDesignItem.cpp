@@ -19,8 +19,6 @@ ReportDesignItem::ReportDesignItem(ReportDesignCanvas *canvas, const ReportItemR
 {
     setFlags(ItemIsSelectable | ItemIsMovable | ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);
-    // Dragging blits the item instead of laying its text out again.
-    setCacheMode(DeviceCoordinateCache);
     setPos(modelPosition());
     showRunOn();
 }
@@ -41,6 +39,8 @@ void ReportDesignItem::showRunOn()
 }
 
 QPointF ReportDesignItem::modelPosition() const { return ItemBox(m_value).normalized().topLeft(); }
+
+QRectF ReportDesignItem::box() const { return drawnBox(); }
 
 QRectF ReportDesignItem::drawnBox() const { return QRectF(QPointF(0, 0), ItemBox(m_value).normalized().size()); }
 
@@ -64,13 +64,9 @@ QRectF ReportDesignItem::boundingRect() const
 void ReportDesignItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     m_painter.paint(*painter);
+    // The marks of the designer are pixels wide: no antialiasing, which paints slowly.
+    painter->setRenderHint(QPainter::Antialiasing, false);
     const QRectF box = drawnBox();
-    if (!std::holds_alternative<ReportLineItem>(m_value)) {
-        // Not printed: where a text or an image can go.
-        painter->setPen(QPen(QColor(0xb0, 0xb8, 0xc8), 0, Qt::DotLine));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(box);
-    }
     if (runsOn()) {
         // Printed, the text goes on past its box: the room it takes is marked.
         painter->setPen(QPen(QColor(0xd0, 0x30, 0x30), 0, Qt::DashLine));

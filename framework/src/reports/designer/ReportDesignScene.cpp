@@ -241,11 +241,32 @@ void ReportDesignScene::updateItems(const ReportItemRefs &refs)
 
 void ReportDesignScene::drawBackground(QPainter *painter, const QRectF &rect)
 {
-    painter->fillRect(rect, QColor(0x9a, 0x9a, 0x9a));
+    // Rectangles on whole millimetres and solid lines: no antialiasing, no
+    // blending, no dashes, so that the page paints fast.
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
     const QRectF paper = paperRect();
     const double px = pixelSize();
-    painter->fillRect(paper.translated(1.5 * px * 2, 1.5 * px * 2), QColor(0x60, 0x60, 0x60));
-    painter->fillRect(paper, Qt::white);
+    // The grey around the paper, the paper's shadow, the paper: each pixel once.
+    const QRectF shadow = paper.translated(3 * px, 3 * px);
+    const QRectF grey = rect;
+    for (const QRectF &side : {QRectF(grey.topLeft(), QPointF(grey.right(), paper.top())),
+                               QRectF(QPointF(grey.left(), shadow.bottom()), grey.bottomRight()),
+                               QRectF(QPointF(grey.left(), paper.top()), QPointF(paper.left(), shadow.bottom())),
+                               QRectF(QPointF(shadow.right(), paper.top()), QPointF(grey.right(), shadow.bottom())),
+                               QRectF(QPointF(paper.right(), paper.top()), QPointF(shadow.right(), shadow.top())),
+                               QRectF(QPointF(paper.left(), paper.bottom()), QPointF(shadow.left(), shadow.bottom()))})
+        if (const QRectF part = side.intersected(rect); !part.isEmpty())
+            painter->fillRect(part, QColor(0x9a, 0x9a, 0x9a));
+    painter->fillRect(QRectF(QPointF(paper.right(), shadow.top()), shadow.bottomRight()).intersected(rect), QColor(0x60, 0x60, 0x60));
+    painter->fillRect(QRectF(QPointF(shadow.left(), paper.bottom()), QPointF(paper.right(), shadow.bottom())).intersected(rect), QColor(0x60, 0x60, 0x60));
+    painter->fillRect(paper.intersected(rect), Qt::white);
+    QList<const ReportBandItem *> shown;
+    for (const ReportBandItem *band : std::as_const(m_bands))
+        if (band->sceneBoundingRect().intersects(rect))
+            shown.append(band);
+    for (const ReportBandItem *band : std::as_const(shown))
+        band->paintTint(painter);
     const ReportPage &page = m_document->model().page;
     const QRectF inside = paper.adjusted(page.marginLeft, page.marginTop, -page.marginRight, -page.marginBottom);
     if (m_showGrid) {
@@ -263,12 +284,22 @@ void ReportDesignScene::drawBackground(QPainter *painter, const QRectF &rect)
                 dots.append({x, y});
         painter->drawPoints(dots.constData(), int(dots.size()));
     }
-    painter->setPen(QPen(QColor(0x70, 0x90, 0xc0), 0, Qt::DashLine));
+    painter->setPen(QPen(QColor(0xb4, 0xc4, 0xe0), 0));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(inside);
-    for (const ReportBandItem *band : std::as_const(m_bands))
-        if (band->sceneBoundingRect().intersects(rect))
-            band->paintStrip(painter);
+    for (const ReportBandItem *band : std::as_const(shown))
+        band->paintMarks(painter);
+    // Not printed: where each text, rectangle or image can go, all in one go.
+    QList<QRectF> outlines;
+    for (const auto &band : std::as_const(m_items))
+        for (const ReportDesignItem *item : band)
+            if (!std::holds_alternative<ReportLineItem>(item->value()))
+                if (const QRectF box = item->mapRectToScene(item->box()); box.intersects(rect))
+                    outlines.append(box);
+    painter->setPen(QPen(QColor(0xd4, 0xd9, 0xe3), 0));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRects(outlines.constData(), int(outlines.size()));
+    painter->restore();
 }
 
 QList<ReportDesignItem *> ReportDesignScene::itemsUnder(const QPointF &scenePosition) const

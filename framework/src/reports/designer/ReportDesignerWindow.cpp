@@ -50,24 +50,40 @@ void onTriggered(QAction *action, QObject *context, F &&run)
     QObject::connect(action, &QAction::triggered, context, [run = std::forward<F>(run)] { Dispatch(run); });
 }
 
+// Scrolled up and down only: the panel is never narrower than its rows.
+void fitScrolled(QWidget *content)
+{
+    for (QWidget *p = content->parentWidget(); p; p = p->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(p)) {
+            scroll->setMinimumWidth(std::max(content->minimumWidth(), content->minimumSizeHint().width())
+                                    + scroll->verticalScrollBar()->sizeHint().width());
+            return;
+        }
+}
+
+void setContent(QDockWidget *d, QWidget *content, bool scrolled)
+{
+    if (!scrolled) {
+        d->setWidget(content);
+        return;
+    }
+    auto *scroll = new QScrollArea(d);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    d->setWidget(scroll);
+    fitScrolled(content);
+}
+
+// A dock of the window; its content may come later.
 QDockWidget *dock(QMainWindow *window, const QString &title, const char *name, QWidget *content, bool scrolled)
 {
     auto *d = new QDockWidget(title, window);
     d->setObjectName(QLatin1String(name));
     d->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    if (scrolled) {
-        // Scrolled up and down only: the panel is never narrower than its rows.
-        auto *scroll = new QScrollArea(d);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setWidget(content);
-        scroll->setMinimumWidth(std::max(content->minimumWidth(), content->minimumSizeHint().width())
-                                + scroll->verticalScrollBar()->sizeHint().width());
-        d->setWidget(scroll);
-    } else {
-        d->setWidget(content);
-    }
+    if (content)
+        setContent(d, content, scrolled);
     return d;
 }
 
@@ -116,14 +132,27 @@ void ReportDesignerWindow::buildDocks()
     m_fields = new ReportFieldList;
     m_fields->setObjectName(QStringLiteral("fields"));
     m_bands = new ReportBandPanel(m_document, m_scene);
-    m_queries = new ReportQueryPanel(m_document);
-    m_page = new ReportPagePanel(m_document);
 
     QDockWidget *properties = dock(this, QStringLiteral("Propriedades"), "propertiesDock", m_properties, true);
     QDockWidget *fields = dock(this, QStringLiteral("Campos"), "fieldsDock", m_fields, false);
     QDockWidget *bands = dock(this, QStringLiteral("Faixas"), "bandsDock", m_bands, false);
-    QDockWidget *queries = dock(this, QStringLiteral("Consultas"), "queriesDock", m_queries, false);
-    QDockWidget *page = dock(this, QStringLiteral("Página"), "pageDock", m_page, true);
+    // The panels behind a tab are made when the tab is first shown.
+    QDockWidget *queries = dock(this, QStringLiteral("Consultas"), "queriesDock", nullptr, false);
+    QDockWidget *page = dock(this, QStringLiteral("Página"), "pageDock", nullptr, true);
+    connect(m_properties, &ReportPropertyPanel::built, this, [this] { fitScrolled(m_properties); });
+    connect(queries, &QDockWidget::visibilityChanged, this, [this, queries](bool visible) {
+        if (!visible || m_queries)
+            return;
+        m_queries = new ReportQueryPanel(m_document);
+        setContent(queries, m_queries, false);
+        connect(m_queries, &ReportQueryPanel::fieldsRequested, this, [this] { Dispatch([this] { loadFields(); }); });
+    });
+    connect(page, &QDockWidget::visibilityChanged, this, [this, page](bool visible) {
+        if (!visible || m_page)
+            return;
+        m_page = new ReportPagePanel(m_document);
+        setContent(page, m_page, true);
+    });
     addDockWidget(Qt::RightDockWidgetArea, properties);
     addDockWidget(Qt::RightDockWidgetArea, fields);
     addDockWidget(Qt::LeftDockWidgetArea, bands);
@@ -137,7 +166,6 @@ void ReportDesignerWindow::buildDocks()
     // Chosen, a field is a text of its own whatever is selected; into a text it goes by a drag.
     connect(m_fields, &ReportFieldList::fieldChosen, m_editor, &ReportItemEditor::addField);
     connect(m_scene, &ReportDesignScene::fieldDropped, m_editor, &ReportItemEditor::dropField);
-    connect(m_queries, &ReportQueryPanel::fieldsRequested, this, [this] { Dispatch([this] { loadFields(); }); });
 }
 
 void ReportDesignerWindow::connectActions()

@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QMimeData>
 
+#include <utility>
+
 namespace lvr {
 namespace {
 
@@ -39,8 +41,11 @@ ReportFieldList::ReportFieldList(QWidget *parent) : QTreeWidget(parent)
 {
     setColumnCount(2);
     setHeaderLabels({QStringLiteral("Campo"), QStringLiteral("Valor na tela")});
-    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // Sized once its rows are in: sized to its contents, it measured every row at every row added.
+    header()->setSectionResizeMode(0, QHeaderView::Interactive);
     setRootIsDecorated(true);
+    // One line a row: the rows' height is measured once, not from each row's text.
+    setUniformRowHeights(true);
     setDragEnabled(true);
     setDragDropMode(DragOnly);
     connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
@@ -52,12 +57,13 @@ ReportFieldList::ReportFieldList(QWidget *parent) : QTreeWidget(parent)
 
 QTreeWidgetItem *ReportFieldList::group(const QString &title)
 {
-    auto *item = new QTreeWidgetItem(this, {title});
+    // Filled apart from the list, which takes all the groups at once.
+    auto *item = new QTreeWidgetItem(QStringList{title});
     item->setFlags(Qt::ItemIsEnabled);
     QFont font = item->font(0);
     font.setBold(true);
     item->setFont(0, font);
-    item->setExpanded(true);
+    m_groups.append(item);
     return item;
 }
 
@@ -133,7 +139,9 @@ void ReportFieldList::load(const ReportModel &model, ReportDesignerHost &host)
                      table->rows.isEmpty() ? QStringLiteral("(sem linhas)") : shown(table->rows.first().value(table->columns.indexOf(column))),
                      QStringLiteral("{%1.%2}").arg(q.name, column), {});
     }
+    addTopLevelItems(std::exchange(m_groups, {}));
     expandAll();
+    resizeColumnToContents(0);
 }
 
 QMimeData *ReportFieldList::fieldMime(const QString &placeholder, const QStringList &parameters)

@@ -2,10 +2,6 @@
 
 #include <lvr/reports/designer/ReportItemGeometry.h>
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QPaintDevice>
-#include <QScreen>
 #include <QPainter>
 
 namespace lvr {
@@ -16,19 +12,6 @@ QString literal(QString text)
     return text.replace(QLatin1Char('{'), QLatin1String("{{")).replace(QLatin1Char('}'), QLatin1String("}}"));
 }
 
-// Texts are measured as the screen paints them.
-const QPaintDevice &screen()
-{
-    static const QImage device = [] {
-        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-        const QScreen *s = QGuiApplication::primaryScreen();
-        const double dpi = s ? s->logicalDotsPerInch() : 96;
-        image.setDotsPerMeterX(qRound(dpi / 0.0254));
-        image.setDotsPerMeterY(qRound(dpi / 0.0254));
-        return image;
-    }();
-    return device;
-}
 } // namespace
 
 ReportItemPainter::ReportItemPainter(const ReportItem &item, const ReportModel &model)
@@ -63,21 +46,19 @@ ReportItemPainter::ReportItemPainter(const ReportItem &item, const ReportModel &
     m_extent = m_box;
     try {
         m_layout.emplace(alone, ReportData());
-        if (std::holds_alternative<ReportTextItem>(item))
-            m_extent |= m_layout->textRect(0, 0, screen());
     } catch (const Exception &e) {
         m_fault = e.Message();
+        return;
     }
-}
-
-int ReportItemPainter::positionAt(const QPointF &point) const
-{
-    return m_layout ? m_layout->textPositionAt(0, 0, point, screen()) : -1;
-}
-
-QLineF ReportItemPainter::caret(int position) const
-{
-    return m_layout ? m_layout->textCaret(0, 0, position, screen()) : QLineF();
+    // A text is laid out and painted once, at the screen's resolution, as
+    // the engine prints it: the page replays it, and what it took is its
+    // extent. Lines, rectangles and images take no laying out.
+    if (!std::holds_alternative<ReportTextItem>(item))
+        return;
+    QPainter recorder(&m_picture);
+    m_extent |= m_layout->paintPage(0, recorder);
+    recorder.end();
+    m_recorded = true;
 }
 
 void ReportItemPainter::paint(QPainter &painter) const
@@ -92,13 +73,26 @@ void ReportItemPainter::paint(QPainter &painter) const
         painter.restore();
         return;
     }
-    // The engine scales millimetres to the device's pixels; the painter is
-    // in millimetres already.
-    const QPaintDevice *device = painter.device();
+    // In the device's pixels (a text: the screen's, as recorded); the
+    // painter is in millimetres.
+    const QPaintDevice *device = m_recorded ? static_cast<const QPaintDevice *>(&m_picture) : painter.device();
     painter.save();
     painter.scale(25.4 / device->logicalDpiX(), 25.4 / device->logicalDpiY());
-    m_layout->paintPage(0, painter);
+    if (m_recorded)
+        painter.drawPicture(0, 0, m_picture);
+    else
+        m_layout->paintPage(0, painter);
     painter.restore();
+}
+
+int ReportItemPainter::positionAt(const QPointF &point) const
+{
+    return m_layout ? m_layout->textPositionAt(0, 0, point, m_picture) : -1;
+}
+
+QLineF ReportItemPainter::caret(int position) const
+{
+    return m_layout ? m_layout->textCaret(0, 0, position, m_picture) : QLineF();
 }
 
 } // namespace lvr

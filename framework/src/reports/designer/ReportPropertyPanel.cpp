@@ -54,7 +54,11 @@ ReportPropertyPanel::ReportPropertyPanel(ReportDocument *document, ReportDesignS
                                          QWidget *parent)
     : QWidget(parent), m_document(document), m_scene(scene), m_editor(editor)
 {
-    build();
+    m_form = new QFormLayout(this);
+    m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    m_kind = new QLabel(this);
+    m_kind->setObjectName(QStringLiteral("kind"));
+    m_form->addRow(QStringLiteral("Item:"), m_kind);
     connect(scene, &QGraphicsScene::selectionChanged, this, &ReportPropertyPanel::refresh);
     connect(document, &ReportDocument::itemsChanged, this, &ReportPropertyPanel::refresh);
     connect(document, &ReportDocument::structureChanged, this, &ReportPropertyPanel::refresh);
@@ -71,11 +75,6 @@ void ReportPropertyPanel::change(const std::function<bool(ReportItem &)> &change
 
 void ReportPropertyPanel::build()
 {
-    m_form = new QFormLayout(this);
-    m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    m_kind = new QLabel(this);
-    m_kind->setObjectName(QStringLiteral("kind"));
-    m_form->addRow(QStringLiteral("Item:"), m_kind);
 
     const char *names[] = {"x", "y", "width", "height"};
     const char *labels[] = {"X:", "Y:", "Largura:", "Altura:"};
@@ -243,7 +242,11 @@ void ReportPropertyPanel::build()
                                                        m_lineWidth, m_fill, m_family, m_fontSize, m_text, m_file})
         RouteUndoKeys(w);
     // As wide as its widest rows need, whichever are shown: no label is cut.
+    // (Rows added to a panel in sight show only later: they show now, to be measured.)
+    for (int row = 0; row < m_form->rowCount(); ++row)
+        m_form->setRowVisible(row, true);
     setMinimumWidth(minimumSizeHint().width());
+    Q_EMIT built();
 }
 
 void ReportPropertyPanel::setGeometry(int which, double value)
@@ -282,6 +285,14 @@ void ReportPropertyPanel::refresh()
     const auto *rect = any ? std::get_if<ReportRectItem>(&item) : nullptr;
     const auto *image = any ? std::get_if<ReportImageItem>(&item) : nullptr;
 
+    // Its rows are made for the first item chosen: the designer opens with none.
+    if (!m_lineWidth) {
+        if (!any) {
+            m_kind->setText(QStringLiteral("nenhum selecionado"));
+            return;
+        }
+        build();
+    }
     m_refreshing = true;
     m_kind->setText(!any ? QStringLiteral("nenhum selecionado")
                          : refs.size() == 1 ? ItemKindName(item)

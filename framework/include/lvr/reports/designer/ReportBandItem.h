@@ -33,8 +33,10 @@ public:
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
-    // The tinted strip, its edges and its name, in the painter's scene coordinates.
-    void paintStrip(QPainter *painter) const;
+    // The tinted strip, then its edges and name over the grid, in the
+    // painter's scene coordinates.
+    void paintTint(QPainter *painter) const;
+    void paintMarks(QPainter *painter) const;
     QString title() const { return m_title; }
 
 protected:

@@ -23,6 +23,8 @@ public:
     void setValue(const ReportItem &value, const ReportModel &model);
     // Where the item stands in its band, from its box.
     QPointF modelPosition() const;
+    // Its box, from its top left corner (the page draws its outline, under the items).
+    QRectF box() const;
     // The resize handle, in the item's coordinates.
     QRectF handleRect() const;
     // A text that, printed, runs on past its box; the page shows it so.

@@ -45,6 +45,7 @@ public:
     ReportFieldList *fieldList() const { return m_fields; }
     ReportPropertyPanel *propertyPanel() const { return m_properties; }
     ReportBandPanel *bandPanel() const { return m_bands; }
+    // Made when their tabs are first shown; null until then.
     ReportQueryPanel *queryPanel() const { return m_queries; }
     ReportPagePanel *pagePanel() const { return m_page; }
     ReportRecovery *recovery() const { return m_recovery; }

@@ -40,6 +40,8 @@ protected:
 
 private:
     QTreeWidgetItem *group(const QString &title);
+
+    QList<QTreeWidgetItem *> m_groups; // while the list is filled
     void addField(QTreeWidgetItem *group, const QString &label, const QString &detail, const QString &placeholder,
                   const QStringList &parameters);
 };

@@ -5,6 +5,7 @@
 
 #include <lvr/reports/ReportLayout.h>
 
+#include <QPicture>
 #include <QRectF>
 
 #include <optional>
@@ -34,6 +35,8 @@ public:
 
 private:
     std::optional<ReportLayout> m_layout;
+    QPicture m_picture; // what a text paints, in the screen's pixels
+    bool m_recorded = false;
     QRectF m_box; // normalised, from the item's top left
     QRectF m_extent;
     QString m_fault;

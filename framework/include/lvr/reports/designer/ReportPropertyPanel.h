@@ -30,6 +30,10 @@ public:
     ReportPropertyPanel(ReportDocument *document, ReportDesignScene *scene, ReportItemEditor *editor,
                         QWidget *parent = nullptr);
 
+Q_SIGNALS:
+    // Its rows are there: made when the first item was chosen.
+    void built();
+
 protected:
     // A field dropped into the text goes where the drop's caret showed.
     bool eventFilter(QObject *watched, QEvent *event) override;
