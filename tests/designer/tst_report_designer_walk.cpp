@@ -12,7 +12,9 @@
 //
 //   LVR_WALK_SCRIPT=walk-seed-7.txt tst_report_designer_walk script
 //
-// The sequences walks have found failing are kept in foundSequences.
+// scripts/walk.sh walks longer from fresh seeds, replays a file and shrinks
+// it to the steps that matter; the sequences walks have found failing are
+// kept in foundSequences.
 
 #include "DesignerWalk.h"
 
@@ -61,7 +63,7 @@ QList<quint32> seeds()
     return list;
 }
 
-int steps() { return qEnvironmentVariableIntValue("LVR_WALK_STEPS") > 0 ? qEnvironmentVariableIntValue("LVR_WALK_STEPS") : 1500; }
+int steps() { return qEnvironmentVariableIntValue("LVR_WALK_STEPS") > 0 ? qEnvironmentVariableIntValue("LVR_WALK_STEPS") : 2000; }
 
 } // namespace
 
