@@ -70,11 +70,24 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "lvr: %s\n", qPrintable(error));
         return 2; // help and version have left with 0
     }
+    if (start == HostStart::Verify) {
+        QCoreApplication app(argc, argv);
+        NameTheProgram();
+        QTranslator qtTranslator;
+        SpeakPortuguese(qtTranslator);
+        HostOptions options;
+        QString error;
+        if (!ParseHostOptions(QCoreApplication::arguments(), options, error)) {
+            std::fprintf(stderr, "lvr: %s\n", qPrintable(error));
+            return 2;
+        }
+        return RunVerify(options.verifyOptions);
+    }
     if (start == HostStart::Window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         // Qt would abort with a note about plug-ins: say what works instead
         std::fprintf(stderr, "lvr: não há tela gráfica (DISPLAY) para a janela do programa; sem janela: "
-                             "--terms, --create-database, --help\n");
+                             "--terms, --verificar, --create-database, --help\n");
         return 1;
     }
     if (start == HostStart::Terms) {

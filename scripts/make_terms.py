@@ -158,10 +158,13 @@ def detail(closing, kind):
     items.append(text(0, y, WIDTH, 6, "{empresa.NMCIDADE}, {data_extenso(%s)}." % date, size=12, align="right"))
     # The signatures: the taxpayer on the left, with its name below (room
     # for two lines); the accountant on the right, whose name and CRC are
-    # written in by hand.
+    # written in by hand. A term signed digitally has each signer's stamp
+    # where the hand would sign.
     y += 34
     left, right, half = 0, 90, 75
     items += [
+        text(left, y - 10, half, 9, "{assinatura('representante')}", size=8, align="center"),
+        text(right, y - 10, half, 9, "{assinatura('contador')}", size=8, align="center"),
         line(left, y, left + half, y),
         text(left, y + 2, half, 5, "Contribuinte ou seu representante legal", size=9, align="center"),
         text(left, y + 7, half, 9, "{empresa.NMEMPRESA}", size=9, align="center"),

@@ -137,6 +137,10 @@ object frmDadosGerRel: TfrmDadosGerRel
       Caption = 'Exportar em PDF...'
       OnClick = mniExportarPdfClick
     end
+    object mniExportarPdfAssinado: TMenuItem
+      Caption = 'Exportar em PDF assinado...'
+      OnClick = mniExportarPdfAssinadoClick
+    end
   end
   object svdSaveReport: TSaveDialog
     Title = 'Exportar o relatório em PDF'

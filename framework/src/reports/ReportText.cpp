@@ -73,7 +73,7 @@ QString DateInWords(const QDate &date)
 
 namespace {
 
-enum class Function { Folhas, Numero, Extenso, DataExtenso, Pagina, Paginas, Maiusculas };
+enum class Function { Folhas, Numero, Extenso, DataExtenso, Pagina, Paginas, Maiusculas, Assinatura };
 
 struct FunctionInfo
 {
@@ -85,7 +85,7 @@ const FunctionInfo functions[] = {
     {"folhas", Function::Folhas, 2},         {"numero", Function::Numero, 1},
     {"extenso", Function::Extenso, 1},       {"data_extenso", Function::DataExtenso, 1},
     {"pagina", Function::Pagina, 0},         {"paginas", Function::Paginas, 0},
-    {"maiusculas", Function::Maiusculas, 1},
+    {"maiusculas", Function::Maiusculas, 1}, {"assinatura", Function::Assinatura, 1},
 };
 
 struct Expr
@@ -515,6 +515,8 @@ private:
         }
         case Function::Maiusculas:
             return ReportLocale().toUpper(toText(args[0]));
+        case Function::Assinatura:
+            return m_scope.data ? m_scope.data->stamp(toText(args[0]).trimmed()) : QString();
         }
         return {};
     }

@@ -4,7 +4,7 @@
 // a random password that lives only in memory, shut down and removed at exit.
 // Deleters for NSS's objects, and its error texts.
 
-#include <lvr/signing/SigningCertificate.h>
+#include <lvr/signing/SigningError.h>
 
 #include <QByteArray>
 #include <QString>
@@ -43,18 +43,9 @@ QString lastError();
 // A certificate decoded from DER as a temporary one (not stored).
 Cert decode(const QByteArray &der);
 QByteArray der(const CERTCertificate *cert);
-SignerIdentity identity(CERTCertificate *cert);
 QByteArray sha256(const QByteArray &data);
 
 // Overwrites a secret before its memory is given back.
 void wipe(QByteArray &secret);
 
 } // namespace lvr::nss
-
-struct lvr::SigningCertificate::Private
-{
-    QString location;
-    nss::Cert cert;
-    nss::Key key;
-    SignerIdentity identity;
-};

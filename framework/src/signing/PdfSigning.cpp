@@ -1,6 +1,7 @@
 #include <lvr/signing/PdfSigning.h>
 
 #include "signing/Nss_p.h"
+#include "signing/SigningCertificate_p.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>

@@ -1,6 +1,7 @@
 #include <lvr/signing/PdfVerification.h>
 
 #include "signing/Nss_p.h"
+#include "signing/SigningCertificate_p.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include <lvr/signing/SigningCertificate.h>
 
 #include "signing/Nss_p.h"
+#include "signing/SigningCertificate_p.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +19,6 @@
 #include <mutex>
 
 namespace lvr {
-
-ESigningError::~ESigningError() = default;
 
 namespace {
 // ICP-Brasil's otherName of a person: birth date (8), CPF (11), NIS, RG...
@@ -274,6 +273,7 @@ SigningCertificate OpenToken(const QString &location, const SigningCertificate::
                 throw ESigningError(QStringLiteral("O PIN do token %1 está errado.").arg(token));
             throw ESigningError(QStringLiteral("Não foi possível entrar no token %1: %2").arg(token, nss::lastError()));
         }
+        d->loggedIn.reset(PK11_ReferenceSlot(slot));
     }
     d->key.reset(PK11_FindKeyByAnyCert(found, &pin));
     if (!d->key)

@@ -15,6 +15,9 @@
 
 namespace lvr {
 
+// Signature stamps by the signer's role, as ReportData keeps them.
+using ReportStamps = QHash<QString, QString>;
+
 class LVR_FRAMEWORK_EXPORT ReportData
 {
 public:
@@ -33,6 +36,11 @@ public:
     QVariant parameter(const QString &name) const;
     QStringList parameterNames() const;
 
+    // The signature stamps of a signed report, by the signer's role
+    // ("representante"): what assinatura(role) prints; empty when unsigned.
+    void setStamp(const QString &role, const QString &text);
+    QString stamp(const QString &role) const;
+
     void setTable(const QString &query, Table table);
     // Null when the query has not run.
     const Table *table(const QString &query) const;
@@ -45,6 +53,7 @@ private:
     };
     QHash<QString, Named> m_parameters;
     QHash<QString, Table> m_tables;
+    QHash<QString, QString> m_stamps;
 };
 
 } // namespace lvr

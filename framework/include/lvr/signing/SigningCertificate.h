@@ -8,7 +8,7 @@
 // certificate as ICP-Brasil writes them.
 // Contract names: none (the framework's own machinery).
 
-#include <lvr/core/Exceptions.h>
+#include <lvr/signing/SigningError.h>
 
 #include <QDateTime>
 #include <QList>
@@ -19,14 +19,6 @@
 #include <optional>
 
 namespace lvr {
-
-// A certificate that cannot sign: the message says which and why, for the user.
-class LVR_FRAMEWORK_EXPORT ESigningError : public Exception
-{
-public:
-    using Exception::Exception;
-    ~ESigningError() override;
-};
 
 struct LVR_FRAMEWORK_EXPORT SignerIdentity
 {
