@@ -92,4 +92,23 @@ signer futuro "RUI FUTURO:44455566610" 44455566610 signer 20990101000000Z 210001
 signer sem_assinatura "LIA CIFRA:77788899900" 77788899900 cipher_only
 head -c 3000 /dev/urandom > nao_certificado.p12
 printf 'isto não é um certificado\n' > texto.p12
+
+# NSS databases for pdfsig: one trusting the test root, one trusting nothing
+mkdir -p confia desconfia
+certutil -N -d sql:confia --empty-password
+certutil -A -d sql:confia -n "AC Raiz de Teste" -t "C,C,C" -i raiz.pem
+certutil -N -d sql:desconfia --empty-password
+
+# An A3 token: SoftHSM holding the accountant's key and certificate
+module=/usr/lib/softhsm/libsofthsm2.so
+if [ -f "$module" ] && command -v softhsm2-util >/dev/null; then
+  mkdir -p tokens
+  printf 'directories.tokendir = %s/tokens\nobjectstore.backend = file\nlog.level = ERROR\n' "$PWD" > softhsm2.conf
+  export SOFTHSM2_CONF=$PWD/softhsm2.conf
+  softhsm2-util --init-token --free --label "Token Teste" --so-pin 87654321 --pin 4321 >/dev/null
+  mkdir -p modulos
+  certutil -N -d sql:modulos --empty-password
+  modutil -dbdir sql:modulos -add softhsm -libfile "$module" -force >/dev/null
+  pk12util -i contador.p12 -d sql:modulos -h "Token Teste" -W "senha contador" -K 4321 >/dev/null
+fi
 touch done

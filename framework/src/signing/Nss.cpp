@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <nss.h>
@@ -52,7 +51,8 @@ char *AnswerPassword(PK11SlotInfo *slot, PRBool retry, void *arg)
 
 void start(State &s)
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // the user's runtime folder is memory only, where the system has one
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (base.isEmpty() || !QDir(base).exists())
         base = QDir::tempPath();
     s.folder = std::make_unique<QTemporaryDir>(QDir(base).filePath(QStringLiteral("lvr-assinatura-XXXXXX")));

@@ -240,17 +240,58 @@ QHash<QString, SECMODModule *> &Modules()
     return modules;
 }
 
+// The signers' certificates on the present tokens of the loaded modules,
+// each with its token's name and its label there. Listing needs no login.
+template<class Visit>
+void EachTokenCertificate(const Visit &visit)
+{
+    const std::lock_guard<std::mutex> guard(modulesLock);
+    for (SECMODModule *module : std::as_const(Modules())) {
+        for (int i = 0; i < module->slotCount; ++i) {
+            PK11SlotInfo *slot = module->slots[i];
+            if (!PK11_IsPresent(slot))
+                continue;
+            const QString token = QString::fromUtf8(PK11_GetTokenName(slot));
+            const nss::CertList certs(PK11_ListCertsInSlot(slot));
+            for (CERTCertListNode *node = certs ? CERT_LIST_HEAD(certs.get()) : nullptr; node && !CERT_LIST_END(node, certs.get());
+                 node = CERT_LIST_NEXT(node)) {
+                CERTCertificate *cert = node->cert;
+                if (cert->isRoot || CERT_IsCACert(cert, nullptr))
+                    continue;
+                QString label = QString::fromUtf8(cert->nickname ? cert->nickname : "");
+                if (label.startsWith(token + QLatin1Char(':')))
+                    label = label.mid(token.size() + 1);
+                visit(token, label, cert);
+            }
+        }
+    }
+}
+
+// The token and object of a PKCS#11 URI ("pkcs11:token=...;object=...").
+std::pair<QString, QString> TokenAndObject(const QString &uri)
+{
+    QString token, object;
+    for (const QString &part : uri.mid(int(strlen("pkcs11:"))).section(QLatin1Char('?'), 0, 0).split(QLatin1Char(';'))) {
+        const QString key = part.section(QLatin1Char('='), 0, 0);
+        const QString value = QUrl::fromPercentEncoding(part.section(QLatin1Char('='), 1).toUtf8());
+        if (key == QLatin1String("token"))
+            token = value;
+        else if (key == QLatin1String("object"))
+            object = value;
+    }
+    return {token, object};
+}
+
 SigningCertificate OpenToken(const QString &location, const SigningCertificate::AskSecret &ask)
 {
     nss::PinArgument pin;
-    const nss::CertList certs(PK11_FindCertsFromURI(location.toUtf8().constData(), &pin));
-    CERTCertificate *found = nullptr;
-    for (CERTCertListNode *node = certs ? CERT_LIST_HEAD(certs.get()) : nullptr; node && !CERT_LIST_END(node, certs.get());
-         node = CERT_LIST_NEXT(node))
-        if (!node->cert->isRoot && node->cert->slot) {
-            found = node->cert;
-            break;
-        }
+    const auto [wantedToken, wantedObject] = TokenAndObject(location);
+    nss::Cert kept;
+    EachTokenCertificate([&](const QString &token, const QString &label, CERTCertificate *cert) {
+        if (!kept && (wantedToken.isEmpty() || token == wantedToken) && (wantedObject.isEmpty() || label == wantedObject))
+            kept = nss::copy(cert);
+    });
+    CERTCertificate *found = kept.get();
     if (!found)
         throw ESigningError(QStringLiteral("O certificado %1 não está em nenhum token conectado.").arg(location));
     auto d = std::make_shared<SigningCertificate::Private>();
@@ -382,27 +423,10 @@ void LoadPkcs11Module(const QString &library)
 QList<TokenCertificate> TokenCertificates()
 {
     QList<TokenCertificate> found;
-    const std::lock_guard<std::mutex> guard(modulesLock);
-    for (SECMODModule *module : std::as_const(Modules())) {
-        for (int i = 0; i < module->slotCount; ++i) {
-            PK11SlotInfo *slot = module->slots[i];
-            if (!PK11_IsPresent(slot))
-                continue;
-            const QString token = QString::fromUtf8(PK11_GetTokenName(slot));
-            const nss::CertList certs(PK11_ListCertsInSlot(slot));
-            for (CERTCertListNode *node = certs ? CERT_LIST_HEAD(certs.get()) : nullptr; node && !CERT_LIST_END(node, certs.get());
-                 node = CERT_LIST_NEXT(node)) {
-                CERTCertificate *cert = node->cert;
-                if (cert->isRoot || CERT_IsCACert(cert, nullptr))
-                    continue;
-                QString label = QString::fromUtf8(cert->nickname ? cert->nickname : "");
-                if (label.startsWith(token + QLatin1Char(':')))
-                    label = label.mid(token.size() + 1);
-                found.append({QStringLiteral("pkcs11:token=%1;object=%2;type=cert").arg(UriPart(token), UriPart(label)), token,
-                              nss::identity(cert)});
-            }
-        }
-    }
+    EachTokenCertificate([&](const QString &token, const QString &label, CERTCertificate *cert) {
+        found.append({QStringLiteral("pkcs11:token=%1;object=%2;type=cert").arg(UriPart(token), UriPart(label)), token,
+                      nss::identity(cert)});
+    });
     return found;
 }
 
