@@ -194,7 +194,7 @@ int RunTerms(const HostOptions &options)
 
     TermList list;
     QString error;
-    if (!ReadList(terms, list, error) || !CheckOutput(terms, error)) {
+    if (!ReadList(terms, list, error)) {
         Complain(error);
         return 2;
     }
@@ -237,6 +237,10 @@ int RunTerms(const HostOptions &options)
         }
         if (refusedForAll)
             return 1;
+    }
+    if (!CheckOutput(terms, error)) {
+        Complain(error);
+        return 2;
     }
 
     TApplication app;

@@ -125,19 +125,8 @@ QByteArray Pkcs12Password(const QString &password)
     return bytes;
 }
 
-// Every certificate of an A1 file gets a name of its own in the database, the
-// same for the same certificate: names written by other programs may hold a
-// ':', which NSS reads as a token's name.
-SECStatus NameCertificate(const CERTCertificate *cert, const SECItem *, SECItem **newName, void *)
-{
-    const QByteArray name = "lvr " + nss::sha256(nss::der(cert)).toHex().left(24);
-    *newName = SECITEM_AllocItem(nullptr, nullptr, unsigned(name.size()));
-    if (!*newName)
-        return SECFailure;
-    memcpy((*newName)->data, name.constData(), size_t(name.size()));
-    return SECSuccess;
-}
-
+// A name for a certificate of an A1 file whose own name another one has:
+// the program finds its certificates by their contents, never by name.
 SECItem *NameOnCollision(SECItem *, PRBool *cancel, void *)
 {
     *cancel = PR_FALSE;
@@ -195,8 +184,7 @@ SigningCertificate OpenFile(const QString &location, const SigningCertificate::A
         QByteArray &secret;
         ~Wipe() { nss::wipe(secret); }
     } wipe{secret};
-    if (SEC_PKCS12DecoderValidateBags(p12.get(), NameOnCollision) != SECSuccess
-        || SEC_PKCS12DecoderRenameCertNicknames(p12.get(), NameCertificate, nullptr) != SECSuccess)
+    if (SEC_PKCS12DecoderValidateBags(p12.get(), NameOnCollision) != SECSuccess)
         throw notCertificate();
     {
         // the same file opened again is in the database already
