@@ -3,9 +3,14 @@
 // term and the program's peak memory for each list (the goal: flat, within
 // 10%), beside LibreOffice converting the same 1,000 terms, as documents,
 // to PDF (one document at a time, as it works; the goal: at least 10 times
-// slower per term than the program).
+// slower per term than the program). Then the same lists signed by two A1
+// certificates of a test authority (made for the run), beside the unsigned
+// runs, and the signing of one term's PDF and its verification alone.
 //
 //   build/bin/bench_terms [TERMS]      (default 1000; LibreOffice's soffice when installed)
+
+#include <lvr/signing/PdfSigning.h>
+#include <lvr/signing/PdfVerification.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +20,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -128,6 +135,73 @@ int Count(const QString &folder, const QString &pattern)
 {
     return int(QDir(folder).entryList({pattern}, QDir::Files).size());
 }
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The lists again, each term signed by the representative and the accountant.
+void Signed(const QString &lvr, const QString &database, QTemporaryDir &work, const QList<int> &sizes, const QList<Measure> &unsignedRuns)
+{
+    const QString certs = work.filePath(QStringLiteral("certificados"));
+    if (Run({QStringLiteral("/bin/bash"), QStringLiteral(LVR_SOURCE_DIR "/tests/signing/make_certificates.sh"), certs},
+            work.filePath(QStringLiteral("certificados.log")))
+            .status
+        != 0) {
+        std::printf("signed terms: the test certificates could not be made (openssl, certutil); skipped\n");
+        return;
+    }
+    const QString passwords = work.filePath(QStringLiteral("senhas.txt"));
+    Write(passwords, "representante.p12=senha representante\ncontador.p12=senha contador\n");
+    QFile::setPermissions(passwords, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString representative = QDir(certs).filePath(QStringLiteral("representante.p12"));
+    const QString accountant = QDir(certs).filePath(QStringLiteral("contador.p12"));
+    std::printf("\nthe same, each term signed by two A1 certificates (PAdES, two incremental updates)\n");
+    std::printf("%8s %10s %12s %12s %8s %16s\n", "terms", "total s", "ms/term", "peak MiB", "made", "ms/term signing");
+    for (int i = 0; i < sizes.size(); ++i) {
+        const int n = sizes.at(i);
+        const QString out = work.filePath(QStringLiteral("assinados%1").arg(n));
+        const Measure m = Run({lvr, QStringLiteral("--terms"), work.filePath(QStringLiteral("lista%1.csv").arg(n)), QStringLiteral("--output-dir"),
+                               out, QStringLiteral("--database"), database, QStringLiteral("--assinar-representante"), representative,
+                               QStringLiteral("--assinar-contador"), accountant, QStringLiteral("--senha-arquivo"), passwords},
+                              work.filePath(QStringLiteral("assinados%1.log").arg(n)));
+        std::printf("%8d %10.2f %12.2f %12.1f %8d %16.2f%s\n", n, m.seconds, 1000 * m.seconds / n, m.peakKb / 1024.0,
+                    Count(out, QStringLiteral("*.pdf")), 1000 * (m.seconds - unsignedRuns.at(i).seconds) / n,
+                    m.status == 0 ? "" : "  (status not 0)");
+    }
+
+    // One term's PDF signed twice and verified, in this process.
+    const QString folder = work.filePath(QStringLiteral("pdf100"));
+    QFile file(QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files).value(0)));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray term = file.readAll();
+    QElapsedTimer clock;
+    clock.start();
+    auto password = [](const QString &secret) { return [secret](const QString &) { return std::optional<QString>(secret); }; };
+    const QList<lvr::PdfSigner> signers{
+        {lvr::SigningCertificate::open(representative, password(QStringLiteral("senha representante"))), QStringLiteral("Representante"), QString()},
+        {lvr::SigningCertificate::open(accountant, password(QStringLiteral("senha contador"))), QStringLiteral("Contador"), QString()}};
+    const double opening = double(clock.nsecsElapsed()) / 1e6;
+    std::vector<double> signing, verifying;
+    QByteArray signedTerm;
+    const QList<QByteArray> roots = lvr::CertificatesInFolder(certs);
+    for (int i = 0; i < 30; ++i) {
+        clock.restart();
+        signedTerm = lvr::SignPdf(term, signers, QDateTime::currentDateTime());
+        signing.push_back(double(clock.nsecsElapsed()) / 1e6);
+        clock.restart();
+        const QList<lvr::PdfSignatureCheck> checks = lvr::VerifyPdfSignatures(signedTerm, roots);
+        verifying.push_back(double(clock.nsecsElapsed()) / 1e6);
+        if (checks.size() != 2 || !checks.at(0).valid() || !checks.at(1).valid())
+            std::printf("the signed term does not verify\n");
+    }
+    std::printf("one term in a process: opening both A1 files %.1f ms; two signatures %.2f ms; verifying both %.2f ms "
+                "(medians of 30); %.1f KiB unsigned, %.1f KiB signed\n",
+                opening, Median(signing), Median(verifying), term.size() / 1024.0, signedTerm.size() / 1024.0);
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -158,6 +232,7 @@ int main(int argc, char *argv[])
     const double marginal = 1000 * (large.seconds - small.seconds) / (terms - 100);
     std::printf("each term past the first 100: %.2f ms; peak memory %d terms / 100 terms: %+.1f%% (goal: within 10%%)\n",
                 marginal, terms, 100.0 * (double(large.peakKb) / double(small.peakKb) - 1));
+    Signed(lvr, database, work, {100, terms}, {small, large});
 
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty()) {

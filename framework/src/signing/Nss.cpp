@@ -62,6 +62,11 @@ void start(State &s)
         return;
     }
     const QByteArray config = "sql:" + QFile::encodeName(s.folder->path());
+    // The database's password is random and long: stretching it (NSS
+    // derives the key of every stored secret through PBKDF2, 10,000 rounds)
+    // adds no strength, only 35 ms to every use of a key.
+    if (qEnvironmentVariableIsEmpty("NSS_MAX_MP_PBE_ITERATION_COUNT"))
+        qputenv("NSS_MAX_MP_PBE_ITERATION_COUNT", "1");
     // NSS's own root list is not loaded: the roots are the system's and the user's
     s.context = NSS_InitContext(config.constData(), "", "", "", nullptr, NSS_INIT_NOROOTINIT);
     if (!s.context) {
