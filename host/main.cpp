@@ -8,6 +8,7 @@
 #include <lvr/core/Application.h>
 #include <lvr/data/DBGeral.h>
 #include <lvr/data/DatabaseCreation.h>
+#include <lvr/signing/SigningCertificate.h>
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -134,6 +135,14 @@ int main(int argc, char *argv[])
     PackageLoader loader(options.packageDir);
     MainWindow window(loader);
     lvrApp.SetMainWindow(&window, window.MdiArea());
+    // the tokens' drivers, so that their certificates can be chosen to sign
+    for (const QString &module : std::as_const(options.pkcs11Modules)) {
+        try {
+            lvr::LoadPkcs11Module(module);
+        } catch (const Exception &e) {
+            lvrApp.ShowException(e);
+        }
+    }
     // F1 and the Ajuda menu show the help pages in the program's own window.
     HelpRouter helpRouter(options.helpDir, [&window](const QString &page) { window.ShowHelpPage(page); });
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &helpRouter, "Open");

@@ -40,7 +40,7 @@ done
 
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6printsupport6 libqt6sql6-sqlite qt6-qpa-plugins libc6 libstdc++6; do
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6printsupport6 libqt6sql6-sqlite qt6-qpa-plugins libc6 libstdc++6 libnss3 libqpdf29; do
   tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -Fqx "$lib" || faults "Depends lacks $lib"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = lvr ] || faults "the package is not named lvr"
