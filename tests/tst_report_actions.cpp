@@ -499,8 +499,8 @@ private Q_SLOTS:
         }
         QCOMPARE(s->presenter->Texts(), QStringList());
         QCOMPARE(s->presenter->questions.mid(0, 2),
-                 (QStringList{QStringLiteral("Certificado: Representante da empresa|Senha do certificado representante.p12:"),
-                              QStringLiteral("Certificado: Contador|Senha do certificado contador.p12:")}));
+                 (QStringList{QStringLiteral("Assinar o PDF|Representante da empresa\nSenha do certificado representante.p12:"),
+                              QStringLiteral("Assinar o PDF|Contador\nSenha do certificado contador.p12:")}));
         QVERIFY2(s->presenter->questions.at(2).endsWith(QStringLiteral("termo_de_teste_assinado.pdf")), qPrintable(s->presenter->questions.at(2)));
         const QList<lvr::PdfSignatureCheck> checks = lvr::VerifyPdfSignatures(reporttest::readFile(file), lvr::CertificatesInFolder(certificates()));
         QCOMPARE(checks.size(), 2);

@@ -435,7 +435,7 @@ std::optional<lvr::ReportDestination> TfrmDadosGerRel::askSignedExport()
             continue;
         const QString caption = roles.at(i).caption;
         lvr::SigningCertificate certificate = lvr::SigningCertificate::open(locations.at(i), [&](const QString &prompt) {
-            return Application->Presenter()->AskPassword(QStringLiteral("Certificado: %1").arg(caption), prompt);
+            return Application->Presenter()->AskPassword(QStringLiteral("Assinar o PDF"), QStringLiteral("%1\n%2").arg(caption, prompt));
         });
         signers.append({certificate, roles.at(i).field, QStringLiteral("%1 (%2)").arg(caption, ChosenReport().title)});
     }

@@ -1,6 +1,8 @@
 #include "signing/Nss_p.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -8,7 +10,10 @@
 #include <prerror.h>
 #include <secerr.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <unistd.h>
 #include <mutex>
 
 namespace lvr::nss {
@@ -49,13 +54,28 @@ char *AnswerPassword(PK11SlotInfo *slot, PRBool retry, void *arg)
     return PORT_Strdup(pin->pin.constData());
 }
 
+// The folders of sessions that ended without removing theirs (a crash, a
+// kill): their keys are sealed by a password that died with them, and go.
+void RemoveStaleFolders(const QString &base)
+{
+    const QString prefix = QStringLiteral("lvr-assinatura-");
+    for (const QFileInfo &folder : QDir(base).entryInfoList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const pid_t pid = pid_t(folder.fileName().mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok));
+        if (ok && pid > 0 && folder.ownerId() == ::getuid() && ::kill(pid, 0) != 0 && errno == ESRCH)
+            QDir(folder.filePath()).removeRecursively();
+    }
+}
+
 void start(State &s)
 {
     // the user's runtime folder is memory only, where the system has one
     QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (base.isEmpty() || !QDir(base).exists())
         base = QDir::tempPath();
-    s.folder = std::make_unique<QTemporaryDir>(QDir(base).filePath(QStringLiteral("lvr-assinatura-XXXXXX")));
+    RemoveStaleFolders(base);
+    s.folder = std::make_unique<QTemporaryDir>(
+        QDir(base).filePath(QStringLiteral("lvr-assinatura-%1-XXXXXX").arg(QCoreApplication::applicationPid())));
     if (!s.folder->isValid()) {
         s.failure = QStringLiteral("Não foi possível criar a pasta dos certificados da sessão em %1: %2")
                         .arg(QDir::toNativeSeparators(base), s.folder->errorString());
