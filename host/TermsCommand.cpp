@@ -14,7 +14,7 @@
 #include <lvr/core/Application.h>
 #include <lvr/data/DBGeral.h>
 #include <lvr/reports/ReportDestination.h>
-#include <lvr/signing/SigningCertificate.h>
+#include <lvr/signing/PdfSigning.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,19 +98,17 @@ bool CheckOutput(const TermsOptions &options, QString &error)
     return true;
 }
 
-// The signers of signed terms, in the order they sign: the company's
-// representative, then the accountant.
+// The signers of signed terms in the order they sign, with the column that
+// names each one's certificate.
 struct SignerRole
 {
     TermColumn column;
-    QString field;
-    QString reason;
+    lvr::SignerRole role;
 };
 const QList<SignerRole> &SignerRoles()
 {
-    static const QList<SignerRole> roles{
-        {TermColumn::AssinarRepresentante, QStringLiteral("Representante"), QStringLiteral("Representante da empresa")},
-        {TermColumn::AssinarContador, QStringLiteral("Contador"), QStringLiteral("Contador")}};
+    static const QList<SignerRole> roles{{TermColumn::AssinarRepresentante, lvr::TermSignerRoles().at(0)},
+                                         {TermColumn::AssinarContador, lvr::TermSignerRoles().at(1)}};
     return roles;
 }
 
@@ -385,7 +383,7 @@ int RunTerms(const HostOptions &options)
             if (certificates.refused.contains(location))
                 told.messages.append(certificates.refused.value(location));
             else
-                signers.append({certificates.opened.value(location), role.field, role.reason});
+                signers.append({certificates.opened.value(location), role.role.field, role.role.caption});
         }
         signedAt = QDateTime::currentDateTime();
         if (!row.error.isEmpty()) {

@@ -61,8 +61,12 @@ fi
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 python3 "$here/check_runpath.py" "$root" || fail=1
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/lvr" --version | grep -q '^lvr ' || faults "the installed lvr --version"
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/lvr" --help | grep -q -- '--terms' || faults "the installed lvr --help"
+# read whole first: grep -q leaves at its first match, and a program still
+# writing then dies of SIGPIPE, which pipefail counts as a failure
+version="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/lvr" --version)"
+grep -q '^lvr ' <<<"$version" || faults "the installed lvr --version"
+help="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/lvr" --help)"
+grep -q -- '--terms' <<<"$help" || faults "the installed lvr --help"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/usr/share/applications/lvr.desktop" || faults "the desktop entry"
 fi

@@ -411,9 +411,7 @@ QString TfrmDadosGerRel::companyOfReport()
 std::optional<lvr::ReportDestination> TfrmDadosGerRel::askSignedExport()
 {
     ChosenReport();
-    static const QList<lvr::SignersDialog::Role> roles{
-        {QStringLiteral("Representante"), QStringLiteral("Representante da empresa")},
-        {QStringLiteral("Contador"), QStringLiteral("Contador")}};
+    const QList<lvr::SignerRole> &roles = lvr::TermSignerRoles();
     // where each company's signers' certificates are, for this session
     static QHash<QString, QStringList> chosen;
     const QString company = companyOfReport();
@@ -437,7 +435,7 @@ std::optional<lvr::ReportDestination> TfrmDadosGerRel::askSignedExport()
         lvr::SigningCertificate certificate = lvr::SigningCertificate::open(locations.at(i), [&](const QString &prompt) {
             return Application->Presenter()->AskPassword(QStringLiteral("Assinar o PDF"), QStringLiteral("%1\n%2").arg(caption, prompt));
         });
-        signers.append({certificate, roles.at(i).field, QStringLiteral("%1 (%2)").arg(caption, ChosenReport().title)});
+        signers.append({certificate, roles.at(i).field, caption});
     }
     const std::optional<QString> file = askPdfFile(QStringLiteral("_assinado"));
     if (!file)

@@ -270,6 +270,13 @@ QString UnusedFieldName(QPDFObjectHandle fields, const QString &wanted)
 }
 } // namespace
 
+const QList<SignerRole> &TermSignerRoles()
+{
+    static const QList<SignerRole> roles{{QStringLiteral("Representante"), QStringLiteral("Representante da empresa")},
+                                         {QStringLiteral("Contador"), QStringLiteral("Contador")}};
+    return roles;
+}
+
 QByteArray SignPdf(const QByteArray &pdf, const PdfSigner &signer, const QDateTime &when)
 {
     nss::ensure();

@@ -18,7 +18,7 @@
 
 namespace lvr {
 
-SignersDialog::SignersDialog(const QList<Role> &roles, QWidget *parent) : QDialog(parent)
+SignersDialog::SignersDialog(const QList<SignerRole> &roles, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Assinar o PDF"));
     auto *layout = new QVBoxLayout(this);
@@ -36,7 +36,7 @@ SignersDialog::SignersDialog(const QList<Role> &roles, QWidget *parent) : QDialo
     } catch (const Exception &) {
         // no token reachable: A1 files only
     }
-    for (const Role &role : roles) {
+    for (const SignerRole &role : roles) {
         auto *row = new QHBoxLayout;
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("edtCertificado") + role.field);

@@ -16,6 +16,15 @@
 
 namespace lvr {
 
+struct LVR_FRAMEWORK_EXPORT SignerRole
+{
+    QString field;   // the signature field's name: "Representante"
+    QString caption; // "Representante da empresa"
+};
+// Who signs a book's term, in turn: the company's representative, then the
+// accountant.
+LVR_FRAMEWORK_EXPORT const QList<SignerRole> &TermSignerRoles();
+
 struct LVR_FRAMEWORK_EXPORT PdfSigner
 {
     SigningCertificate certificate;

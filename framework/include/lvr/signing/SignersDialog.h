@@ -5,7 +5,7 @@
 // passwords and PINs are asked when each is opened, and never kept.
 // Contract names: none.
 
-#include <lvr/core/Export.h>
+#include <lvr/signing/PdfSigning.h>
 
 #include <QDialog>
 #include <QList>
@@ -21,13 +21,7 @@ class LVR_FRAMEWORK_EXPORT SignersDialog : public QDialog
 {
     Q_OBJECT
 public:
-    struct Role
-    {
-        QString field;   // "Representante"
-        QString caption; // "Representante da empresa"
-    };
-
-    explicit SignersDialog(const QList<Role> &roles, QWidget *parent = nullptr);
+    explicit SignersDialog(const QList<SignerRole> &roles, QWidget *parent = nullptr);
     ~SignersDialog() override;
 
     // One location per role (an A1 file's path or a token certificate's
