@@ -55,23 +55,13 @@ int main(int argc, char *argv[])
         return RunCreateDatabase(QCoreApplication::arguments());
     }
 
-    // Help, version and a faulty command line need no display either.
+    // Help, version, a faulty command line and verifying a signed PDF need
+    // no display either.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const HostStart start = PlanHostStart(arguments);
-    if (start == HostStart::Console) {
-        QCoreApplication app(argc, argv);
-        NameTheProgram();
-        QTranslator qtTranslator;
-        SpeakPortuguese(qtTranslator);
-        HostOptions options;
-        QString error;
-        if (!ParseHostOptions(QCoreApplication::arguments(), options, error))
-            std::fprintf(stderr, "lvr: %s\n", qPrintable(error));
-        return 2; // help and version have left with 0
-    }
-    if (start == HostStart::Verify) {
+    if (start == HostStart::Console || start == HostStart::Verify) {
         QCoreApplication app(argc, argv);
         NameTheProgram();
         QTranslator qtTranslator;
@@ -82,7 +72,9 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "lvr: %s\n", qPrintable(error));
             return 2;
         }
-        return RunVerify(options.verifyOptions);
+        if (options.verify)
+            return RunVerify(options.verifyOptions);
+        return 2; // help and version have left with 0
     }
     if (start == HostStart::Window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {

@@ -180,6 +180,32 @@ private Q_SLOTS:
             QVERIFY(!c.valid());
         }
 
+        // OpenSSL's CAdES check too: the ESS signing-certificate-v2 names the signer's certificate
+        static const QRegularExpression ranges(QStringLiteral("/ByteRange \\[(\\d+) (\\d+) (\\d+) (\\d+)\\] /Contents <([0-9A-F]+)>"));
+        int cades = 0;
+        for (auto it = ranges.globalMatch(QString::fromLatin1(both)); it.hasNext(); ++cades) {
+            const QRegularExpressionMatch m = it.next();
+            const qsizetype length = m.captured(2).toLongLong(), from = m.captured(3).toLongLong(), tail = m.captured(4).toLongLong();
+            QByteArray cms = QByteArray::fromHex(m.captured(5).toLatin1());
+            const QString content = save(QStringLiteral("faixas%1.bin").arg(cades), both.left(length) + both.mid(from, tail));
+            const QString signature = save(QStringLiteral("cms%1.der").arg(cades), cms);
+            const Run openssl = run(QStringLiteral("openssl"),
+                                    {QStringLiteral("cms"), QStringLiteral("-verify"), QStringLiteral("-cades"), QStringLiteral("-binary"),
+                                     QStringLiteral("-inform"), QStringLiteral("DER"), QStringLiteral("-in"), signature, QStringLiteral("-content"),
+                                     content, QStringLiteral("-CAfile"), certificate(QStringLiteral("raiz.pem")), QStringLiteral("-purpose"),
+                                     QStringLiteral("any"), QStringLiteral("-out"), QStringLiteral("/dev/null")});
+            QVERIFY2(openssl.err.contains(QStringLiteral("CAdES Verification successful")), qPrintable(openssl.err));
+            // DER, as PAdES wants: OpenSSL writes it back byte for byte
+            const Run der = run(QStringLiteral("openssl"), {QStringLiteral("cms"), QStringLiteral("-cmsout"), QStringLiteral("-inform"), QStringLiteral("DER"),
+                                                           QStringLiteral("-in"), signature, QStringLiteral("-outform"), QStringLiteral("DER"),
+                                                           QStringLiteral("-out"), signature + QStringLiteral(".again")});
+            QCOMPARE(der.status, 0);
+            QFile again(signature + QStringLiteral(".again"));
+            QVERIFY(again.open(QIODevice::ReadOnly));
+            QVERIFY(cms.startsWith(again.readAll()));
+        }
+        QCOMPARE(cades, 2);
+
         // each signer's stamp is painted in its block of the term
         const Run text = run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
         const QString day = when.toString(QStringLiteral("dd/MM/yyyy"));

@@ -81,84 +81,18 @@ void AddSigningCertificateV2(NSSCMSSignerInfo *signer, CERTCertificate *cert)
 
 // DER from NSS's streaming BER: every indefinite length made definite and
 // every OCTET STRING in pieces made whole, as PAdES asks of the CMS. The
-// signed attributes are DER already (the signature is over them).
-bool ReencodeAsDer(const unsigned char *&at, const unsigned char *end, QByteArray &out, bool inIndefinite)
+// signed attributes are DER already (the signature is over them); no value
+// changes, only how lengths are written.
+struct BerValue
 {
-    if (end - at < 2)
-        return false;
-    const unsigned char *tagStart = at;
-    if ((*at++ & 0x1f) == 0x1f)
-        while (at < end && (*at++ & 0x80)) {
-        }
-    QByteArray tag(reinterpret_cast<const char *>(tagStart), int(at - tagStart));
-    if (at >= end)
-        return false;
-    if (inIndefinite && tag == QByteArray(1, '\0') && *at == 0) {
-        ++at;
-        out.append(char(0)); // the end-of-contents mark, for the caller
-        return true;
-    }
-    const bool constructed = tag.at(0) & 0x20;
-    QByteArray content;
-    const unsigned char lengthByte = *at++;
-    if (lengthByte == 0x80) {
-        if (!constructed)
-            return false;
-        for (;;) {
-            QByteArray child;
-            if (!ReencodeAsDer(at, end, child, true))
-                return false;
-            if (child.size() == 1 && child.at(0) == 0)
-                break;
-            content += child;
-        }
-    } else {
-        qsizetype length = lengthByte;
-        if (lengthByte & 0x80) {
-            const int bytes = lengthByte & 0x7f;
-            if (bytes > 4 || end - at < bytes)
-                return false;
-            length = 0;
-            for (int i = 0; i < bytes; ++i)
-                length = (length << 8) | *at++;
-        }
-        if (end - at < length)
-            return false;
-        const unsigned char *contentEnd = at + length;
-        if (constructed) {
-            while (at < contentEnd)
-                if (!ReencodeAsDer(at, contentEnd, content, false))
-                    return false;
-        } else {
-            content = QByteArray(reinterpret_cast<const char *>(at), int(length));
-            at = contentEnd;
-        }
-    }
-    if (static_cast<unsigned char>(tag.at(0)) == 0x24) {
-        // an OCTET STRING in pieces: their contents, as one
-        QByteArray whole;
-        const unsigned char *p = reinterpret_cast<const unsigned char *>(content.constData());
-        const unsigned char *pe = p + content.size();
-        while (p < pe) {
-            QByteArray piece;
-            const unsigned char *start = p;
-            if (!ReencodeAsDer(p, pe, piece, false))
-                return false;
-            Q_UNUSED(start);
-            // piece is 04 len data, with a definite length now
-            const unsigned char *q = reinterpret_cast<const unsigned char *>(piece.constData()) + 1;
-            qsizetype headerLength = 1;
-            if (*q & 0x80)
-                headerLength += 1 + (*q & 0x7f);
-            else
-                headerLength += 1;
-            whole += piece.mid(headerLength);
-        }
-        tag[0] = 0x04;
-        content = whole;
-    }
-    out += tag;
-    const qsizetype size = content.size();
+    QByteArray tag;
+    QByteArray content; // DER
+};
+
+QByteArray EncodeDer(const BerValue &value)
+{
+    QByteArray out = value.tag;
+    const qsizetype size = value.content.size();
     if (size < 0x80) {
         out.append(char(size));
     } else {
@@ -168,17 +102,80 @@ bool ReencodeAsDer(const unsigned char *&at, const unsigned char *end, QByteArra
         out.append(char(0x80 | bytes.size()));
         out += bytes;
     }
-    out += content;
+    return out + value.content;
+}
+
+// Reads one value at `at`; false for what is not BER. `end` is set for the
+// end-of-contents mark that closes an indefinite length.
+bool ReadBer(const unsigned char *&at, const unsigned char *stop, BerValue &value, bool &end, int depth = 0)
+{
+    end = false;
+    if (stop - at < 2 || depth > 64)
+        return false;
+    const unsigned char *tagStart = at;
+    if ((*at++ & 0x1f) == 0x1f)
+        while (at < stop && (*at++ & 0x80)) {
+        }
+    if (at >= stop)
+        return false;
+    value.tag = QByteArray(reinterpret_cast<const char *>(tagStart), int(at - tagStart));
+    const unsigned char lengthByte = *at++;
+    if (value.tag == QByteArray(1, '\0') && lengthByte == 0) {
+        end = true;
+        return true;
+    }
+    const bool constructed = value.tag.at(0) & 0x20;
+    const bool pieces = static_cast<unsigned char>(value.tag.at(0)) == 0x24; // a constructed OCTET STRING
+    value.content.clear();
+    auto child = [&](const unsigned char *&p, const unsigned char *limit, bool &closed) {
+        BerValue inner;
+        if (!ReadBer(p, limit, inner, closed, depth + 1))
+            return false;
+        if (!closed)
+            value.content += pieces ? inner.content : EncodeDer(inner);
+        return true;
+    };
+    if (lengthByte == 0x80) {
+        if (!constructed)
+            return false;
+        for (bool closed = false; !closed;)
+            if (!child(at, stop, closed))
+                return false;
+    } else {
+        qsizetype length = lengthByte;
+        if (lengthByte & 0x80) {
+            const int bytes = lengthByte & 0x7f;
+            if (bytes > 4 || stop - at < bytes)
+                return false;
+            length = 0;
+            for (int i = 0; i < bytes; ++i)
+                length = (length << 8) | *at++;
+        }
+        if (stop - at < length)
+            return false;
+        const unsigned char *contentEnd = at + length;
+        if (constructed) {
+            for (bool closed = false; at < contentEnd;)
+                if (!child(at, contentEnd, closed) || closed)
+                    return false;
+        } else {
+            value.content = QByteArray(reinterpret_cast<const char *>(at), int(length));
+            at = contentEnd;
+        }
+    }
+    if (pieces)
+        value.tag[0] = 0x04;
     return true;
 }
 
 QByteArray Der(const QByteArray &ber)
 {
     const unsigned char *at = reinterpret_cast<const unsigned char *>(ber.constData());
-    QByteArray der;
-    if (!ReencodeAsDer(at, at + ber.size(), der, false))
+    BerValue value;
+    bool end = false;
+    if (!ReadBer(at, at + ber.size(), value, end) || end)
         Fail(QStringLiteral("a assinatura feita pelo NSS não pôde ser lida de volta"));
-    return der;
+    return EncodeDer(value);
 }
 
 struct MessageDeleter { void operator()(NSSCMSMessage *m) const { NSS_CMSMessage_Destroy(m); } };
@@ -329,24 +326,22 @@ QByteArray SignPdf(const QByteArray &pdf, const PdfSigner &signer, const QDateTi
         widget.replaceKey("/P", page);
         change(widget);
 
-        QPDFObjectHandle annotations = page.getKey("/Annots");
-        if (annotations.isArray() && annotations.isIndirect()) {
-            annotations.appendItem(widget);
-            change(annotations);
-        } else {
-            QPDFObjectHandle grown = annotations.isArray() ? annotations.shallowCopy() : QPDFObjectHandle::newArray();
+        // the widget at the end of the array its owner holds at `key`: the
+        // array rewritten where it is an object of its own, else the owner
+        auto append = [&](QPDFObjectHandle owner, const std::string &key) {
+            QPDFObjectHandle array = owner.getKey(key);
+            if (array.isArray() && array.isIndirect()) {
+                array.appendItem(widget);
+                change(array);
+                return;
+            }
+            QPDFObjectHandle grown = array.isArray() ? array.shallowCopy() : QPDFObjectHandle::newArray();
             grown.appendItem(widget);
-            page.replaceKey("/Annots", grown);
-            change(page);
-        }
-        if (fields.isArray() && fields.isIndirect()) {
-            fields.appendItem(widget);
-            change(fields);
-        } else {
-            QPDFObjectHandle grown = fields.isArray() ? fields.shallowCopy() : QPDFObjectHandle::newArray();
-            grown.appendItem(widget);
-            form.replaceKey("/Fields", grown);
-        }
+            owner.replaceKey(key, grown);
+            change(owner);
+        };
+        append(page, "/Annots");
+        append(form, "/Fields");
         // signatures only, appended to the file
         form.replaceKey("/SigFlags", QPDFObjectHandle::newInteger(3));
         change(form);
