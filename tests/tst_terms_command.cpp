@@ -12,7 +12,9 @@
 #include "reports/ReportTestSupport.h"
 #include "signing/SigningTestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 
 #include <lvr/signing/PdfVerification.h>
@@ -615,6 +617,40 @@ private Q_SLOTS:
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(QStringLiteral("não há terminal para pedir a senha de ")), qPrintable(run.err));
         QCOMPARE(pdfs(path(QStringLiteral("sem_senha"))).size(), 1); // the row that signs nothing
+    }
+
+    // On a terminal the password is asked with its echo off, and typed once.
+    void passwordAskedOnTheTerminal()
+    {
+        using namespace signingtest;
+        const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+        if (script.isEmpty())
+            QSKIP("no script(1) for a terminal (bsdutils)");
+        const QString out = path(QStringLiteral("terminal"));
+        QStringList command{qEnvironmentVariable("LVR_PROGRAM"), QStringLiteral("--terms"), QStringLiteral("--relatorio"), general,
+                            QStringLiteral("--imposto"), QStringLiteral("1"), QStringLiteral("--empresa"), QStringLiteral("1"),
+                            QStringLiteral("--inscricao-estadual"), QStringLiteral("110042490114"), QStringLiteral("--numero-ordem"),
+                            QStringLiteral("3"), QStringLiteral("--data-abertura"), QStringLiteral("01/01/2026"),
+                            QStringLiteral("--data-encerramento"), QStringLiteral("31/12/2026"), QStringLiteral("--pagina-inicial"),
+                            QStringLiteral("1"), QStringLiteral("--pagina-final"), QStringLiteral("250"), QStringLiteral("--output-dir"), out,
+                            QStringLiteral("--assinar-representante"), certificate(QStringLiteral("representante.p12"))};
+        command += common();
+        for (QString &word : command)
+            word = QLatin1Char('\'') + word.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+        QProcess terminal;
+        terminal.setProcessEnvironment(WithoutDisplay());
+        terminal.start(script, {QStringLiteral("-qec"), command.join(QLatin1Char(' ')), QStringLiteral("/dev/null")});
+        QByteArray seen;
+        QDeadlineTimer deadline(60000);
+        while (!seen.contains("Senha do certificado representante.p12:") && !deadline.hasExpired() && terminal.waitForReadyRead(1000))
+            seen += terminal.readAllStandardOutput();
+        QVERIFY2(seen.contains("Senha do certificado representante.p12:"), seen.constData());
+        terminal.write((passwordOf(QStringLiteral("representante")) + QLatin1Char('\n')).toUtf8());
+        QVERIFY(terminal.waitForFinished(60000));
+        seen += terminal.readAllStandardOutput();
+        QCOMPARE(terminal.exitCode(), 0);
+        QVERIFY2(!seen.contains(passwordOf(QStringLiteral("representante")).toUtf8()), seen.constData());
+        QCOMPARE(pdfs(out).size(), 1);
     }
 
     void fileNamesAreSafe_data()

@@ -273,7 +273,8 @@ std::pair<QString, QString> TokenAndObject(const QString &uri)
 SigningCertificate OpenToken(const QString &location, const SigningCertificate::AskSecret &ask)
 {
     nss::PinArgument pin;
-    const auto [wantedToken, wantedObject] = TokenAndObject(location);
+    const std::pair<QString, QString> wanted = TokenAndObject(location);
+    const QString &wantedToken = wanted.first, &wantedObject = wanted.second;
     nss::Cert kept;
     EachTokenCertificate([&](const QString &token, const QString &label, CERTCertificate *cert) {
         if (!kept && (wantedToken.isEmpty() || token == wantedToken) && (wantedObject.isEmpty() || label == wantedObject))
