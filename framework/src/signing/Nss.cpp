@@ -24,12 +24,20 @@ struct State
     std::unique_ptr<QTemporaryDir> folder;
     QByteArray databasePassword;
     QString failure;
+    std::vector<std::function<void()>> releases;
 
-    ~State()
+    ~State() { shutDown(); }
+
+    void shutDown()
     {
+        for (auto it = releases.rbegin(); it != releases.rend(); ++it)
+            (*it)();
+        releases.clear();
         if (context)
             NSS_ShutdownContext(context);
+        context = nullptr;
         wipe(databasePassword);
+        folder.reset();
     }
 };
 
@@ -103,6 +111,13 @@ void start(State &s)
     }
     if (PK11_Authenticate(slot.get(), PR_TRUE, nullptr) != SECSuccess)
         s.failure = QStringLiteral("Não foi possível abrir a base de certificados da sessão: %1").arg(lastError());
+    // Shut down with the application, while the tokens' modules (C++
+    // libraries with statics of their own) are still whole.
+    if (QCoreApplication::instance())
+        qAddPostRoutine([] {
+            state().shutDown();
+            state().failure = QStringLiteral("A biblioteca de certificados já foi encerrada.");
+        });
 }
 } // namespace
 
@@ -113,6 +128,8 @@ void ensure()
     if (!state().failure.isEmpty())
         throw ESigningError(state().failure);
 }
+
+void beforeShutdown(std::function<void()> release) { state().releases.push_back(std::move(release)); }
 
 Cert copy(CERTCertificate *cert) { return Cert(cert ? CERT_DupCertificate(cert) : nullptr); }
 

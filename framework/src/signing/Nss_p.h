@@ -13,12 +13,17 @@
 #include <keyhi.h>
 #include <pk11pub.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace lvr::nss {
 
 // Initialises NSS once; raises ESigningError when it cannot.
 void ensure();
+// Runs `release` before NSS shuts down at exit (what holds NSS's objects
+// keeps it from shutting down).
+void beforeShutdown(std::function<void()> release);
 
 // What the password callback gives a token: the PIN the user typed, once.
 struct PinArgument

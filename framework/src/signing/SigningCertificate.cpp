@@ -222,10 +222,11 @@ SigningCertificate OpenFile(const QString &location, const SigningCertificate::A
 }
 
 std::mutex modulesLock;
+// Kept until NSS shuts down, after every other static is gone.
 QHash<QString, SECMODModule *> &Modules()
 {
-    static QHash<QString, SECMODModule *> modules;
-    return modules;
+    static auto *modules = new QHash<QString, SECMODModule *>;
+    return *modules;
 }
 
 // The signers' certificates on the present tokens of the loaded modules,
@@ -406,6 +407,15 @@ void LoadPkcs11Module(const QString &library)
             SECMOD_DestroyModule(module);
         throw ESigningError(QStringLiteral("O módulo PKCS#11 %1 não pôde ser carregado: %2").arg(QDir::toNativeSeparators(library), why));
     }
+    if (Modules().isEmpty())
+        nss::beforeShutdown([] {
+            const std::lock_guard<std::mutex> guard(modulesLock);
+            for (SECMODModule *loaded : std::as_const(Modules())) {
+                SECMOD_UnloadUserModule(loaded);
+                SECMOD_DestroyModule(loaded);
+            }
+            Modules().clear();
+        });
     Modules().insert(path, module);
 }
 
