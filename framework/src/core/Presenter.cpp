@@ -94,7 +94,9 @@ std::optional<QString> TMessageBoxPresenter::AskText(const QString &title, const
         const QFontMetrics metrics(edit->font());
         const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
         const int most = screen ? screen->availableGeometry().width() * 8 / 10 : 1000;
-        edit->setMinimumWidth(std::min(most, metrics.horizontalAdvance(proposal + QStringLiteral("MMMM"))));
+        // the window's own title too, which a window manager shows with its buttons
+        const int caption = QFontMetrics(dialog.font()).horizontalAdvance(title + m_title) + 160;
+        edit->setMinimumWidth(std::min(most, std::max(caption, metrics.horizontalAdvance(proposal + QStringLiteral("MMMM")))));
     }
     bool accepted = false;
     runOver(parent, [&] { accepted = dialog.exec() == QDialog::Accepted; });

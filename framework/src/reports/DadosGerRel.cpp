@@ -296,8 +296,12 @@ void TfrmDadosGerRel::sbtSalvarComoClick(QObject *)
 {
     const TReportInfo report = ChosenReport();
     const std::optional<QString> title = AskReportTitle(report.title);
-    if (!title || *title == report.title)
+    if (!title)
         return;
+    if (*title == report.title) {
+        Application->ShowNote(QStringLiteral("Nada foi salvo: \"%1\" é o título do próprio relatório.").arg(*title));
+        return;
+    }
     lvr::ReportModel model = lvr::ReportXml::read(report.file);
     model.title = *title;
     SaveReportAs(model);
