@@ -6,9 +6,9 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QScreen>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QScreen>
 
 #include <algorithm>
 #include <cstdio>

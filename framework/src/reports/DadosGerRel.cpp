@@ -350,7 +350,7 @@ QString TfrmDadosGerRel::SaveReportAs(const lvr::ReportModel &model)
     try {
         lvr::ReportXml::toCheckedXml(model, title);
     } catch (const EReportDefinitionError &e) {
-        throw Exception(QStringLiteral("O relatório \"%1\" não foi salvo: %2").arg(title, e.Reason()));
+        throw Exception(QStringLiteral("O relatório \"%1\" não foi salvo: %2").arg(title, e.Message()));
     }
     // The program writes only in the user's own folder: a title of theirs is
     // replaced where it is, once they agree; a shared definition (those that
