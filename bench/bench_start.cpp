@@ -5,7 +5,7 @@
 // each is run several times, in turn, and the medians of its time to idle,
 // its CPU time and its peak memory are printed with the ratios and their goals.
 //
-//   build/bin/bench_start [RUNS]             (default 15; offscreen unless
+//   build/bin/bench_start [RUNS]             (default 21; offscreen unless
 //                                             QT_QPA_PLATFORM says otherwise)
 //   build/bin/bench_start --figures [RUNS]   the same as "name value" lines
 
@@ -124,7 +124,7 @@ int main(int argc, char *argv[])
     const bool figures = args.value(0) == QLatin1String("--figures");
     if (figures)
         args.removeFirst();
-    const int runs = std::max(3, args.value(0, QStringLiteral("15")).toInt());
+    const int runs = std::max(3, args.value(0, QStringLiteral("21")).toInt());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LVR_QUIT_WHEN_IDLE", "1");
@@ -138,7 +138,10 @@ int main(int argc, char *argv[])
     qputenv("HOME", work.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", work.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", work.filePath(QStringLiteral("data")).toLocal8Bit());
-    if (QProcess::execute(lvr, {QStringLiteral("--create-database"), database}) != 0) {
+    QProcess create;
+    create.setStandardOutputFile(QProcess::nullDevice());
+    create.start(lvr, {QStringLiteral("--create-database"), database});
+    if (!create.waitForFinished(60000) || create.exitStatus() != QProcess::NormalExit || create.exitCode() != 0) {
         std::fprintf(stderr, "bench: could not make the demo database\n");
         return 1;
     }
