@@ -156,7 +156,7 @@ version=$(soffice --version 2>/dev/null | awk '{ print $1, $2; exit }')
 cores=$(nproc)
 echo "a fiscal term to PDF: $(basename "$definition"), $terms terms, $cores cores; medians in ms ($runs runs, 3 of the long ones)"
 echo "peers: $version (Writer, HTML)${typst:+; $("$typst" --version | awk '{ print $1, $2 }')}${cairo:+; cairo $(pkg-config --modversion cairo) + pango $(pkg-config --modversion pango)}"
-printf "  %-42s %9s  %-24s %9s %8s  %s\n" "figure" "ours" "peer" "peer ms" "ratio" "goal"
+printf "  %-42s %9s  %-24s %9s %8s  %s\n" "figure" "ours ms" "peer" "peer ms" "times" "goal"
 row() { # figure, ours, peer's name, peer's ms, goal: "faster", a least ratio, or - for none
   local ratio verdict
   [ -n "$4" ] || { printf "  %-42s %9.2f  %-24s %9s\n" "$1" "$2" "$3" "(not run)"; return; }
@@ -172,15 +172,15 @@ row() { # figure, ours, peer's name, peer's ms, goal: "faster", a least ratio, o
   fi
 }
 row "one term, whole process: lvr --terms" "${f[lvr_process]}" "LibreOffice" "${f[lo_process]}" 30
-row "" "${f[lvr_process]}" "typst" "${f[typst_process]:-}" faster
+row "one term, whole process: lvr --terms" "${f[lvr_process]}" "typst" "${f[typst_process]:-}" faster
 row "one term, whole process: engine alone" "${f[engine_once]}" "LibreOffice" "${f[lo_process]}" 30
-row "" "${f[engine_once]}" "typst" "${f[typst_process]:-}" faster
-row "each further term, a PDF of its own" "${f[engine_each_pdf]}" "LibreOffice, $terms files" "${f[lo_each_pdf]}" 10
-row "  (engine)" "${f[engine_each_pdf]}" "cairo+pango" "${f[cairo_each_pdf]:-}" faster
-row "each further term, pages of one PDF" "${f[lvr_each_page]}" "typst, $terms pages" "${f[typst_each_page]:-}" faster
-row "  (lvr --terms --output-pdf)" "${f[lvr_each_page]}" "LibreOffice, $terms pages" "${f[lo_each_page]}" -
-row "each further term, pages of one PDF" "${f[engine_each_page]}" "typst, $terms pages" "${f[typst_each_page]:-}" faster
-row "  (engine)" "${f[engine_each_page]}" "LibreOffice, $terms pages" "${f[lo_each_page]}" -
+row "one term, whole process: engine alone" "${f[engine_once]}" "typst" "${f[typst_process]:-}" faster
+row "each further term, own PDF: engine" "${f[engine_each_pdf]}" "LibreOffice, $terms files" "${f[lo_each_pdf]}" 10
+row "each further term, own PDF: engine" "${f[engine_each_pdf]}" "cairo+pango" "${f[cairo_each_pdf]:-}" faster
+row "each further term, one PDF: lvr --terms" "${f[lvr_each_page]}" "typst, $terms pages" "${f[typst_each_page]:-}" faster
+row "each further term, one PDF: lvr --terms" "${f[lvr_each_page]}" "LibreOffice, $terms pages" "${f[lo_each_page]}" -
+row "each further term, one PDF: engine" "${f[engine_each_page]}" "typst, $terms pages" "${f[typst_each_page]:-}" faster
+row "each further term, one PDF: engine" "${f[engine_each_page]}" "LibreOffice, $terms pages" "${f[lo_each_page]}" -
 echo "  (ours: lvr --terms writes PDF/A-1b, through the screen's checks; the engine alone a plain PDF;"
 echo "   the engine's first term in its process ${f[engine_first]} ms; $terms pages by lvr --terms ${f[lvr_all_pages]} ms;"
 echo "   LibreOffice: its first start, making its profile, ${f[lo_first]} ms; $terms files in one call ${f[lo_files]} ms;"

@@ -9,6 +9,8 @@
 //                                             QT_QPA_PLATFORM says otherwise)
 //   build/bin/bench_start --figures [RUNS]   the same as "name value" lines
 
+#include "BenchSpawn.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -24,12 +26,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -50,13 +47,6 @@ struct Start
 Start Run(const QStringList &args)
 {
     Start s;
-    QList<QByteArray> bytes;
-    for (const QString &a : args)
-        bytes.append(a.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
         return s;
@@ -65,11 +55,10 @@ Start Run(const QStringList &args)
     posix_spawn_file_actions_adddup2(&files, out[1], 1);
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
     const double started = now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    const pid_t pid = bench::Spawn(args, &files);
     posix_spawn_file_actions_destroy(&files);
     close(out[1]);
-    if (spawned != 0) {
+    if (pid < 0) {
         close(out[0]);
         return s;
     }
@@ -88,13 +77,10 @@ Start Run(const QStringList &args)
     s.idle = said.contains("idle\n");
     if (!s.idle)
         kill(pid, SIGKILL);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    s.idle = s.idle && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-    s.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
-    s.peakMb = double(usage.ru_maxrss) / 1024.0;
+    const bench::Reaped r = bench::Reap(pid);
+    s.idle = s.idle && r.status == 0;
+    s.cpuMs = r.cpuMs;
+    s.peakMb = r.peakMb;
     return s;
 }
 

@@ -12,6 +12,8 @@
 //       (default 1000, 10000 and 1000 refused rows of each kind; LibreOffice's
 //        soffice when installed; --figures prints "name value" lines)
 
+#include "BenchSpawn.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,11 +25,6 @@
 #include <cstdio>
 #include <map>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char **environ;
 
 namespace {
 struct Measure
@@ -35,19 +32,12 @@ struct Measure
     int status = -1;
     double seconds = 0;
     double cpuSeconds = 0; // user and system, the children's included
-    long peakKb = 0;
+    double peakMb = 0;
 };
 
 // Runs a program to its end, with its output to a file: its time and peak memory.
 Measure Run(const QStringList &args, const QString &log)
 {
-    QList<QByteArray> bytes;
-    for (const QString &a : args)
-        bytes.append(a.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     const QByteArray logFile = log.toLocal8Bit();
@@ -56,19 +46,15 @@ Measure Run(const QStringList &args, const QString &log)
     Measure m;
     QElapsedTimer clock;
     clock.start();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&files);
-        return m;
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    m.seconds = double(clock.nsecsElapsed()) / 1e9;
-    m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    m.peakKb = usage.ru_maxrss;
-    m.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    const pid_t pid = bench::Spawn(args, &files);
     posix_spawn_file_actions_destroy(&files);
+    if (pid < 0)
+        return m;
+    const bench::Reaped r = bench::Reap(pid);
+    m.seconds = double(clock.nsecsElapsed()) / 1e9;
+    m.status = r.status;
+    m.cpuSeconds = r.cpuMs / 1e3;
+    m.peakMb = r.peakMb;
     return m;
 }
 
@@ -210,18 +196,18 @@ int main(int argc, char *argv[])
         if (runs.count(n))
             continue;
         const auto [m, made] = makeTerms(QStringLiteral("lista%1").arg(n), List(n));
-        out.line("%8d %10.2f %10.2f %14.2f %10.1f %8d%s\n", n, m.seconds, Ms(m.seconds, n), Ms(m.cpuSeconds, n), m.peakKb / 1024.0,
+        out.line("%8d %10.2f %10.2f %14.2f %10.1f %8d%s\n", n, m.seconds, Ms(m.seconds, n), Ms(m.cpuSeconds, n), m.peakMb,
                  made, m.status == 0 && made == n ? "" : "  (not all made)");
         const QByteArray key = QByteArray::number(n);
         out.figure("terms_" + key + "_wall_ms_per_term", Ms(m.seconds, n));
         out.figure("terms_" + key + "_cpu_ms_per_term", Ms(m.cpuSeconds, n));
-        out.figure("terms_" + key + "_peak_mb", m.peakKb / 1024.0);
+        out.figure("terms_" + key + "_peak_mb", m.peakMb);
         runs[n] = m;
     }
     const Measure &small = runs[100], &large = runs[terms], &largest = runs[memoryTerms];
     const double marginal = Ms(large.seconds - small.seconds, terms - 100);
     const double marginalCpu = Ms(large.cpuSeconds - small.cpuSeconds, terms - 100);
-    const double growth = 100.0 * (double(largest.peakKb) / double(small.peakKb) - 1);
+    const double growth = 100.0 * (largest.peakMb / small.peakMb - 1);
     out.line("each term past the first 100: %.2f ms wall, %.2f ms CPU\n", marginal, marginalCpu);
     out.line("peak memory, %d terms against 100: %+.1f%% (goal: within 10%%)\n", memoryTerms, growth);
     out.figure("each_further_wall_ms", marginal);
@@ -261,7 +247,7 @@ int main(int argc, char *argv[])
     // hundred documents: it is given them a hundred at a time.
     const int chunk = 100;
     double officeSeconds = 0, officeCpu = 0;
-    long officePeak = 0;
+    double officePeak = 0;
     for (int from = 0; from < terms; from += chunk) {
         QStringList args{soffice,
                          profile,
@@ -275,13 +261,13 @@ int main(int argc, char *argv[])
         const Measure m = Run(args, work.filePath(QStringLiteral("soffice%1.log").arg(from)));
         officeSeconds += m.seconds;
         officeCpu += m.cpuSeconds;
-        officePeak = std::max(officePeak, m.peakKb);
+        officePeak = std::max(officePeak, m.peakMb);
     }
     const int converted = Count(pdfs, QStringLiteral("*.pdf"));
     const double officeMs = Ms(officeSeconds, converted), officeCpuMs = Ms(officeCpu, converted);
     const double lvrMs = Ms(large.seconds, terms), lvrCpuMs = Ms(large.cpuSeconds, terms);
     out.line("LibreOffice, %d documents to PDF, %d a run: %.2f s, %.2f ms/term wall, %.2f ms/term CPU, peak %.1f MiB, %d made\n",
-             terms, chunk, officeSeconds, officeMs, officeCpuMs, officePeak / 1024.0, converted);
+             terms, chunk, officeSeconds, officeMs, officeCpuMs, officePeak, converted);
     out.line("per term, LibreOffice / lvr --terms (%d terms): %.1f times in wall, %.1f times in CPU time (goal: at least 8 "
              "on 2 cores, both), on %d cores\n",
              terms, officeMs / lvrMs, officeCpuMs / lvrCpuMs, cores);
