@@ -87,6 +87,8 @@ signer() {
 signer representante "MARIA DA SILVA:12345678909" 12345678909 signer
 # the CPF only in the otherName, an accent in the name
 signer contador "JOÃO CONTÁBIL SOUZA" 98765432100 signer
+# a representative the demo database has on file (the second of company 02)
+signer claudia "CLÁUDIA FERRAZ ANTUNES:27365018020" 27365018020 signer
 signer vencido "ANA VENCIDA:11122233396" 11122233396 signer 20200101000000Z 20210101000000Z
 signer futuro "RUI FUTURO:44455566610" 44455566610 signer 20990101000000Z 21000101000000Z
 signer sem_assinatura "LIA CIFRA:77788899900" 77788899900 cipher_only

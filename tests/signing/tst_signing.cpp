@@ -7,7 +7,11 @@
 
 #include "SigningTestSupport.h"
 
+#include <lvr/data/DBGeral.h>
+#include <lvr/data/DatabaseCreation.h>
 #include <lvr/reports/ReportDestination.h>
+#include <lvr/reports/ReportRunner.h>
+#include <lvr/reports/Reports.h>
 #include <lvr/reports/ReportLayout.h>
 #include <lvr/reports/ReportOutput.h>
 #include <lvr/reports/ReportXml.h>
@@ -29,29 +33,25 @@ lvr::SigningCertificate OpenA1(const QString &name)
                                          [name](const QString &) { return std::optional<QString>(passwordOf(name)); });
 }
 
-// The shipped opening term, filled as the screen would fill it.
-QByteArray Term(const lvr::ReportStamps &stamps)
+// The shipped opening term of company 02 (two representatives on file) on
+// the demo database, filled as the screen would fill it.
+QByteArray Term(TdtmDBGeral &module, const lvr::ReportStamps &stamps)
 {
     const lvr::ReportModel model = lvr::ReportXml::read(QStringLiteral(LVR_SOURCE_REPORT_DIR "/LVR004/termo_abertura.xml"));
-    lvr::ReportData data;
-    data.setParameter(QStringLiteral("P_EMPRESA"), QStringLiteral("01"));
-    data.setParameter(QStringLiteral("P_IMPOSTO"), QStringLiteral("01"));
-    data.setParameter(QStringLiteral("P_INSCRICAO"), QStringLiteral("110042490114"));
-    data.setParameter(QStringLiteral("P_INSCRICAOM"), QString());
-    data.setParameter(QStringLiteral("P_NRORDEM"), QStringLiteral("03"));
-    data.setParameter(QStringLiteral("P_PAGINICIAL"), QStringLiteral("00001"));
-    data.setParameter(QStringLiteral("P_PAGFINAL"), QStringLiteral("00250"));
-    data.setParameter(QStringLiteral("P_DTABERTURA"), QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
-    data.setTable(QStringLiteral("empresa"),
-                  {{QStringLiteral("NMEMPRESA"), QStringLiteral("NRCNPJ"), QStringLiteral("DSENDERECO"), QStringLiteral("NMBAIRRO"),
-                    QStringLiteral("NRCEP"), QStringLiteral("NMCIDADE"), QStringLiteral("NMUF")},
-                   {{QStringLiteral("Comércio Alfa Ltda"), QStringLiteral("47.382.156/0001-48"), QStringLiteral("Rua Um, 10"),
-                     QStringLiteral("Centro"), QStringLiteral("01001-000"), QStringLiteral("São Paulo"), QStringLiteral("São Paulo")}}});
-    data.setTable(QStringLiteral("imposto"), {{QStringLiteral("SGIMPOSTONFE"), QStringLiteral("DSINSCRICAO")},
-                                              {{QStringLiteral("ICMS"), QStringLiteral("Inscrição Estadual")}}});
+    std::optional<lvr::ReportData> data = lvr::ReportRunner(model, &module).run([](TParams &params, bool &) {
+        const std::pair<const char *, QVariant> values[] = {
+            {"P_EMPRESA", QStringLiteral("02")},        {"P_IMPOSTO", QStringLiteral("01")},
+            {"P_INSCRICAO", QStringLiteral("062.307.904/0081")}, {"P_INSCRICAOM", QString()},
+            {"P_NRORDEM", QStringLiteral("03")},        {"P_PAGINICIAL", QStringLiteral("00001")},
+            {"P_PAGFINAL", QStringLiteral("00250")},    {"P_DTABERTURA", QDateTime(QDate(2026, 1, 1), QTime(0, 0))},
+            {"P_DTENCERRA", QDateTime(QDate(2026, 12, 31), QTime(0, 0))}};
+        for (const auto &[name, value] : values)
+            if (ExistParam(params, QString::fromLatin1(name)))
+                params.ParamByName(QString::fromLatin1(name))->SetValue(value);
+    });
     for (auto it = stamps.cbegin(); it != stamps.cend(); ++it)
-        data.setStamp(it.key(), it.value());
-    return lvr::ReportPdf(lvr::ReportLayout(model, data), lvr::ReportDestination::archived());
+        data->setStamp(it.key(), it.value());
+    return lvr::ReportPdf(lvr::ReportLayout(model, *data), lvr::ReportDestination::archived());
 }
 
 QList<QByteArray> TestRoot()
@@ -93,6 +93,7 @@ class SigningTest : public QObject
     Q_OBJECT
 
     QTemporaryDir dir;
+    TdtmDBGeral module; // the demo database
 
     QString save(const QString &name, const QByteArray &pdf)
     {
@@ -103,7 +104,14 @@ class SigningTest : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY2(QFile::exists(certificate(QStringLiteral("done"))), "make_certificates.sh has not run"); }
+    void initTestCase()
+    {
+        QVERIFY2(QFile::exists(certificate(QStringLiteral("done"))), "make_certificates.sh has not run");
+        TDatabaseTarget demo;
+        demo.database = dir.filePath(QStringLiteral("demo.db"));
+        lvr::CreateDatabase(demo, true);
+        module.Connect(demo);
+    }
 
     void readsTheSignerAsIcpBrasilWritesIt_data()
     {
@@ -140,7 +148,7 @@ private Q_SLOTS:
         const QDateTime when = QDateTime::currentDateTime();
         const QList<lvr::PdfSigner> signers{{OpenA1(QStringLiteral("representante")), QStringLiteral("Representante"), QStringLiteral("Representante da empresa")},
                                             {OpenA1(QStringLiteral("contador")), QStringLiteral("Contador"), QStringLiteral("Contador")}};
-        const QByteArray term = Term(lvr::ReportDestination::signatureStamps(signers, when));
+        const QByteArray term = Term(module, lvr::ReportDestination::signatureStamps(signers, when));
         const QByteArray first = lvr::SignPdf(term, signers.first(), when);
         const QByteArray both = lvr::SignPdf(first, signers.last(), when);
         // each signature an update: the file before it is its beginning
@@ -206,13 +214,19 @@ private Q_SLOTS:
         }
         QCOMPARE(cades, 2);
 
-        // each signer's stamp is painted in its block of the term
-        const Run text = run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+        // each signer's stamp is painted in a block of its role: a signer not
+        // on file, in the first (the company's two representatives, then its accountant)
+        const QString text = run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).out.simplified();
         const QString day = when.toString(QStringLiteral("dd/MM/yyyy"));
-        for (const QString &stamp : {QStringLiteral("Assinado digitalmente por MARIA DA SILVA em ") + day,
-                                     QStringLiteral("Assinado digitalmente por JOÃO CONTÁBIL SOUZA em"), QStringLiteral("CPF ***.456.789-**"),
-                                     QStringLiteral("CPF ***.654.321-**")})
-            QVERIFY2(text.out.simplified().contains(stamp), qPrintable(text.out));
+        const qsizetype representative = text.indexOf(QStringLiteral("Assinado digitalmente por MARIA DA SILVA em ") + day);
+        const qsizetype accountant = text.indexOf(QStringLiteral("Assinado digitalmente por JOÃO CONTÁBIL SOUZA em"));
+        QVERIFY2(representative >= 0 && accountant >= 0, qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("Assinado digitalmente")), 2);
+        QVERIFY2(representative < text.indexOf(QStringLiteral("Otávio Menezes Ribeiro")), qPrintable(text));
+        QVERIFY2(accountant > text.indexOf(QStringLiteral("Cláudia Ferraz Antunes"))
+                     && accountant < text.indexOf(QStringLiteral("Luciana Barros Campos")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("CPF ***.456.789-** ")) && text.contains(QStringLiteral("CPF ***.654.321-** ")));
 
         // still PDF/A-1b: its XMP, every font embedded, the output intent
         const Run meta = run(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), file});
@@ -239,7 +253,7 @@ private Q_SLOTS:
         const QDateTime when = QDateTime::currentDateTime();
         const QList<lvr::PdfSigner> signers{{OpenA1(QStringLiteral("representante")), QStringLiteral("Representante"), QString()},
                                             {OpenA1(QStringLiteral("contador")), QStringLiteral("Contador"), QString()}};
-        const QByteArray term = Term({});
+        const QByteArray term = Term(module, {});
         const QByteArray first = lvr::SignPdf(term, signers.first(), when);
         const QByteArray both = lvr::SignPdf(first, signers.last(), when);
 
@@ -275,7 +289,7 @@ private Q_SLOTS:
         const QDateTime when = QDateTime::currentDateTime();
         const QList<lvr::PdfSigner> signers{{OpenA1(QStringLiteral("representante")), QStringLiteral("Representante"), QString()},
                                             {OpenA1(QStringLiteral("contador")), QStringLiteral("Contador"), QString()}};
-        const QByteArray edited = WithANewTitle(lvr::SignPdf(Term({}), signers, when));
+        const QByteArray edited = WithANewTitle(lvr::SignPdf(Term(module, {}), signers, when));
         const Run check = run(QStringLiteral("qpdf"), {QStringLiteral("--show-object=1"), save(QStringLiteral("editado.pdf"), edited)});
         QVERIFY2(check.out.contains(QStringLiteral("Outro termo")), qPrintable(check.out + check.err));
         const QList<lvr::PdfSignatureCheck> checks = lvr::VerifyPdfSignatures(edited, TestRoot());
@@ -286,6 +300,20 @@ private Q_SLOTS:
             QVERIFY(!c.valid());
             QVERIFY2(c.problem.contains(QStringLiteral("não é só de assinaturas")), qPrintable(c.problem));
         }
+    }
+
+    // A representative on file: the stamp in the block of the CPF, not the first.
+    void theStampGoesToTheSignersOwnBlock()
+    {
+        const QDateTime when = QDateTime::currentDateTime();
+        const QList<lvr::PdfSigner> signers{{OpenA1(QStringLiteral("claudia")), QStringLiteral("Representante"), QString()}};
+        const QByteArray pdf = lvr::SignPdf(Term(module, lvr::ReportDestination::signatureStamps(signers, when)), signers, when);
+        const QString text = run(QStringLiteral("pdftotext"), {save(QStringLiteral("claudia.pdf"), pdf), QStringLiteral("-")}).out.simplified();
+        const qsizetype stamp = text.indexOf(QStringLiteral("Assinado digitalmente por CLÁUDIA FERRAZ ANTUNES em"));
+        QVERIFY2(stamp > text.indexOf(QStringLiteral("Otávio Menezes Ribeiro")) && stamp < text.indexOf(QStringLiteral("Cláudia Ferraz Antunes")),
+                 qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("Assinado digitalmente")), 1);
+        QVERIFY(text.contains(QStringLiteral("CPF ***.650.180-**")));
     }
 
     void a3CertificateOnAToken()
@@ -318,7 +346,7 @@ private Q_SLOTS:
         const QDateTime when = QDateTime::currentDateTime();
         const QList<lvr::PdfSigner> signers{{OpenA1(QStringLiteral("representante")), QStringLiteral("Representante"), QString()},
                                             {lvr::SigningCertificate::open(location, pin(QStringLiteral("4321"))), QStringLiteral("Contador"), QString()}};
-        const QByteArray pdf = lvr::SignPdf(Term(lvr::ReportDestination::signatureStamps(signers, when)), signers, when);
+        const QByteArray pdf = lvr::SignPdf(Term(module, lvr::ReportDestination::signatureStamps(signers, when)), signers, when);
         const Run trusted = pdfsig(save(QStringLiteral("token.pdf"), pdf), true);
         QCOMPARE(trusted.out.count(QStringLiteral("Signature is Valid.")), 2);
         QCOMPARE(trusted.out.count(QStringLiteral("Certificate is Trusted.")), 2);

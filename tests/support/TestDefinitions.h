@@ -28,8 +28,8 @@ inline QByteArray TestTermDefinition(const QString &title,
     <text x="0" y="20" width="170" height="8">Imposto {P_IMPOSTO} IE {P_INSCRICAO} IM {P_INSCRICAOM}</text>
     <text x="0" y="30" width="170" height="8">Ordem {P_NRORDEM} folhas {P_PAGINICIAL} a {P_PAGFINAL}</text>
     <text x="0" y="40" width="170" height="8">De {P_DTABERTURA:dd/MM/yyyy} a {P_DTENCERRA:dd/MM/yyyy}</text>
-    <text x="0" y="55" width="80" height="10" font-size="8">{assinatura('representante')}</text>
-    <text x="90" y="55" width="80" height="10" font-size="8">{assinatura('contador')}</text>
+    <text x="0" y="55" width="80" height="10" font-size="8">{assinatura('representante', '')}</text>
+    <text x="90" y="55" width="80" height="10" font-size="8">{assinatura('contador', '')}</text>
   </band>
 </report>
 )")

@@ -15,8 +15,15 @@
 
 namespace lvr {
 
-// Signature stamps by the signer's role, as ReportData keeps them.
-using ReportStamps = QHash<QString, QString>;
+// What a signed report paints for a signer: the stamp's text, and the
+// signer's CPF, which tells its block among several.
+struct ReportStamp
+{
+    QString text;
+    QString cpf; // digits
+};
+// Signature stamps by the signer's role.
+using ReportStamps = QHash<QString, ReportStamp>;
 
 class LVR_FRAMEWORK_EXPORT ReportData
 {
@@ -38,8 +45,8 @@ public:
 
     // The signature stamps of a signed report, by the signer's role
     // ("representante"): what assinatura(role) prints; empty when unsigned.
-    void setStamp(const QString &role, const QString &text);
-    QString stamp(const QString &role) const;
+    void setStamp(const QString &role, const ReportStamp &stamp);
+    ReportStamp stamp(const QString &role) const;
 
     void setTable(const QString &query, Table table);
     // Null when the query has not run.
@@ -53,7 +60,7 @@ private:
     };
     QHash<QString, Named> m_parameters;
     QHash<QString, Table> m_tables;
-    QHash<QString, QString> m_stamps;
+    ReportStamps m_stamps;
 };
 
 } // namespace lvr
