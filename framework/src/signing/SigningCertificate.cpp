@@ -193,8 +193,13 @@ SigningCertificate OpenFile(const QString &location, const SigningCertificate::A
         const std::lock_guard<std::mutex> guard(lock);
         const QByteArray digest = nss::sha256(bytes);
         if (!imported.contains(digest)) {
-            if (SEC_PKCS12DecoderImportBags(p12.get()) != SECSuccess)
+            if (SEC_PKCS12DecoderImportBags(p12.get()) != SECSuccess) {
+                if (PORT_GetError() == SEC_ERROR_REUSED_ISSUER_AND_SERIAL)
+                    throw ESigningError(QStringLiteral("O certificado %1 tem o emissor e o número de série de outro, diferente, já aberto "
+                                                       "nesta sessão: um dos dois não é o que diz ser. Feche o programa para usá-lo.")
+                                            .arg(shown));
                 throw ESigningError(QStringLiteral("Não foi possível guardar o certificado %1 na sessão: %2").arg(shown, nss::lastError()));
+            }
             imported.insert(digest);
         }
     }
