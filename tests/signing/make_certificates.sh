@@ -6,9 +6,12 @@
 #   make_certificates.sh DIR
 set -euo pipefail
 dir=$1
+# made again when this script changes
+made_by=$(sha256sum "${BASH_SOURCE[0]}" | cut -d' ' -f1)
 mkdir -p "$dir"
 cd "$dir"
-[ -f done ] && exit 0
+[ "$(cat done 2>/dev/null)" = "$made_by" ] && exit 0
+find . -mindepth 1 -delete
 
 cat > ca.cnf <<'CNF'
 [ ca ]
@@ -113,4 +116,4 @@ if [ -f "$module" ] && command -v softhsm2-util >/dev/null; then
   modutil -dbdir sql:modulos -add softhsm -libfile "$module" -force >/dev/null
   pk12util -i contador.p12 -d sql:modulos -h "Token Teste" -W "senha contador" -K 4321 >/dev/null
 fi
-touch done
+echo "$made_by" > done
