@@ -61,6 +61,7 @@ object frmDadosGerRel: TfrmDadosGerRel
       Width = 70
       Height = 23
       Caption = 'Imprimir'
+      ShortCut = 'Ctrl+P'
       Hint = 'Imprimir o relatório'
       Flat = True
       OnClick = sbtPrintClick
@@ -71,6 +72,7 @@ object frmDadosGerRel: TfrmDadosGerRel
       Width = 70
       Height = 23
       Caption = 'Visualizar'
+      ShortCut = 'Ctrl+Shift+O'
       Hint = 'Visualizar o relatório na tela'
       Flat = True
       OnClick = sbtPreviewClick
@@ -81,6 +83,7 @@ object frmDadosGerRel: TfrmDadosGerRel
       Width = 70
       Height = 23
       Caption = 'Editar'
+      ShortCut = 'Ctrl+E'
       Hint = 'Editar o relatório no editor de relatórios'
       Flat = True
       OnClick = sbtReportEditClick
@@ -91,6 +94,7 @@ object frmDadosGerRel: TfrmDadosGerRel
       Width = 80
       Height = 23
       Caption = 'Salvar como'
+      ShortCut = 'Ctrl+Shift+S'
       Hint = 'Salvar o relatório com outro título'
       Flat = True
       OnClick = sbtSalvarComoClick
@@ -135,6 +139,7 @@ object frmDadosGerRel: TfrmDadosGerRel
     end
     object mniExportarPdf: TMenuItem
       Caption = 'Exportar em PDF...'
+      ShortCut = 'Ctrl+Shift+E'
       OnClick = mniExportarPdfClick
     end
   end

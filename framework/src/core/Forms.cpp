@@ -21,6 +21,14 @@ TFormHost *defaultHost = nullptr;
 TFormHost *TFormHost::Default() { return defaultHost; }
 void TFormHost::SetDefault(TFormHost *host) { defaultHost = host; }
 
+TForm *lvr::FormOf(QObject *component)
+{
+    for (QObject *o = component ? component->parent() : nullptr; o; o = o->parent())
+        if (auto *form = qobject_cast<TForm *>(o))
+            return form;
+    return nullptr;
+}
+
 TForm::TForm() : TControlT<QWidget>(nullptr), m_exitRule(std::make_unique<lvr::ExitRule>(this))
 {
     RegisterEvent("OnActivate", OnActivate);
