@@ -104,9 +104,11 @@ private Q_SLOTS:
         for (const char *label : {"lblCdImposto", "lblEmpresa", "lblInscricao", "lblinscricaoM", "lblNrOrdem", "lblDtAbertura",
                                   "lblDtEncerramento", "lblIntervaloPagina"})
             words.append(s->C<TLabel>(label)->Caption());
+        // the actions and their keys
         for (TSpeedButton *button : {s->form->sbtPrint, s->form->sbtPreview, s->form->sbtReportEdit, s->form->sbtSalvarComo})
-            words.append(button->text());
-        words.append(s->form->findChild<TMenuItem *>(QStringLiteral("mniExportarPdf"))->property("Caption").toString().remove(QStringLiteral("...")));
+            words += {button->text(), button->ShortCut()};
+        const TMenuItem *exportItem = s->form->findChild<TMenuItem *>(QStringLiteral("mniExportarPdf"));
+        words += {exportItem->Caption().remove(QStringLiteral("...")), exportItem->ShortCut()};
         words += {QStringLiteral("Registro de Inventário"), QStringLiteral("Inscrição Estadual"), QStringLiteral("Inscrição Municipal")};
         for (const char *key : {"Tab", "F2", "Enter", "Esc", "F1"})
             words.append(QString::fromLatin1(key));

@@ -3,6 +3,7 @@
 // base form then does (print and preview dialogs, save as, export as PDF),
 // and the parameters the report's queries receive.
 
+#include "PickList.h"
 #include "ScreenFixture.h"
 #include "TestDefinitions.h"
 
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -256,6 +258,37 @@ private Q_SLOTS:
         // the field being edited was not left: no exit made its text over
         if (editing)
             QCOMPARE(static_cast<TMaskEdit *>(editing)->Text(), editedText);
+    }
+
+    // Each action's keys, told where the user looks: the button's hint, the
+    // menu beside the item; and answered by this screen only while its own
+    // fields have the keyboard, not while a pick list is up.
+    void keysAreToldAndWaitForTheirScreen()
+    {
+        const QList<std::pair<TSpeedButton *, QString>> hints{
+            {s->form->sbtPrint, QStringLiteral("Imprimir o relatório (Ctrl+P)")},
+            {s->form->sbtPreview, QStringLiteral("Visualizar o relatório na tela (Ctrl+Shift+O)")},
+            {s->form->sbtReportEdit, QStringLiteral("Editar o relatório no editor de relatórios (Ctrl+E)")},
+            {s->form->sbtSalvarComo, QStringLiteral("Salvar o relatório com outro título (Ctrl+Shift+S)")}};
+        for (const auto &[button, hint] : hints)
+            QCOMPARE(button->toolTip(), hint);
+        const QAction *exportItem = s->form->findChild<TMenuItem *>(QStringLiteral("mniExportarPdf"))->Action();
+        QCOMPARE(exportItem->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+Shift+E"));
+        QVERIFY(s->form->sbtSalvarComo->menu()->actions().contains(exportItem));
+
+        chooseReport(general);
+        DialogCloser closer;
+        bool listed = picklist::press(s->C<TBtnPesquisa>("btpEmpresa"), [&](QDialog *list) {
+            picklist::key(list, QKeyCombination(Qt::ControlModifier, Qt::Key_P).toCombined());
+            picklist::key(list, QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_E).toCombined());
+            QVERIFY(list->isVisible());
+            picklist::key(list, Qt::Key_Escape);
+        });
+        QVERIFY(listed);
+        QTest::qWait(30);
+        QCOMPARE(closer.seen, QStringList());
+        QCOMPARE(s->presenter->Texts(), QStringList());
+        QCOMPARE(s->presenter->questions, QStringList());
     }
 
     void checksThatPassedKeepWhatTheyNormalised()
