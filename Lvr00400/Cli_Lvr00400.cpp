@@ -2,6 +2,7 @@
 
 #include <lvr/core/Application.h>
 #include <lvr/core/Consiste.h>
+#include <lvr/core/FormReader.h>
 
 // Module initialization: set each time the package is loaded.
 bool boStCriado = false;
@@ -59,6 +60,12 @@ void CriaTermoAbertEncerra()
 void IniProc()
 {
     CriaTermoAbertEncerra();
+}
+
+const char *PackageCaption()
+{
+    static const QByteArray caption = lvr::DefinedCaption(TfrmTermoAbertEncerramento::staticMetaObject).toUtf8();
+    return caption.constData();
 }
 
 // --- lifecycle ---------------------------------------------------------------

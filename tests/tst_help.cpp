@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextBrowser>
 
 class HelpTest : public QObject
@@ -77,6 +78,11 @@ private Q_SLOTS:
         QVERIFY(s->window.Help()->windowTitle().contains(QStringLiteral("Termo de Abertura/Encerramento")));
         QVERIFY(s->window.Help()->Browser()->toPlainText().contains(QStringLiteral("Qual inscrição o termo usa")));
         QCOMPARE(s->presenter->Texts(), QStringList()); // no "not installed" note, nothing else
+        // whole on the screen, however small the screen
+        const QRect room = s->window.screen()->availableGeometry();
+        QVERIFY2(room.contains(s->window.Help()->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6").arg(s->window.Help()->x()).arg(s->window.Help()->y())
+                                .arg(s->window.Help()->width()).arg(s->window.Help()->height()).arg(room.width()).arg(room.height())));
     }
 
     void theAjudaMenuListsIt()

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,10 +33,18 @@ public:
             calendar->setHorizontalHeaderFormat(QCalendarWidget::NoHorizontalHeader);
             auto *header = new QHBoxLayout;
             header->setSpacing(0);
+            // every column as wide as the longest name and a gap, so that
+            // the names never run into each other; the calendar widens with them
+            const QFontMetrics metrics = fontMetrics();
+            int widest = 0;
+            for (const QString &name : weekdays)
+                widest = qMax(widest, metrics.horizontalAdvance(name));
+            const int column = widest + 2 * metrics.averageCharWidth();
             for (const QString &name : weekdays) {
                 auto *label = new QLabel(name, this);
                 label->setAlignment(Qt::AlignCenter);
                 label->setToolTip(name);
+                label->setMinimumWidth(column);
                 header->addWidget(label, 1);
             }
             layout->addLayout(header);
@@ -130,7 +139,17 @@ void TDateEditPlus::DropDown()
         return;
     auto *popup = new CalendarPopup(this, m_weekdays);
     popup->adjustSize();
-    popup->move(mapToGlobal(QPoint(0, height())));
+    // under the field, or above it, and always on the screen
+    QRect place(mapToGlobal(QPoint(0, height())), popup->size());
+    if (const QScreen *shown = screen()) {
+        const QRect room = shown->availableGeometry();
+        if (place.bottom() > room.bottom())
+            place.moveBottom(mapToGlobal(QPoint(0, 0)).y() - 1);
+        place.moveRight(qMin(place.right(), room.right()));
+        place.moveLeft(qMax(place.left(), room.left()));
+        place.moveTop(qMax(place.top(), room.top()));
+    }
+    popup->move(place.topLeft());
     popup->show();
     popup->calendar->setFocus(Qt::PopupFocusReason);
 }
@@ -154,8 +173,10 @@ void TDateEditPlus::keyPressEvent(QKeyEvent *event)
 
 void TDateEditPlus::updateColor()
 {
+    // a disabled field keeps its disabled colour
     QPalette pal = palette();
     const QColor normal = QPalette().color(QPalette::Text);
-    pal.setColor(QPalette::Text, IsValidDate() ? m_validColor : normal);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(group, QPalette::Text, IsValidDate() ? m_validColor : normal);
     setPalette(pal);
 }
