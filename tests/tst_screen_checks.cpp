@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTableView>
 
 #include <cmath>
 
@@ -563,7 +564,8 @@ private slots:
             header.append(label->text());
         QCOMPARE(header, abertura->NomeSemana());
         // each name has room of its own, a gap to the next, and the calendar
-        // stays on the screen
+        // stays on the screen, as shown (once its layouts have run)
+        QTest::qWait(20);
         std::sort(labels.begin(), labels.end(), [](QLabel *a, QLabel *b) { return a->x() < b->x(); });
         for (qsizetype i = 0; i < labels.size(); ++i) {
             QLabel *label = labels.at(i);
@@ -575,6 +577,14 @@ private slots:
         const QRect room = popup->screen()->availableGeometry().adjusted(-4, -4, 4, 4);
         QVERIFY2(room.contains(popup->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(popup->x()).arg(popup->y()).arg(popup->width()).arg(popup->height())));
         auto *calendar = popup->findChild<QCalendarWidget *>();
+        // six weeks, each whole in sight and with room for its day numbers
+        const auto *days = calendar->findChild<QTableView *>();
+        QVERIFY(days);
+        int weeks = 0;
+        for (int row = 0; row < days->model()->rowCount(); ++row)
+            weeks += days->rowHeight(row) >= days->fontMetrics().height()
+                     && days->rowViewportPosition(row) + days->rowHeight(row) <= days->viewport()->height();
+        QCOMPARE(weeks, 6);
         QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 15));
         QCOMPARE(calendar->firstDayOfWeek(), Qt::Sunday);
         calendar->setSelectedDate(QDate(2026, 3, 20));

@@ -31,7 +31,9 @@ public:
         calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         if (weekdays.size() == 7) {
             calendar->setHorizontalHeaderFormat(QCalendarWidget::NoHorizontalHeader);
-            auto *header = new QHBoxLayout;
+            auto *names = new QWidget(this);
+            auto *header = new QHBoxLayout(names);
+            header->setContentsMargins(0, 2, 0, 2);
             header->setSpacing(0);
             // every column as wide as the longest name and a gap, so that
             // the names never run into each other; the calendar widens with them
@@ -41,13 +43,24 @@ public:
                 widest = qMax(widest, metrics.horizontalAdvance(name));
             const int column = widest + 2 * metrics.averageCharWidth();
             for (const QString &name : weekdays) {
-                auto *label = new QLabel(name, this);
+                auto *label = new QLabel(name, names);
                 label->setAlignment(Qt::AlignCenter);
                 label->setToolTip(name);
                 label->setMinimumWidth(column);
                 header->addWidget(label, 1);
             }
-            layout->addLayout(header);
+            // the calendar sizes itself, not by its layout's contents
+            calendar->setMinimumWidth(qMax(calendar->minimumSizeHint().width(), 7 * column + 4));
+            // between the month's bar and the days, where the calendar's own
+            // header was; above both where its layout is not the one known
+            auto *inner = qobject_cast<QBoxLayout *>(calendar->layout());
+            if (inner && inner->count() == 2) {
+                inner->insertWidget(1, names);
+                // and taller by the names, so that six weeks still show whole
+                calendar->setMinimumHeight(calendar->minimumSizeHint().height() + names->sizeHint().height());
+            } else {
+                layout->addWidget(names);
+            }
         }
         layout->addWidget(calendar);
         const QDate current = edit->IsValidDate() ? edit->GetDate().date() : QDate::currentDate();
