@@ -173,9 +173,9 @@ private Q_SLOTS:
                                          QStringLiteral("edtNrInscricaoM=3550308")};
         const QHash<QString, QString> keys{{QStringLiteral("sbtPrint"), QStringLiteral("Ctrl+P")},
                                            {QStringLiteral("sbtPreview"), QStringLiteral("Ctrl+Shift+O")},
-                                           {QStringLiteral("sbtReportEdit"), QStringLiteral("Ctrl+E")},
+                                           {QStringLiteral("sbtReportEdit"), QStringLiteral("Ctrl+Shift+E")},
                                            {QStringLiteral("sbtSalvarComo"), QStringLiteral("Ctrl+Shift+S")},
-                                           {QStringLiteral("mniExportarPdf"), QStringLiteral("Ctrl+Shift+E")}};
+                                           {QStringLiteral("mniExportarPdf"), QStringLiteral("Ctrl+Shift+P")}};
         auto row = [&](const QString &name, const QString &button, const QString &report, const QStringList &typed,
                        const QString &message, const QString &focus, const QString &reached) {
             for (const QString &how : {button, keys.value(button)})
@@ -268,19 +268,19 @@ private Q_SLOTS:
         const QList<std::pair<TSpeedButton *, QString>> hints{
             {s->form->sbtPrint, QStringLiteral("Imprimir o relatório (Ctrl+P)")},
             {s->form->sbtPreview, QStringLiteral("Visualizar o relatório na tela (Ctrl+Shift+O)")},
-            {s->form->sbtReportEdit, QStringLiteral("Editar o relatório no editor de relatórios (Ctrl+E)")},
+            {s->form->sbtReportEdit, QStringLiteral("Editar o relatório no editor de relatórios (Ctrl+Shift+E)")},
             {s->form->sbtSalvarComo, QStringLiteral("Salvar o relatório com outro título (Ctrl+Shift+S)")}};
         for (const auto &[button, hint] : hints)
             QCOMPARE(button->toolTip(), hint);
         const QAction *exportItem = s->form->findChild<TMenuItem *>(QStringLiteral("mniExportarPdf"))->Action();
-        QCOMPARE(exportItem->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+Shift+E"));
+        QCOMPARE(exportItem->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+Shift+P"));
         QVERIFY(s->form->sbtSalvarComo->menu()->actions().contains(exportItem));
 
         chooseReport(general);
         DialogCloser closer;
         bool listed = picklist::press(s->C<TBtnPesquisa>("btpEmpresa"), [&](QDialog *list) {
             picklist::key(list, QKeyCombination(Qt::ControlModifier, Qt::Key_P).toCombined());
-            picklist::key(list, QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_E).toCombined());
+            picklist::key(list, QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_P).toCombined());
             QVERIFY(list->isVisible());
             picklist::key(list, Qt::Key_Escape);
         });
@@ -499,7 +499,7 @@ private Q_SLOTS:
             s->presenter->questions.clear();
             if (!file.isEmpty())
                 s->presenter->files.append(file);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
             // the file proposed, or what went wrong instead
             if (!s->presenter->messages.isEmpty() || s->presenter->questions.size() != 1)
                 return (s->presenter->Texts() + s->presenter->questions).join(QLatin1Char('\n'));

@@ -47,6 +47,8 @@ object frmDadosGerRel: TfrmDadosGerRel
       Shape = bsTopLine
     end
   end
+  // The buttons' keys are none a line edit keeps for itself on a Linux
+  // desktop (there Ctrl+E, Ctrl+D and Ctrl+K move or delete in the field).
   object panMenu: TPanel
     Left = 0
     Top = 280
@@ -83,7 +85,7 @@ object frmDadosGerRel: TfrmDadosGerRel
       Width = 70
       Height = 23
       Caption = 'Editar'
-      ShortCut = 'Ctrl+E'
+      ShortCut = 'Ctrl+Shift+E'
       Hint = 'Editar o relatório no editor de relatórios'
       Flat = True
       OnClick = sbtReportEditClick
@@ -139,7 +141,7 @@ object frmDadosGerRel: TfrmDadosGerRel
     end
     object mniExportarPdf: TMenuItem
       Caption = 'Exportar em PDF...'
-      ShortCut = 'Ctrl+Shift+E'
+      ShortCut = 'Ctrl+Shift+P'
       OnClick = mniExportarPdfClick
     end
   end
