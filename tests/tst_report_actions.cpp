@@ -98,6 +98,16 @@ class ReportActionsTest : public QObject
         type("medPagFinal", QStringLiteral("250"));
     }
 
+    // The general term with every field valid, by the keyboard.
+    void fillValidTerm()
+    {
+        chooseReport(general);
+        type("medCdImposto", QStringLiteral("1"));
+        type("medCdEmpresa", QStringLiteral("1"));
+        type("edtNrInscricao", QStringLiteral("110042490114"));
+        fillPrintParameters();
+    }
+
     // Presses a report button with the mouse, or its keys where the focus
     // is ("Ctrl+P"), and tells what the base form's action did: the dialogs
     // it opened and the questions it asked.
@@ -490,11 +500,7 @@ private Q_SLOTS:
             else
                 qputenv("XDG_CONFIG_HOME", oldConfig);
         });
-        chooseReport(general);
-        type("medCdImposto", QStringLiteral("1"));
-        type("medCdEmpresa", QStringLiteral("1"));
-        type("edtNrInscricao", QStringLiteral("110042490114"));
-        fillPrintParameters();
+        fillValidTerm();
         const auto exportAs = [&](const QString &file) {
             s->presenter->questions.clear();
             if (!file.isEmpty())
@@ -518,11 +524,7 @@ private Q_SLOTS:
         s->form->Close();
         ScreenFixture::FlushDeletes();
         s->Open();
-        chooseReport(general);
-        type("medCdImposto", QStringLiteral("1"));
-        type("medCdEmpresa", QStringLiteral("1"));
-        type("edtNrInscricao", QStringLiteral("110042490114"));
-        fillPrintParameters();
+        fillValidTerm();
         QCOMPARE(exportAs(QString()), QDir(elsewhere).filePath(QStringLiteral("termo_de_teste.pdf")));
 
         // a folder gone since, and the documents folder made meanwhile
@@ -546,11 +548,7 @@ private Q_SLOTS:
         const QStringList printers = QPrinterInfo::availablePrinterNames();
         if (!toFile && printers.size() < 2)
             QSKIP("no two printers here to choose between (the print system has none set up)");
-        chooseReport(general);
-        type("medCdImposto", QStringLiteral("1"));
-        type("medCdEmpresa", QStringLiteral("1"));
-        type("edtNrInscricao", QStringLiteral("110042490114"));
-        fillPrintParameters();
+        fillValidTerm();
         QTemporaryDir out;
         const QString file = out.filePath(QStringLiteral("primeiro.pdf"));
 
@@ -606,11 +604,7 @@ private Q_SLOTS:
 
     void printToAFileAndExportAsPdf()
     {
-        chooseReport(general);
-        type("medCdImposto", QStringLiteral("1"));
-        type("medCdEmpresa", QStringLiteral("1"));
-        type("edtNrInscricao", QStringLiteral("110042490114"));
-        fillPrintParameters();
+        fillValidTerm();
 
         QTemporaryDir out;
         DialogCloser closer;
