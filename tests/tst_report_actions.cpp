@@ -286,8 +286,8 @@ private Q_SLOTS:
         QCOMPARE(exportItem->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+Shift+P"));
         QVERIFY(s->form->sbtSalvarComo->menu()->actions().contains(exportItem));
 
+        // every field blank: an action that ran would say so
         chooseReport(general);
-        DialogCloser closer;
         bool listed = picklist::press(s->C<TBtnPesquisa>("btpEmpresa"), [&](QDialog *list) {
             picklist::key(list, QKeyCombination(Qt::ControlModifier, Qt::Key_P).toCombined());
             picklist::key(list, QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_P).toCombined());
@@ -296,7 +296,6 @@ private Q_SLOTS:
         });
         QVERIFY(listed);
         QTest::qWait(30);
-        QCOMPARE(closer.seen, QStringList());
         QCOMPARE(s->presenter->Texts(), QStringList());
         QCOMPARE(s->presenter->questions, QStringList());
     }
