@@ -144,6 +144,10 @@ object frmDadosGerRel: TfrmDadosGerRel
       ShortCut = 'Ctrl+Shift+P'
       OnClick = mniExportarPdfClick
     end
+    object mniExcluirRelatorio: TMenuItem
+      Caption = 'Excluir a minha versão...'
+      OnClick = mniExcluirRelatorioClick
+    end
   end
   object svdSaveReport: TSaveDialog
     Title = 'Exportar o relatório em PDF'
