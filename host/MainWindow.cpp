@@ -45,13 +45,9 @@ void MainWindow::FillPackageMenu()
 {
     m_packageMenu->clear();
     const QStringList names = m_loader.Available();
-    for (const QString &name : names) {
-        QString caption = m_loader.Caption(name);
-        QAction *open = m_packageMenu->addAction(caption.replace(QLatin1Char('&'), QStringLiteral("&&")), this,
-                                                 [this, name] { OpenPackage(name); });
-        open->setData(name);
-        open->setToolTip(name);
-    }
+    for (const QString &name : names)
+        m_packageMenu->addAction(m_loader.Caption(name).replace(QLatin1Char('&'), QStringLiteral("&&")), this,
+                                 [this, name] { OpenPackage(name); });
     if (names.isEmpty()) {
         QAction *none = m_packageMenu->addAction(QStringLiteral("(nenhum pacote em %1)").arg(m_loader.PackageDir()));
         none->setEnabled(false);
