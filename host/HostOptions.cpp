@@ -45,6 +45,8 @@ void AddHostOptions(QCommandLineParser &parser)
     parser.addOption(QCommandLineOption(QStringLiteral("create-database"),
                                         QStringLiteral("Cria e preenche o banco DESTINO (mesmas formas de --database) e sai."),
                                         QStringLiteral("DESTINO")));
+    parser.addOption(QCommandLineOption(QStringLiteral("no-demo-data"),
+                                        QStringLiteral("Com --create-database: cria só as tabelas, sem os dados de demonstração.")));
     parser.addOption(QCommandLineOption({QStringLiteral("o"), QStringLiteral("open")},
                                         QStringLiteral("Abre a tela do pacote NOME ao iniciar."), QStringLiteral("NOME")));
     parser.addOption(QCommandLineOption(
@@ -68,6 +70,11 @@ void AddHostOptions(QCommandLineParser &parser)
 // The options of a parsed command line, checked together.
 bool ReadHostOptions(const QCommandLineParser &parser, HostOptions &options, QString &error)
 {
+    // --create-database runs before this parser (main.cpp): what is left is out of place
+    if (parser.isSet(QStringLiteral("no-demo-data"))) {
+        error = QStringLiteral("a opção --no-demo-data só vale com --create-database");
+        return false;
+    }
     options.terms = parser.isSet(QStringLiteral("terms"));
     options.verify = parser.isSet(QStringLiteral("verificar"));
     options.pkcs11Modules = parser.values(QStringLiteral("modulo-pkcs11"));
