@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 
+#include <optional>
+
 const QString TermScreen::packageName = QStringLiteral("Pkg_Lvr00400");
 
 namespace {
@@ -35,19 +37,23 @@ void SendKey(QWidget *widget, int key, const QString &text = QString())
     QApplication::sendEvent(widget, &release);
 }
 
-// A date as its field is typed: digits only, day and month of two. The text
-// is not checked here: the screen tells what it makes of it.
-QString DateKeys(const QString &value)
+// A date as its field is typed: digits only, day and month of two; none for
+// a text that is no date in dd/mm/aaaa (nor aaaa-mm-dd, nor ddmmaaaa). Whether
+// the day exists is the screen's to tell.
+std::optional<QString> DateKeys(const QString &value)
 {
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
-    static const QRegularExpression local(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d+)$"));
+    static const QRegularExpression local(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})$"));
+    static const QRegularExpression digits(QStringLiteral("^\\d{8}$"));
     if (const auto m = iso.match(value); m.hasMatch())
         return m.captured(3).rightJustified(2, QLatin1Char('0')) + m.captured(2).rightJustified(2, QLatin1Char('0'))
             + m.captured(1);
     if (const auto m = local.match(value); m.hasMatch())
         return m.captured(1).rightJustified(2, QLatin1Char('0')) + m.captured(2).rightJustified(2, QLatin1Char('0'))
             + m.captured(3);
-    return value;
+    if (digits.match(value).hasMatch())
+        return value;
+    return std::nullopt;
 }
 
 // What a masked field holds, without its blanks and literals.
@@ -176,7 +182,13 @@ bool TermScreen::fill(const TermColumnInfo &column, const QString &value, QStrin
     }
     field->selectAll();
     SendKey(field, Qt::Key_Backspace);
-    const QString keys = IsDateField(field) ? DateKeys(value) : value;
+    const bool date = IsDateField(field);
+    const std::optional<QString> dateKeys = date ? DateKeys(value) : std::nullopt;
+    if (date && !dateKeys && !value.trimmed().isEmpty()) {
+        messages.append(QStringLiteral("o valor \"%1\" da coluna %2 não é uma data em dd/mm/aaaa").arg(value, column.name));
+        return false;
+    }
+    const QString keys = dateKeys.value_or(value);
     for (const QChar c : keys)
         SendKey(field, KeyOf(c), QString(c));
     messages += takeMessages();
@@ -195,7 +207,8 @@ bool TermScreen::fill(const TermColumnInfo &column, const QString &value, QStrin
     return messages.isEmpty();
 }
 
-TermScreen::Outcome TermScreen::Print(const TermRow &row, const std::function<void(const lvr::ReportLayout &)> &print)
+TermScreen::Outcome TermScreen::Print(const TermRow &row, const std::function<void(const lvr::ReportLayout &)> &print,
+                                      const lvr::ReportStamps &stamps)
 {
     Outcome outcome;
     bool printed = false;
@@ -207,7 +220,7 @@ TermScreen::Outcome TermScreen::Print(const TermRow &row, const std::function<vo
         m_presenter.Take(); // what opening said concerns no row
         bool typed = chooseReport(row.Value(TermColumn::Relatorio), outcome.messages);
         for (const TermColumnInfo &column : TermColumns()) {
-            if (!typed || column.column == TermColumn::Relatorio)
+            if (!typed || column.field.isEmpty())
                 continue;
             typed = fill(column, row.Value(column.column), outcome.messages);
         }
@@ -216,7 +229,7 @@ TermScreen::Outcome TermScreen::Print(const TermRow &row, const std::function<vo
             m_form->PrintTo(lvr::ReportDestination::function([&](const lvr::ReportLayout &layout) {
                 print(layout);
                 printed = true;
-            }));
+            }).withStamps(stamps));
         }
     } catch (const EAbort &) {
         // its message has been shown

@@ -7,12 +7,14 @@
 #include "MainWindow.h"
 #include "PdfBook.h"
 #include "PackageLoader.h"
+#include "SignerPasswords.h"
 #include "StopSignals.h"
 #include "TermScreen.h"
 
 #include <lvr/core/Application.h>
 #include <lvr/data/DBGeral.h>
 #include <lvr/reports/ReportDestination.h>
+#include <lvr/signing/PdfSigning.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -96,6 +98,53 @@ bool CheckOutput(const TermsOptions &options, QString &error)
     return true;
 }
 
+// The signers of signed terms in the order they sign, with the column that
+// names each one's certificate.
+struct SignerRole
+{
+    TermColumn column;
+    lvr::SignerRole role;
+};
+const QList<SignerRole> &SignerRoles()
+{
+    static const QList<SignerRole> roles{{TermColumn::AssinarRepresentante, lvr::TermSignerRoles().at(0)},
+                                         {TermColumn::AssinarContador, lvr::TermSignerRoles().at(1)}};
+    return roles;
+}
+
+// Every certificate the list names, each opened once before the first
+// term, so that a password is asked once and a refusal is told up front.
+struct Certificates
+{
+    QHash<QString, lvr::SigningCertificate> opened;
+    QHash<QString, QString> refused; // why, for the user
+};
+
+Certificates OpenCertificates(const TermList &list, const QStringList &modules, SignerPasswords &passwords)
+{
+    Certificates certificates;
+    for (const QString &module : modules)
+        lvr::LoadPkcs11Module(module); // a module that cannot load is a usage error
+    for (const TermRow &row : list.rows)
+        for (const SignerRole &role : SignerRoles()) {
+            const QString location = row.Value(role.column);
+            if (location.isEmpty() || certificates.opened.contains(location) || certificates.refused.contains(location))
+                continue;
+            try {
+                certificates.opened.insert(location, lvr::SigningCertificate::open(location, [&](const QString &prompt) {
+                    return passwords.For(location, prompt);
+                }));
+            } catch (const EAbort &) {
+                certificates.refused.insert(location, passwords.Missing().isEmpty()
+                                                          ? QStringLiteral("sem senha para o certificado %1").arg(location)
+                                                          : passwords.Missing());
+            } catch (const Exception &e) {
+                certificates.refused.insert(location, e.Message());
+            }
+        }
+    return certificates;
+}
+
 bool ReadList(const TermsOptions &options, TermList &list, QString &error)
 {
     if (options.list.isEmpty()) {
@@ -143,12 +192,54 @@ int RunTerms(const HostOptions &options)
 
     TermList list;
     QString error;
-    if (!ReadList(terms, list, error) || !CheckOutput(terms, error)) {
+    if (!ReadList(terms, list, error)) {
         Complain(error);
         return 2;
     }
     for (const QString &warning : std::as_const(list.warnings))
         Complain(QStringLiteral("aviso: %1: %2").arg(terms.list, warning));
+
+    // Signed terms: one signed PDF per term; every certificate opened first.
+    bool signing = false;
+    for (const TermRow &row : std::as_const(list.rows))
+        for (const SignerRole &role : SignerRoles())
+            signing = signing || !row.Value(role.column).isEmpty();
+    Certificates certificates;
+    if (signing) {
+        if (terms.outputDir.isEmpty()) {
+            Complain(QStringLiteral("termos assinados são um PDF por termo: use --output-dir PASTA"));
+            return 2;
+        }
+        SignerPasswords passwords(terms.passwordFile);
+        QString warning;
+        if (!passwords.Load(error, warning)) {
+            Complain(error);
+            return 2;
+        }
+        if (!warning.isEmpty())
+            Complain(QStringLiteral("aviso: %1").arg(warning));
+        try {
+            certificates = OpenCertificates(list, options.pkcs11Modules, passwords);
+        } catch (const Exception &e) {
+            Complain(e.Message());
+            return 2;
+        }
+        // a certificate of every term that cannot sign: nothing is made
+        bool refusedForAll = false;
+        for (const SignerRole &role : SignerRoles()) {
+            const QString location = terms.values.value(role.column);
+            if (certificates.refused.contains(location)) {
+                Complain(certificates.refused.value(location));
+                refusedForAll = true;
+            }
+        }
+        if (refusedForAll)
+            return 1;
+    }
+    if (!CheckOutput(terms, error)) {
+        Complain(error);
+        return 2;
+    }
 
     TApplication app;
     app.SetTitle(QStringLiteral("Livros Fiscais"));
@@ -235,6 +326,8 @@ int RunTerms(const HostOptions &options)
     }
     QString madeFile;
     std::shared_future<QString> writing;
+    QList<lvr::PdfSigner> signers; // of the row being made
+    QDateTime signedAt;
     auto deliver = [&](const lvr::ReportLayout &layout) {
         if (!terms.outputDir.isEmpty()) {
             const QString stem = TermFileStem(screen.Identity());
@@ -245,9 +338,12 @@ int RunTerms(const HostOptions &options)
             const QString file = QDir(terms.outputDir).filePath(name);
             auto promise = std::make_shared<std::promise<QString>>();
             writing = promise->get_future().share();
-            writers.start([layout, file, promise] {
+            const lvr::ReportDestination destination = signers.isEmpty()
+                ? lvr::ReportDestination::pdfFile(file)
+                : lvr::ReportDestination::signedPdfFile(file, signers, signedAt);
+            writers.start([layout, destination, promise] {
                 try {
-                    lvr::ReportDestination::pdfFile(file).print(layout);
+                    destination.print(layout);
                     promise->set_value(QString());
                 } catch (const Exception &e) {
                     promise->set_value(e.Message());
@@ -279,12 +375,24 @@ int RunTerms(const HostOptions &options)
         if (StopSignals::Requested())
             break;
         Told told{&row, {}, {}, {}};
+        signers.clear();
+        for (const SignerRole &role : SignerRoles()) {
+            const QString location = row.Value(role.column);
+            if (location.isEmpty())
+                continue;
+            if (certificates.refused.contains(location))
+                told.messages.append(certificates.refused.value(location));
+            else
+                signers.append({certificates.opened.value(location), role.role.field, role.role.caption});
+        }
+        signedAt = QDateTime::currentDateTime();
         if (!row.error.isEmpty()) {
             told.messages.append(row.error);
-        } else {
+        } else if (told.messages.isEmpty()) {
             madeFile.clear();
             writing = {};
-            const TermScreen::Outcome outcome = screen.Print(row, deliver);
+            const TermScreen::Outcome outcome
+                = screen.Print(row, deliver, lvr::ReportDestination::signatureStamps(signers, signedAt));
             if (outcome.made) {
                 told.made = madeFile;
                 told.write = writing;

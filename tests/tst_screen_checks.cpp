@@ -10,6 +10,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QTableView>
+
+#include <cmath>
 
 namespace {
 const QString aberturaInventario = QStringLiteral("Termo de Abertura (Registro de Inventário)");
@@ -125,7 +129,7 @@ private slots:
         QCOMPARE(s->C<TLabel>("lblEmpresa")->FocusControl(), empresa);
         const QColor info = QPalette().color(QPalette::ToolTipBase);
         for (TEdit *e : std::initializer_list<TEdit *>{imposto, empresa, inscr, inscrM, ordem, pagIni, pagFim, abertura})
-            QCOMPARE(e->palette().color(QPalette::Base), info);
+            QCOMPARE(e->palette().color(QPalette::Active, QPalette::Base), info);
         QCOMPARE(nmEmpresa->palette().color(QPalette::Disabled, QPalette::Base), QPalette().color(QPalette::Button));
         QCOMPARE(imposto->maxLength(), 2);
         QCOMPARE(pagIni->maxLength(), 5);
@@ -147,6 +151,68 @@ private slots:
         QCOMPARE(chain, (QList<QWidget *>{imposto, empresa, inscr, inscrM, ordem, abertura, encerramento,
                                           nmEmpresa, pagIni, pagFim, nmImposto}));
         QVERIFY(!nmImposto->isEnabled() && !nmEmpresa->isEnabled());
+    }
+
+    // What the eye sees of a row the screen switches off: an enabled field on
+    // its definition's colour, a disabled one on Qt's disabled colours, its
+    // label greyed; and the name fields, disabled for good, still readable.
+    void disabledRowsLookDisabled()
+    {
+        s->Enter(imposto, QStringLiteral("1")); // a state tax: the state row on, the municipal one off
+        s->Enter(empresa, QStringLiteral("1"));
+        s->Enter(ordem);
+        QCOMPARE(rows(), QStringLiteral("111|000"));
+        QCOMPARE(nmEmpresa->Text(), QStringLiteral("Comércio Alfa Ltda"));
+
+        // luminance and contrast as the eye weighs them (WCAG 2)
+        auto luminance = [](QColor c) {
+            auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        auto contrast = [&](QColor a, QColor b) {
+            const double la = luminance(a), lb = luminance(b);
+            return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+        };
+        // a control as painted: its background (the most common colour) and
+        // its text (the colour farthest from it)
+        struct Look
+        {
+            QColor background, text;
+        };
+        auto look = [&](QWidget *w) {
+            const QImage image = w->grab().toImage();
+            QHash<QRgb, int> counts;
+            for (int y = 3; y < image.height() - 3; ++y)
+                for (int x = 3; x < image.width() - 3; ++x)
+                    ++counts[image.pixel(x, y)];
+            QRgb background = counts.constBegin().key();
+            for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+                if (it.value() > counts.value(background))
+                    background = it.key();
+            QColor text = QColor(background);
+            for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+                if (contrast(QColor(it.key()), QColor(background)) > contrast(text, QColor(background)))
+                    text = QColor(it.key());
+            return Look{QColor(background), text};
+        };
+
+        inscr->SetText(QStringLiteral("110042490114"));
+        inscrM->SetText(QStringLiteral("3550308")); // a disabled field may hold a text
+        const QColor info = QPalette().color(QPalette::ToolTipBase);
+        QCOMPARE(look(inscr).background, info);
+        QVERIFY(look(inscrM).background != info);
+        QCOMPARE(look(inscrM).background, look(nmEmpresa).background); // as every disabled field
+        const Look onLabel = look(lblInscr), offLabel = look(lblInscrM);
+        QVERIFY2(luminance(offLabel.text) > luminance(onLabel.text) + 0.05, qPrintable(offLabel.text.name()));
+        for (QWidget *disabled : std::initializer_list<QWidget *>{inscrM, lblInscrM, nmEmpresa}) {
+            const Look seen = look(disabled);
+            QVERIFY2(contrast(seen.text, seen.background) >= 4.5,
+                     qPrintable(QStringLiteral("%1: %2 on %3").arg(disabled->objectName(), seen.text.name(), seen.background.name())));
+        }
+
+        // switched on again, the definition's colour comes back
+        chooseReport(aberturaInventario);
+        QCOMPARE(look(inscrM).background, info);
     }
 
     void initialStates()
@@ -493,10 +559,32 @@ private slots:
         QWidget *popup = QApplication::activePopupWidget();
         QVERIFY(popup);
         QStringList header;
-        for (auto *label : popup->findChildren<QLabel *>())
+        QList<QLabel *> labels = popup->findChildren<QLabel *>();
+        for (auto *label : labels)
             header.append(label->text());
         QCOMPARE(header, abertura->NomeSemana());
+        // each name has room of its own, a gap to the next, and the calendar
+        // stays on the screen, as shown (once its layouts have run)
+        QTest::qWait(20);
+        std::sort(labels.begin(), labels.end(), [](QLabel *a, QLabel *b) { return a->x() < b->x(); });
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            QLabel *label = labels.at(i);
+            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()) + 4, qPrintable(label->text()));
+            if (i > 0)
+                QVERIFY(labels.at(i - 1)->geometry().right() < label->x());
+        }
+        // (the offscreen platform puts a window a frame's width from where it was asked)
+        const QRect room = popup->screen()->availableGeometry().adjusted(-4, -4, 4, 4);
+        QVERIFY2(room.contains(popup->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(popup->x()).arg(popup->y()).arg(popup->width()).arg(popup->height())));
         auto *calendar = popup->findChild<QCalendarWidget *>();
+        // six weeks, each whole in sight and with room for its day numbers
+        const auto *days = calendar->findChild<QTableView *>();
+        QVERIFY(days);
+        int weeks = 0;
+        for (int row = 0; row < days->model()->rowCount(); ++row)
+            weeks += days->rowHeight(row) >= days->fontMetrics().height()
+                     && days->rowViewportPosition(row) + days->rowHeight(row) <= days->viewport()->height();
+        QCOMPARE(weeks, 6);
         QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 15));
         QCOMPARE(calendar->firstDayOfWeek(), Qt::Sunday);
         calendar->setSelectedDate(QDate(2026, 3, 20));
@@ -505,6 +593,142 @@ private slots:
         QCOMPARE(abertura->Text(), QStringLiteral("20/03/2026"));
         QCOMPARE(abertura->GetDate(), QDateTime(QDate(2026, 3, 20), QTime(0, 0)));
         QCOMPARE(messages(), QStringList());
+    }
+
+    // Tab into a field that already holds a value and type: what is typed
+    // replaces the value, in every masked field of the screen.
+    void retypingAFilledFieldReplacesItsValue_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("first");  // typed, then left with Tab
+        QTest::addColumn<QString>("how");    // back in with Tab from the field before, or Shift+Tab
+        QTest::addColumn<QString>("again");  // typed then, and left with Tab
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("message");
+        const QString tab = QStringLiteral("Tab"), back = QStringLiteral("Shift+Tab");
+        QTest::newRow("tax 01, then 2") << "medCdImposto" << "1" << tab << "2" << "02" << "";
+        QTest::newRow("company 01, then 1") << "medCdEmpresa" << "1" << tab << "1" << "01" << "";
+        QTest::newRow("company 10, then 2") << "medCdEmpresa" << "10" << tab << "2" << "02" << "";
+        QTest::newRow("company by Shift+Tab") << "medCdEmpresa" << "10" << back << "55" << "55" << "Empresa não cadastrada";
+        QTest::newRow("order 03, then 4") << "medNumOrdem" << "3" << tab << "4" << "04" << "";
+        QTest::newRow("order by Shift+Tab") << "medNumOrdem" << "12" << back << "7" << "07" << "";
+        QTest::newRow("opening date") << "depAbertura" << "01012026" << tab << "15032026" << "15/03/2026" << "";
+        QTest::newRow("closing date") << "depEncerramento" << "31122026" << tab << "30062026" << "30/06/2026" << "";
+        QTest::newRow("closing date, half retyped") << "depEncerramento" << "31122026" << tab << "3006" << "30/06/    "
+                                                     << "'30/06/' não é uma data válida.";
+        QTest::newRow("first page 00012, then 7") << "medPagInicial" << "12" << tab << "7" << "00007" << "";
+        QTest::newRow("last page 25001, then 300") << "medPagFinal" << "25001" << tab << "300" << "00300" << "";
+        QTest::newRow("last page by Shift+Tab") << "medPagFinal" << "25001" << back << "1" << "00001" << "";
+    }
+    void retypingAFilledFieldReplacesItsValue()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, first);
+        QFETCH(QString, how);
+        QFETCH(QString, again);
+        QFETCH(QString, left);
+        QFETCH(QString, message);
+        auto *edit = s->form->property(field.toLatin1().constData()).value<TMaskEdit *>();
+        QVERIFY(edit);
+        s->Enter(edit);
+        QCOMPARE(focused(), edit);
+        typeKeys(first + QStringLiteral("{Tab}"));
+        QVERIFY(focused() != edit);
+        const QString before = edit->displayText();
+        QVERIFY(!EmptyString(before));
+        if (how == QLatin1String("Tab")) {
+            // from the field before it in the tab order, where the user stands
+            const QList<QPointer<QWidget>> &chain = s->form->TabChain();
+            qsizetype at = chain.indexOf(edit);
+            QVERIFY(at > 0);
+            QWidget *previous = nullptr;
+            while (!previous && --at >= 0)
+                if (chain.at(at) && chain.at(at)->isEnabled())
+                    previous = chain.at(at);
+            QVERIFY(previous);
+            previous->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(previous, Qt::Key_Tab);
+        } else {
+            QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+        QCOMPARE(focused(), edit);
+        QCOMPARE(edit->selectedText(), before);
+        s->presenter->messages.clear();
+        typeKeys(again + QStringLiteral("{Tab}"));
+        QCOMPARE(edit->displayText(), left);
+        QCOMPARE(messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    // A click into a filled field puts the cursor where the click was: the
+    // digit typed there overwrites that one digit.
+    void aClickKeepsTheCursorWhereItLands()
+    {
+        s->Enter(pagFim, QStringLiteral("25001"));
+        typeKeys(QStringLiteral("{Tab}"));
+        int x = 0;
+        while (x < pagFim->width() && pagFim->cursorPositionAt(QPoint(x, pagFim->height() / 2)) < 2)
+            ++x;
+        QVERIFY(x < pagFim->width());
+        QTest::mouseClick(pagFim, Qt::LeftButton, {}, QPoint(x, pagFim->height() / 2));
+        QCOMPARE(focused(), pagFim);
+        QCOMPARE(pagFim->cursorPosition(), 2);
+        QVERIFY(!pagFim->hasSelectedText());
+        typeKeys(QStringLiteral("9{Tab}"));
+        QCOMPARE(pagFim->Text(), QStringLiteral("25901"));
+    }
+
+    // An order number or page that is no number from 1 on stops at its own
+    // check, typed as the user would, with that check's message and focus.
+    void printCheckRefusesWhatIsNoSheetNumber_data()
+    {
+        QTest::addColumn<QString>("ordem");
+        QTest::addColumn<QString>("pagIni");
+        QTest::addColumn<QString>("pagFim");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        const QString pagIniInf = QStringLiteral("Página inicial deve ser informada");
+        const QString pagFimInf = QStringLiteral("Página final deve ser informada");
+        const QString ordemInf = QStringLiteral("Número de ordem deve ser informado");
+        const QString blankInside = QStringLiteral("12345{Left}{Left}{BS}"); // "12 45"
+        QTest::newRow("first page with a blank inside") << "1" << blankInside << "20000" << pagIniInf << "medPagInicial";
+        QTest::newRow("last page with a blank inside") << "1" << "1" << blankInside << pagFimInf << "medPagFinal";
+        QTest::newRow("both pages with a blank inside") << "1" << blankInside << blankInside << pagIniInf << "medPagInicial";
+        QTest::newRow("first page 0") << "1" << "0" << "250" << pagIniInf << "medPagInicial";
+        QTest::newRow("first page 00000") << "1" << "00000" << "250" << pagIniInf << "medPagInicial";
+        QTest::newRow("both pages 0") << "1" << "0" << "0" << pagIniInf << "medPagInicial";
+        QTest::newRow("order 0") << "0" << "1" << "250" << ordemInf << "medNumOrdem";
+        QTest::newRow("order 00 before a page 0") << "00" << "0" << "250" << ordemInf << "medNumOrdem";
+        QTest::newRow("last page before the first") << "1" << "2" << "1"
+                                                   << QStringLiteral("Página inicial deve ser menor ou igual a página final") << "medPagInicial";
+        QTest::newRow("one sheet") << "1" << "1" << "1" << "" << "";
+        QTest::newRow("sheet 10 of order 1") << "01" << "00010" << "10" << "" << "";
+    }
+    void printCheckRefusesWhatIsNoSheetNumber()
+    {
+        QFETCH(QString, ordem);
+        QFETCH(QString, pagIni);
+        QFETCH(QString, pagFim);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        const std::pair<TControl *, QString> fields[] = {
+            {imposto, QStringLiteral("1")},         {empresa, QStringLiteral("1")},       {inscr, QStringLiteral("110042490114")},
+            {this->ordem, ordem},                   {abertura, QStringLiteral("01012026")}, {encerramento, QStringLiteral("31122026")},
+            {this->pagIni, pagIni},                 {this->pagFim, pagFim},
+        };
+        for (const auto &[field, keys] : fields) {
+            s->Enter(field);
+            typeKeys(keys + QStringLiteral("{Tab}"));
+        }
+        QCOMPARE(messages(), QStringList());
+        if (message.isEmpty()) {
+            s->Call("Vd_Impressao");
+            QCOMPARE(messages(), QStringList());
+            return;
+        }
+        QTest::mouseClick(s->form->sbtPrint, Qt::LeftButton);
+        QCOMPARE(messages(), QStringList{message});
+        QCOMPARE(focused(), s->form->property(focus.toLatin1().constData()).value<QWidget *>());
+        QVERIFY(!QApplication::activeModalWidget()); // nothing went on to print
     }
 
     void reportTypeSwitching_data()

@@ -1,5 +1,5 @@
 #pragma once
-// The screen open on a report folder of the test's own, its print
+// The screen open on a report folder of the test's own (the user's), its print
 // parameters filled, and the designer opened from its report edit as the
 // user does it.
 
@@ -57,15 +57,15 @@ struct DesignerFixture
     // the definition and the user's data are kept in.
     explicit DesignerFixture(const QString &reportDir = {}, const QString &userDir = {})
     {
-        const QString root = reportDir.isEmpty() ? reports.path() : reportDir;
-        folder = QDir(root).filePath(QStringLiteral("LVR004"));
+        if (!userDir.isEmpty())
+            s.app.SetUserReportDir(userDir);
+        // the user's own folder: the shared one is never written
+        folder = QDir(s.app.UserReportDir()).filePath(QStringLiteral("LVR004"));
         QDir().mkpath(folder);
         file = QDir(folder).filePath(QStringLiteral("teste.xml"));
         if (!QFileInfo::exists(file))
             reporttest::writeFile(file, definition());
-        s.app.SetReportDir(root);
-        if (!userDir.isEmpty())
-            s.app.SetUserReportDir(userDir);
+        s.app.SetReportDir(reportDir.isEmpty() ? reports.path() : reportDir);
         s.Open();
     }
     ~DesignerFixture()

@@ -3,10 +3,14 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QScreen>
 
+#include <algorithm>
 #include <cstdio>
 
 TPresenter::~TPresenter() = default;
@@ -84,11 +88,38 @@ std::optional<QString> TMessageBoxPresenter::AskText(const QString &title, const
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(proposal);
+    // Wide enough to show the question and the whole proposal (Qt's own
+    // size cuts a report's title off), within the screen.
+    if (auto *edit = dialog.findChild<QLineEdit *>()) {
+        const QFontMetrics metrics(edit->font());
+        const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+        const int most = screen ? screen->availableGeometry().width() * 8 / 10 : 1000;
+        // the window's own title too, which a window manager shows with its buttons
+        const int caption = QFontMetrics(dialog.font()).horizontalAdvance(title + m_title) + 160;
+        edit->setMinimumWidth(std::min(most, std::max(caption, metrics.horizontalAdvance(proposal + QStringLiteral("MMMM")))));
+    }
     bool accepted = false;
     runOver(parent, [&] { accepted = dialog.exec() == QDialog::Accepted; });
     if (!accepted)
         return std::nullopt;
     return dialog.textValue();
+}
+
+std::optional<QString> TMessageBoxPresenter::AskPassword(const QString &title, const QString &prompt)
+{
+    QWidget *parent = dialogParent(m_mainWindow);
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    bool accepted = false;
+    runOver(parent, [&] { accepted = dialog.exec() == QDialog::Accepted; });
+    QString typed = dialog.textValue();
+    dialog.setTextValue(QString());
+    if (!accepted)
+        return std::nullopt;
+    return typed;
 }
 
 std::optional<QString> TMessageBoxPresenter::AskSaveFile(const QString &title, const QStringList &filters,
@@ -127,6 +158,8 @@ std::optional<QString> TStdErrPresenter::AskText(const QString &, const QString 
 {
     return std::nullopt;
 }
+
+std::optional<QString> TStdErrPresenter::AskPassword(const QString &, const QString &) { return std::nullopt; }
 
 std::optional<QString> TStdErrPresenter::AskSaveFile(const QString &, const QStringList &, const QString &,
                                                      const QString &)

@@ -1,7 +1,9 @@
 #include <lvr/core/Exceptions.h>
 #include <lvr/reports/ReportDestination.h>
 
+#include <QDir>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QPrinterInfo>
 
 namespace lvr {
@@ -41,11 +43,49 @@ ReportDestination ReportDestination::device(QPagedPaintDevice &device)
 
 ReportDestination ReportDestination::function(Printing printing) { return ReportDestination(std::move(printing)); }
 
+ReportStamps ReportDestination::signatureStamps(const QList<PdfSigner> &signers, const QDateTime &when)
+{
+    ReportStamps stamps;
+    for (const PdfSigner &signer : signers)
+        stamps.insert(signer.field.toLower(), {SignatureStamp(signer.certificate.identity(), when), signer.certificate.identity().cpf});
+    return stamps;
+}
+
+ReportDestination ReportDestination::signedPdfFile(const QString &file, const QList<PdfSigner> &signers, const QDateTime &when)
+{
+    ReportDestination destination([file, signers, when](const ReportLayout &layout) {
+        const QString shown = QDir::toNativeSeparators(file);
+        QByteArray pdf;
+        try {
+            pdf = SignPdf(ReportPdf(layout, archived()), signers, when);
+        } catch (const Exception &e) {
+            throw Exception(QStringLiteral("O PDF assinado %1 não foi gravado: %2").arg(shown, e.Message()));
+        }
+        QSaveFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size() || !out.flush()) {
+            const QString reason = out.errorString();
+            out.cancelWriting();
+            throw Exception(QStringLiteral("Não foi possível gravar o PDF %1: %2").arg(shown, reason));
+        }
+        if (!out.commit())
+            throw Exception(QStringLiteral("Não foi possível gravar o PDF %1: %2").arg(shown, out.errorString()));
+    });
+    destination.m_stamps = signatureStamps(signers, when);
+    return destination;
+}
+
 bool ReportDestination::printerExists(const QString &name)
 {
     return !name.isEmpty() && QPrinterInfo::availablePrinterNames().contains(name);
 }
 
 void ReportDestination::print(const ReportLayout &layout) const { m_printing(layout); }
+
+ReportDestination ReportDestination::withStamps(const ReportStamps &stamps) const
+{
+    ReportDestination stamped(*this);
+    stamped.m_stamps = stamps;
+    return stamped;
+}
 
 } // namespace lvr

@@ -1,5 +1,6 @@
 #include <lvr/reports/ReportOutput.h>
 
+#include <QBuffer>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -42,6 +43,19 @@ void PrintReports(const QList<const ReportLayout *> &layouts, QPagedPaintDevice 
 
 void PrintReport(const ReportLayout &layout, QPagedPaintDevice &device) { PrintReports({&layout}, device); }
 
+namespace {
+void PaintPdf(const QList<const ReportLayout *> &layouts, QIODevice &out, const ReportPdfOptions &options)
+{
+    QPdfWriter writer(&out);
+    writer.setResolution(options.resolution);
+    writer.setTitle(options.title.isEmpty() ? layouts.first()->title() : options.title);
+    writer.setCreator(options.creator);
+    if (options.archive)
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+    PrintReports(layouts, writer);
+}
+} // namespace
+
 void WriteReportPdf(const QList<const ReportLayout *> &layouts, const QString &file, const ReportPdfOptions &options)
 {
     auto failed = [&](const QString &reason) {
@@ -52,18 +66,10 @@ void WriteReportPdf(const QList<const ReportLayout *> &layouts, const QString &f
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         failed(out.errorString());
-    {
-        QPdfWriter writer(&out);
-        writer.setResolution(options.resolution);
-        writer.setTitle(options.title.isEmpty() ? layouts.first()->title() : options.title);
-        writer.setCreator(options.creator);
-        if (options.archive)
-            writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
-        try {
-            PrintReports(layouts, writer);
-        } catch (const Exception &e) {
-            failed(e.Message());
-        }
+    try {
+        PaintPdf(layouts, out, options);
+    } catch (const Exception &e) {
+        failed(e.Message());
     }
     // A failed last write would be committed all the same: see ReportXml::write.
     if (!out.flush()) {
@@ -78,6 +84,15 @@ void WriteReportPdf(const QList<const ReportLayout *> &layouts, const QString &f
 void WriteReportPdf(const ReportLayout &layout, const QString &file, const ReportPdfOptions &options)
 {
     WriteReportPdf(QList<const ReportLayout *>{&layout}, file, options);
+}
+
+QByteArray ReportPdf(const ReportLayout &layout, const ReportPdfOptions &options)
+{
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    PaintPdf({&layout}, out, options);
+    return bytes;
 }
 
 } // namespace lvr

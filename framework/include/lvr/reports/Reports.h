@@ -31,6 +31,10 @@ LVR_FRAMEWORK_EXPORT QList<TReportInfo> ListReports(const QString &reportDir, co
 // Reads the code and title of one definition; raises Exception with the
 // file, line and reason when it is not a report definition.
 LVR_FRAMEWORK_EXPORT TReportInfo ReadReportInfo(const QString &file);
+// True for a file in the shared report folder (the application's report
+// directory, where the definitions that come with the program are): the
+// program never writes there.
+LVR_FRAMEWORK_EXPORT bool IsSharedReport(const QString &file);
 } // namespace lvr
 
 // The report designer dialog of a report form: runs, previews and edits the
@@ -45,9 +49,10 @@ public:
     // Reads the definition in `file`, runs its queries and lays it out;
     // nothing when BeforeGetQueryParams stopped it. Raises
     // EReportDefinitionError or the query layer's EDatabaseError.
-    std::optional<lvr::ReportLayout> Prepare(const QString &file);
+    // `stamps`: the signature stamps of a signed report.
+    std::optional<lvr::ReportLayout> Prepare(const QString &file, const lvr::ReportStamps &stamps = {});
     // The same for a definition in memory (the designer's, unsaved).
-    std::optional<lvr::ReportLayout> Prepare(const lvr::ReportModel &model);
+    std::optional<lvr::ReportLayout> Prepare(const lvr::ReportModel &model, const lvr::ReportStamps &stamps = {});
 
     // The names the BeforeGetQueryParams handler looks for (with ExistParam),
     // asked once with an empty list: the parameters the screen gives.

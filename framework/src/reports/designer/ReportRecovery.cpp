@@ -23,6 +23,17 @@ QString wholePath(const QString &file)
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
+bool readsBack(const QByteArray &data, const QString &copy, QString &reason)
+{
+    try {
+        ReportXml::parseAsWritten(data, copy);
+        return true;
+    } catch (const EReportDefinitionError &e) {
+        reason = e.Message();
+        return false;
+    }
+}
+
 } // namespace
 
 int ReportRecovery::delay() { return copyDelay; }
@@ -104,8 +115,9 @@ void ReportRecovery::writeNow()
     QString reason;
     if (!QDir().mkpath(QFileInfo(copy).absolutePath())) {
         reason = QStringLiteral("não foi possível criar a pasta %1").arg(QFileInfo(copy).absolutePath());
+    } else if (const QByteArray data = ReportXml::toXml(m_document->model()); !readsBack(data, copy, reason)) {
+        // What could not be read back would be no copy: the former one stays.
     } else {
-        const QByteArray data = ReportXml::toXml(m_document->model());
         QSaveFile out(copy);
         // Whole or not at all: a copy cut short is worse than the one before.
         if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.flush()) {
