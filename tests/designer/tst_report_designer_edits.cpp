@@ -318,6 +318,18 @@ private Q_SLOTS:
         QVERIFY2(ink > 30, qPrintable(QString::number(ink)));
         // a text that fits is not marked
         QVERIFY(!d->scene()->itemAt({1, 0})->runsOn());
+
+        // placeholders longer as written than what they print: the text
+        // fits in print, is not marked, and shows within its box
+        select({1, 0});
+        typeInto(w<QPlainTextEdit>("text"), QStringLiteral("{maiusculas(P_NRORDEM)} {maiusculas(P_NRORDEM)} {maiusculas(P_NRORDEM)} {maiusculas(P_NRORDEM)}"), true);
+        ReportDesignItem *filled = d->scene()->itemAt({1, 0});
+        QCOMPARE(std::get<ReportTextItem>(filled->value()).text.count(QLatin1Char('{')), 4);
+        QVERIFY(!filled->runsOn());
+        QCOMPARE(filled->painter().extent(), filled->box());
+        // and one whose values are longer than it fits in print: marked
+        typeInto(w<QPlainTextEdit>("text"), QStringLiteral("{empresa.NMEMPRESA} {empresa.NMEMPRESA} {empresa.NMEMPRESA} {empresa.NMEMPRESA}"), true);
+        QVERIFY(d->scene()->itemAt({1, 0})->runsOn());
     }
 
     // Each press of an arrow is a step; a key held down adds to the last one.

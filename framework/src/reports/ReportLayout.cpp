@@ -294,6 +294,20 @@ std::unique_ptr<QTextDocument> textDocument(const PlacedText &t, const Scale &sc
 
 // Paints a text; the room it took, in millimetres: its box, and its lines
 // where they run past it.
+// The room a laid-out text takes, in millimetres: its box, and its lines
+// where they run past it.
+QRectF takenBy(const QTextDocument &doc, const Scale &scale, const PlacedText &t)
+{
+    QRectF lines;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i)
+            lines |= layout->lineAt(i).naturalTextRect().translated(layout->position());
+    }
+    return t.rect | QRectF(t.rect.topLeft() + QPointF(lines.left() / scale.x, lines.top() / scale.y),
+                           QSizeF(lines.width() / scale.x, lines.height() / scale.y));
+}
+
 QRectF paintText(QPainter &painter, const Scale &scale, const PlacedText &t)
 {
     const std::unique_ptr<QTextDocument> doc = textDocument(t, scale, painter.device());
@@ -303,14 +317,7 @@ QRectF paintText(QPainter &painter, const Scale &scale, const PlacedText &t)
     context.palette.setColor(QPalette::Text, Qt::black);
     doc->documentLayout()->draw(&painter, context);
     painter.restore();
-    QRectF lines;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout *layout = block.layout();
-        for (int i = 0; i < layout->lineCount(); ++i)
-            lines |= layout->lineAt(i).naturalTextRect().translated(layout->position());
-    }
-    return t.rect | QRectF(t.rect.topLeft() + QPointF(lines.left() / scale.x, lines.top() / scale.y),
-                           QSizeF(lines.width() / scale.x, lines.height() / scale.y));
+    return takenBy(*doc, scale, t);
 }
 
 Scale scaleOf(const QPaintDevice &device) { return {device.logicalDpiX() / 25.4, device.logicalDpiY() / 25.4}; }
@@ -383,6 +390,15 @@ const PlacedText *ReportLayout::Page::text(int index) const
         if (const auto *t = std::get_if<PlacedText>(&item); t && index-- == 0)
             return t;
     return nullptr;
+}
+
+QRectF ReportLayout::textRect(int page, int text, const QPaintDevice &device) const
+{
+    const PlacedText *t = page >= 0 && page < pageCount() ? d->pages[size_t(page)].text(text) : nullptr;
+    if (!t)
+        return {};
+    const Scale scale = scaleOf(device);
+    return takenBy(*textDocument(*t, scale, &device), scale, *t);
 }
 
 int ReportLayout::textPositionAt(int page, int text, const QPointF &point, const QPaintDevice &device) const

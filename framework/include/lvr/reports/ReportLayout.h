@@ -52,9 +52,11 @@ public:
     QStringList pageTexts(int index) const;
 
     // Text `text` of page `page` (counted as pageTexts counts them), laid
-    // out as it paints on `device`: the place in its filled string nearest
-    // `point` (millimetres from the paper's corner), -1 when there is no
-    // such text, and the caret before place `position`, in millimetres.
+    // out as it paints on `device`: the room it takes, as paintPage tells
+    // it (null when there is no such text); the place in its filled string
+    // nearest `point` (millimetres from the paper's corner), -1 when there
+    // is no such text; and the caret before place `position`, in millimetres.
+    QRectF textRect(int page, int text, const QPaintDevice &device) const;
     int textPositionAt(int page, int text, const QPointF &point, const QPaintDevice &device) const;
     QLineF textCaret(int page, int text, int position, const QPaintDevice &device) const;
 

@@ -14,8 +14,8 @@ constexpr double handlePixels = 7;
 }
 
 ReportDesignItem::ReportDesignItem(ReportDesignCanvas *canvas, const ReportItemRef &ref, const ReportItem &value,
-                                   const ReportModel &model, QGraphicsItem *band)
-    : QGraphicsItem(band), m_canvas(canvas), m_ref(ref), m_value(value), m_painter(value, model)
+                                   const ReportModel &model, const ReportData *printedWith, QGraphicsItem *band)
+    : QGraphicsItem(band), m_canvas(canvas), m_ref(ref), m_value(value), m_painter(value, model, printedWith)
 {
     setFlags(ItemIsSelectable | ItemIsMovable | ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);
@@ -23,11 +23,11 @@ ReportDesignItem::ReportDesignItem(ReportDesignCanvas *canvas, const ReportItemR
     showRunOn();
 }
 
-void ReportDesignItem::setValue(const ReportItem &value, const ReportModel &model)
+void ReportDesignItem::setValue(const ReportItem &value, const ReportModel &model, const ReportData *printedWith)
 {
     prepareGeometryChange();
     m_value = value;
-    m_painter = ReportItemPainter(value, model);
+    m_painter = ReportItemPainter(value, model, printedWith);
     setPos(modelPosition());
     showRunOn();
     update();
@@ -35,7 +35,9 @@ void ReportDesignItem::setValue(const ReportItem &value, const ReportModel &mode
 
 void ReportDesignItem::showRunOn()
 {
-    setToolTip(runsOn() ? QStringLiteral("O texto não cabe na caixa: impresso, continua além dela, como se vê.") : QString());
+    setToolTip(runsOn() ? QStringLiteral("Impresso com os valores da tela, o texto não cabe na caixa: continua além dela, "
+                                         "até onde se vê marcado.")
+                        : QString());
 }
 
 QPointF ReportDesignItem::modelPosition() const { return ItemBox(m_value).normalized().topLeft(); }

@@ -24,8 +24,9 @@ namespace {
 constexpr double around = 10; // grey millimetres around the paper
 }
 
-ReportDesignScene::ReportDesignScene(ReportDocument *document, QObject *parent)
-    : QGraphicsScene(parent), m_document(document)
+ReportDesignScene::ReportDesignScene(ReportDocument *document, std::shared_ptr<const ReportData> printedWith,
+                                     QObject *parent)
+    : QGraphicsScene(parent), m_document(document), m_printedWith(std::move(printedWith))
 {
     connect(document, &ReportDocument::structureChanged, this, &ReportDesignScene::rebuild);
     connect(document, &ReportDocument::fileChanged, this, &ReportDesignScene::rebuild);
@@ -40,6 +41,16 @@ ReportDesignScene::~ReportDesignScene()
     // Items leaving a scene change its selection: nobody is told any more.
     blockSignals(true);
     clear();
+}
+
+void ReportDesignScene::setPrintedWith(std::shared_ptr<const ReportData> data)
+{
+    m_printedWith = std::move(data);
+    const ReportModel &model = m_document->model();
+    for (const auto &band : std::as_const(m_items))
+        for (ReportDesignItem *item : band)
+            if (std::holds_alternative<ReportTextItem>(item->value()))
+                item->setValue(item->value(), model, m_printedWith.get());
 }
 
 void ReportDesignScene::setGridStep(double millimetres)
@@ -186,7 +197,7 @@ void ReportDesignScene::rebuild()
             m_bands.append(band);
             QList<ReportDesignItem *> items;
             for (int i = 0; i < model.bands[b].items.size(); ++i)
-                items.append(new ReportDesignItem(this, {b, i}, model.bands[b].items[i], model, band));
+                items.append(new ReportDesignItem(this, {b, i}, model.bands[b].items[i], model, m_printedWith.get(), band));
             m_items.append(items);
         }
     }
@@ -235,7 +246,7 @@ void ReportDesignScene::updateItems(const ReportItemRefs &refs)
 {
     for (const ReportItemRef &ref : refs)
         if (ReportDesignItem *item = itemAt(ref))
-            item->setValue(m_document->item(ref), m_document->model());
+            item->setValue(m_document->item(ref), m_document->model(), m_printedWith.get());
     Q_EMIT selectionChanged(); // the panels show the new values
 }
 

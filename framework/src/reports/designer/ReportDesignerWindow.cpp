@@ -97,7 +97,12 @@ ReportDesignerWindow::ReportDesignerWindow(ReportModel model, const QString &fil
     model.origin.where.file = file;
     m_savedTitle = model.title;
     m_document = new ReportDocument(std::move(model), file, this);
-    m_scene = new ReportDesignScene(m_document, this);
+    // The queries run once with the screen's values, for the field list
+    // and for the page, which lays its texts out as they print.
+    m_fields = new ReportFieldList;
+    m_fields->setObjectName(QStringLiteral("fields"));
+    loadFields();
+    m_scene = new ReportDesignScene(m_document, m_fields->data(), this);
     m_editor = new ReportItemEditor(m_document, m_scene, this);
     m_view = new ReportDesignView(m_scene, m_editor, this);
     m_view->setObjectName(QStringLiteral("page"));
@@ -129,8 +134,6 @@ ReportDesignerWindow::~ReportDesignerWindow()
 void ReportDesignerWindow::buildDocks()
 {
     m_properties = new ReportPropertyPanel(m_document, m_scene, m_editor);
-    m_fields = new ReportFieldList;
-    m_fields->setObjectName(QStringLiteral("fields"));
     m_bands = new ReportBandPanel(m_document, m_scene);
 
     QDockWidget *properties = dock(this, QStringLiteral("Propriedades"), "propertiesDock", m_properties, true);
@@ -347,6 +350,8 @@ void ReportDesignerWindow::loadFields()
     Screen->SetCursor(crHourGlass);
     m_fields->load(m_document->model(), *m_host);
     Screen->SetCursor(crDefault);
+    if (m_scene)
+        m_scene->setPrintedWith(m_fields->data());
 }
 
 bool ReportDesignerWindow::settleChanges()
@@ -448,7 +453,6 @@ ReportDesignerWindow *OpenReportDesigner(const QString &file, std::shared_ptr<Re
     sub->resize(area->size() * 0.95);
     designer->bringForward();
     sub->show();
-    designer->loadFields();
     designer->view()->showPageTop();
     designer->view()->setFocus();
     return designer;

@@ -142,6 +142,14 @@ void ReportFieldList::load(const ReportModel &model, ReportDesignerHost &host)
     addTopLevelItems(std::exchange(m_groups, {}));
     expandAll();
     resizeColumnToContents(0);
+
+    // What the texts print with now, which the page lays them out with.
+    if (!data)
+        data.emplace();
+    for (int i = 0; i < values.Count(); ++i)
+        if (!data->hasParameter(values.Items(i)->Name()))
+            data->setParameter(values.Items(i)->Name(), values.Items(i)->Value());
+    m_data = std::make_shared<const ReportData>(std::move(*data));
 }
 
 QMimeData *ReportFieldList::fieldMime(const QString &placeholder, const QStringList &parameters)

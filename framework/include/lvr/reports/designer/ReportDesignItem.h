@@ -15,12 +15,13 @@ class ReportDesignCanvas;
 class LVR_FRAMEWORK_EXPORT ReportDesignItem : public QGraphicsItem
 {
 public:
+    // `printedWith`: what its text would print with now (see ReportItemPainter).
     ReportDesignItem(ReportDesignCanvas *canvas, const ReportItemRef &ref, const ReportItem &value,
-                     const ReportModel &model, QGraphicsItem *band);
+                     const ReportModel &model, const ReportData *printedWith, QGraphicsItem *band);
 
     const ReportItemRef &ref() const { return m_ref; }
     const ReportItem &value() const { return m_value; }
-    void setValue(const ReportItem &value, const ReportModel &model);
+    void setValue(const ReportItem &value, const ReportModel &model, const ReportData *printedWith);
     // Where the item stands in its band, from its box.
     QPointF modelPosition() const;
     // Its box, from its top left corner (the page draws its outline, under the items).

@@ -7,7 +7,11 @@
 
 #include <lvr/reports/designer/ReportDesignCanvas.h>
 
+#include <lvr/reports/ReportData.h>
+
 #include <QGraphicsScene>
+
+#include <memory>
 
 namespace lvr {
 
@@ -30,10 +34,14 @@ class LVR_FRAMEWORK_EXPORT ReportDesignScene : public QGraphicsScene, public Rep
 {
     Q_OBJECT
 public:
-    explicit ReportDesignScene(ReportDocument *document, QObject *parent = nullptr);
+    explicit ReportDesignScene(ReportDocument *document, std::shared_ptr<const ReportData> printedWith = {},
+                               QObject *parent = nullptr);
     ~ReportDesignScene() override;
 
     ReportDocument *document() const { return m_document; }
+    // What the texts would print with now (the screen's values, the
+    // queries' rows): they take on the page the room they take in print.
+    void setPrintedWith(std::shared_ptr<const ReportData> data);
 
     double gridStep() const { return m_gridStep; }
     void setGridStep(double millimetres);
@@ -103,6 +111,7 @@ private:
     QRectF paperRect() const;
 
     ReportDocument *m_document;
+    std::shared_ptr<const ReportData> m_printedWith;
     QList<ReportBandItem *> m_bands;
     QList<QList<ReportDesignItem *>> m_items;
     double m_pageHeight = 0; // the paper, or more when the bands need it

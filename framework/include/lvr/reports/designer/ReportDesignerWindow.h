@@ -60,7 +60,8 @@ public:
     bool saveAs();
     // The engine's preview, with the screen's current values.
     void preview();
-    // The field list read again: the screen's values, the queries' columns.
+    // The field list read again: the screen's values, the queries' columns;
+    // the page lays its texts out with them.
     void loadFields();
 
 protected:
@@ -80,17 +81,17 @@ private:
     bool saveThroughScreen(bool askTitle);
 
     std::shared_ptr<ReportDesignerHost> m_host;
-    ReportDocument *m_document;
-    ReportDesignScene *m_scene;
-    ReportItemEditor *m_editor;
-    ReportDesignView *m_view;
-    ReportDesignerActions *m_actions;
+    ReportDocument *m_document = nullptr;
+    ReportDesignScene *m_scene = nullptr;
+    ReportItemEditor *m_editor = nullptr;
+    ReportDesignView *m_view = nullptr;
+    ReportDesignerActions *m_actions = nullptr;
     ReportFieldList *m_fields = nullptr;
     ReportPropertyPanel *m_properties = nullptr;
     ReportBandPanel *m_bands = nullptr;
     ReportQueryPanel *m_queries = nullptr;
     ReportPagePanel *m_page = nullptr;
-    ReportRecovery *m_recovery;
+    ReportRecovery *m_recovery = nullptr;
     QString m_savedTitle; // as the report list knows it
     bool m_settled = false; // the question was answered for this close
 };

@@ -5,9 +5,12 @@
 // (a double click, Enter) offers its placeholder; a field dragged carries
 // it to the page or into a text.
 
+#include <lvr/reports/ReportData.h>
 #include <lvr/reports/ReportModel.h>
 
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace lvr {
 
@@ -20,6 +23,9 @@ public:
     explicit ReportFieldList(QWidget *parent = nullptr);
 
     void load(const ReportModel &model, ReportDesignerHost &host);
+    // The screen's values and the queries' rows of the last load; the
+    // screen's values alone where the queries did not run.
+    std::shared_ptr<const ReportData> data() const { return m_data; }
     // The placeholders the list offers, in its order.
     QStringList placeholders() const;
     // The item that offers `placeholder`; null when there is none.
@@ -42,6 +48,7 @@ private:
     QTreeWidgetItem *group(const QString &title);
 
     QList<QTreeWidgetItem *> m_groups; // while the list is filled
+    std::shared_ptr<const ReportData> m_data;
     void addField(QTreeWidgetItem *group, const QString &label, const QString &detail, const QString &placeholder,
                   const QStringList &parameters);
 };
