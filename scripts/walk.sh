@@ -13,6 +13,8 @@ source "$root/scripts/checkbuild.sh"
 check_build tst_report_designer_walk Pkg_Lvr00400
 
 export QT_QPA_PLATFORM=offscreen LVR_PACKAGE_DIR="$build/lib/lvr/packages" LVR_REPORT_DIR="$root/reports"
+# a long walk is one test function: an hour, not Qt Test's five minutes
+export QTEST_FUNCTION_TIMEOUT="${QTEST_FUNCTION_TIMEOUT:-3600000}"
 walk="$build/bin/tst_report_designer_walk"
 cd "$build/tests/designer"
 case "${1:-}" in

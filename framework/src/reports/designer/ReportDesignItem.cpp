@@ -15,7 +15,13 @@ constexpr double handlePixels = 7;
 
 ReportDesignItem::ReportDesignItem(ReportDesignCanvas *canvas, const ReportItemRef &ref, const ReportItem &value,
                                    const ReportModel &model, const ReportData *printedWith, QGraphicsItem *band)
-    : QGraphicsItem(band), m_canvas(canvas), m_ref(ref), m_value(value), m_painter(value, model, printedWith)
+    : ReportDesignItem(canvas, ref, value, ReportItemPainter(value, model, printedWith), band)
+{
+}
+
+ReportDesignItem::ReportDesignItem(ReportDesignCanvas *canvas, const ReportItemRef &ref, const ReportItem &value,
+                                   ReportItemPainter painter, QGraphicsItem *band)
+    : QGraphicsItem(band), m_canvas(canvas), m_ref(ref), m_value(value), m_painter(std::move(painter))
 {
     setFlags(ItemIsSelectable | ItemIsMovable | ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);

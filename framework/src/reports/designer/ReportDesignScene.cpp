@@ -13,10 +13,12 @@
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
+#include <QMultiHash>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace lvr {
@@ -28,12 +30,13 @@ ReportDesignScene::ReportDesignScene(ReportDocument *document, std::shared_ptr<c
                                      QObject *parent)
     : QGraphicsScene(parent), m_document(document), m_printedWith(std::move(printedWith))
 {
-    connect(document, &ReportDocument::structureChanged, this, &ReportDesignScene::rebuild);
-    connect(document, &ReportDocument::fileChanged, this, &ReportDesignScene::rebuild);
+    connect(document, &ReportDocument::structureChanged, this, [this] { rebuild(true); });
+    // Images are read beside the file: everything is painted again.
+    connect(document, &ReportDocument::fileChanged, this, [this] { rebuild(false); });
     connect(document, &ReportDocument::itemsChanged, this, &ReportDesignScene::updateItems);
     connect(document, &ReportDocument::bandChanged, this, &ReportDesignScene::relayout);
     connect(document, &ReportDocument::propertiesChanged, this, &ReportDesignScene::relayout);
-    rebuild();
+    rebuild(false);
 }
 
 ReportDesignScene::~ReportDesignScene()
@@ -180,11 +183,32 @@ QRectF ReportDesignScene::paperRect() const
     return QRectF(QPointF(0, 0), QSizeF(m_document->model().page.sizeMm().width(), m_pageHeight));
 }
 
-void ReportDesignScene::rebuild()
+namespace {
+// Tells items apart cheaply; equal values are then compared whole.
+QString paintedKey(const ReportItem &item)
+{
+    const QRectF box = ItemBox(item);
+    QString key = QStringLiteral("%1 %2 %3 %4 %5 ").arg(item.index()).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+    if (const auto *t = std::get_if<ReportTextItem>(&item))
+        key += t->text;
+    else if (const auto *i = std::get_if<ReportImageItem>(&item))
+        key += i->file;
+    return key;
+}
+} // namespace
+
+void ReportDesignScene::rebuild(bool keepPainters)
 {
     const bool hadSelection = !selectedItems().isEmpty();
     {
         const QSignalBlocker quiet(this);
+        // Items that stay as they were keep what they paint: one added or
+        // taken out is the only one laid out again.
+        QMultiHash<QString, std::pair<ReportItem, ReportItemPainter>> kept;
+        if (keepPainters)
+            for (const auto &band : std::as_const(m_items))
+                for (const ReportDesignItem *item : band)
+                    kept.insert(paintedKey(item->value()), {item->value(), item->painter()});
         for (ReportBandItem *band : std::as_const(m_bands))
             delete band; // and its items
         m_bands.clear();
@@ -196,8 +220,20 @@ void ReportDesignScene::rebuild()
             addItem(band);
             m_bands.append(band);
             QList<ReportDesignItem *> items;
-            for (int i = 0; i < model.bands[b].items.size(); ++i)
-                items.append(new ReportDesignItem(this, {b, i}, model.bands[b].items[i], model, m_printedWith.get(), band));
+            for (int i = 0; i < model.bands[b].items.size(); ++i) {
+                const ReportItem &value = model.bands[b].items[i];
+                std::optional<ReportItemPainter> painter;
+                const QString key = keepPainters ? paintedKey(value) : QString();
+                for (auto it = kept.find(key); it != kept.end() && it.key() == key; ++it)
+                    if (it->first == value) {
+                        painter = it->second;
+                        kept.erase(it);
+                        break;
+                    }
+                if (!painter)
+                    painter.emplace(value, model, m_printedWith.get());
+                items.append(new ReportDesignItem(this, {b, i}, value, std::move(*painter), band));
+            }
             m_items.append(items);
         }
     }

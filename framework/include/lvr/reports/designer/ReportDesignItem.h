@@ -18,6 +18,9 @@ public:
     // `printedWith`: what its text would print with now (see ReportItemPainter).
     ReportDesignItem(ReportDesignCanvas *canvas, const ReportItemRef &ref, const ReportItem &value,
                      const ReportModel &model, const ReportData *printedWith, QGraphicsItem *band);
+    // With what it paints made already (an item that stayed as it was).
+    ReportDesignItem(ReportDesignCanvas *canvas, const ReportItemRef &ref, const ReportItem &value,
+                     ReportItemPainter painter, QGraphicsItem *band);
 
     const ReportItemRef &ref() const { return m_ref; }
     const ReportItem &value() const { return m_value; }

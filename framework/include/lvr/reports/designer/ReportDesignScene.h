@@ -99,7 +99,8 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
-    void rebuild();
+    // `keepPainters`: items whose values stay keep what they paint.
+    void rebuild(bool keepPainters);
     void relayout();
     void updateItems(const ReportItemRefs &refs);
     void commitMoves();
