@@ -162,7 +162,8 @@ inline void showDock(lvr::ReportDesignerWindow *designer, const char *dockName)
 inline bool dropField(lvr::ReportFieldList *list, const QString &placeholder, QWidget *target, const QPoint &at)
 {
     QTreeWidgetItem *item = list->itemFor(placeholder);
-    if (!item)
+    // A window system drags only from a list that lets it and onto a widget that takes drops.
+    if (!item || !list->dragEnabled() || !(item->flags() & Qt::ItemIsDragEnabled) || !target->acceptDrops())
         return false;
     list->setCurrentItem(item);
     const std::unique_ptr<QMimeData> mime(list->model()->mimeData(list->selectionModel()->selectedIndexes()));

@@ -219,6 +219,21 @@ private Q_SLOTS:
         QCOMPARE(f->s.presenter->messages.size(), 0);
     }
 
+    // An item moved into another band takes the band list along: the band
+    // it stands in now is the current one.
+    void theBandListFollowsAnItemIntoAnotherBand()
+    {
+        const QPointF c = centre({1, 1});
+        drag(c, c + QPointF(0, -45));
+        QCOMPARE(d->scene()->selectedRefs(), (ReportItemRefs{{0, 1}}));
+        QCOMPARE(d->scene()->currentBand(), 0);
+        QCOMPARE(w<QListWidget>("bands")->currentRow(), 0);
+        select({1, 0});
+        QCOMPARE(w<QListWidget>("bands")->currentRow(), 1);
+        key(Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(w<QListWidget>("bands")->currentRow(), 0);
+    }
+
     // A field goes only where the drop shows it: not into the margins or off the page.
     void fieldsAreRefusedOutsideEveryBand()
     {

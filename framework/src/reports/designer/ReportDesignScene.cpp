@@ -165,9 +165,10 @@ void ReportDesignScene::selectRefs(const ReportItemRefs &refs)
     for (const ReportItemRef &ref : refs)
         if (ReportDesignItem *item = itemAt(ref))
             item->setSelected(true);
+    quiet.unblock();
+    // The panels hear of the band too.
     if (!refs.isEmpty())
         setCurrentBand(refs.first().band);
-    quiet.unblock();
     Q_EMIT selectionChanged();
 }
 
@@ -526,7 +527,20 @@ void ReportDesignScene::showDrop(const QRectF &box, const QLineF &caret)
     update(QRectF(m_dropCaret.p1(), m_dropCaret.p2()).normalized().adjusted(-1, -1, 1, 1));
 }
 
-void ReportDesignScene::dragEnterEvent(QGraphicsSceneDragDropEvent *event) { dragMoveEvent(event); }
+void ReportDesignScene::dragEnterEvent(QGraphicsSceneDragDropEvent *event)
+{
+    // Any field is taken in, wherever it enters the page: refused here, the
+    // drag would not be heard of again; each move tells where it may go.
+    QString placeholder;
+    QStringList parameters;
+    if (!ReportFieldList::fieldFromMime(event->mimeData(), placeholder, parameters)) {
+        event->ignore();
+        return;
+    }
+    dragMoveEvent(event);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
 
 void ReportDesignScene::dragMoveEvent(QGraphicsSceneDragDropEvent *event)
 {

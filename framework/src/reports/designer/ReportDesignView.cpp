@@ -19,7 +19,9 @@ ReportDesignView::ReportDesignView(ReportDesignScene *scene, ReportItemEditor *e
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setFocusPolicy(Qt::StrongFocus);
+    // Fields dragged from the field list land on the page.
     setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     // The scene paints every pixel of the page and around it: nothing to erase first.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setZoom(1.0);
