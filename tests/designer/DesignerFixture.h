@@ -21,6 +21,8 @@
 #include <QMimeData>
 
 #include <QMdiArea>
+
+#include <optional>
 #include <QMdiSubWindow>
 
 namespace designertest {
@@ -159,7 +161,8 @@ inline void showDock(lvr::ReportDesignerWindow *designer, const char *dockName)
 // list puts in the drag, and the events a window system sends on the way
 // (Qt's offscreen platform has no drag between windows of its own). True
 // when the target took it.
-inline bool dropField(lvr::ReportFieldList *list, const QString &placeholder, QWidget *target, const QPoint &at)
+inline bool dropField(lvr::ReportFieldList *list, const QString &placeholder, QWidget *target, const QPoint &at,
+                      std::optional<QPoint> entering = std::nullopt)
 {
     QTreeWidgetItem *item = list->itemFor(placeholder);
     // A window system drags only from a list that lets it and onto a widget that takes drops.
@@ -170,7 +173,7 @@ inline bool dropField(lvr::ReportFieldList *list, const QString &placeholder, QW
     if (!mime)
         return false;
     const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(at + QPoint(0, 4), actions, mime.get(), Qt::LeftButton, {});
+    QDragEnterEvent enter(entering.value_or(at + QPoint(0, 4)), actions, mime.get(), Qt::LeftButton, {});
     QApplication::sendEvent(target, &enter);
     QDragMoveEvent move(at, actions, mime.get(), Qt::LeftButton, {});
     QApplication::sendEvent(target, &move);

@@ -243,6 +243,12 @@ private Q_SLOTS:
             QVERIFY(!dropOnPage(QStringLiteral("{P_NRORDEM}"), outside));
         QCOMPARE(d->document()->model(), before);
         QCOMPARE(d->document()->undoStack()->count(), 0);
+
+        // entering the page at a margin, then let go in a band: taken there
+        const QPointF margin = inBand(0, QPointF(-10, 5)), band = inBand(0, QPointF(120, 16));
+        QVERIFY(designertest::dropField(d->fieldList(), QStringLiteral("{P_NRORDEM}"), d->view()->viewport(),
+                                        designertest::onPage(d, band), designertest::onPage(d, margin)));
+        QCOMPARE(d->document()->model().bands[0].items.size(), before.bands[0].items.size() + 1);
     }
 
     // The bands' names are painted under the items, those of the band
