@@ -19,6 +19,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -73,7 +74,7 @@ public:
             {40, &DesignerWalk::makeAction},   {25, &DesignerWalk::makeBand},     {30, &DesignerWalk::makeRow},
             {20, &DesignerWalk::makeButton},   {12, &DesignerWalk::makeReopen},   {5, &DesignerWalk::makeSaveAs},
             {3, &DesignerWalk::makePreview},   {30, &DesignerWalk::makeTab},     {60, &DesignerWalk::makeDrop},
-            {15, &DesignerWalk::makeRecover},
+            {15, &DesignerWalk::makeRecover},  {15, &DesignerWalk::makeMenu},
         };
         int total = 0;
         for (const Kind &k : kinds)
@@ -121,6 +122,8 @@ public:
             dropOnPage(t.value(1).toInt(), point(t, 2));
         else if (verb == QLatin1String("dropedit"))
             dropInEditor(t.value(1).toInt(), t.value(2).toDouble(), t.value(3).toDouble());
+        else if (verb == QLatin1String("menu"))
+            pickFromMenu(point(t, 1), t.value(3).toInt());
         else if (verb == QLatin1String("recover")) {
             if (QString problem = recover(); !problem.isEmpty())
                 return problem;
@@ -512,6 +515,11 @@ private:
         return QStringLiteral("drop %1 %2").arg(field).arg(at(p));
     }
     QString makeRecover() { return QStringLiteral("recover"); }
+    QString makeMenu()
+    {
+        const QPointF p = randomPoint();
+        return QStringLiteral("menu %1 %2").arg(at(p)).arg(below(3));
+    }
 
     QString makeReopen() { return QStringLiteral("reopen %1").arg(oneOf({QStringLiteral("yes"), QStringLiteral("no"), QStringLiteral("cancel")})); }
     QString makeSaveAs() { return QStringLiteral("saveas %1").arg(encoded(oneOf({QStringLiteral("Cópia"), QStringLiteral("Termo de Teste"), QStringLiteral("")}))); }
@@ -775,6 +783,29 @@ private:
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
             QTest::keyClick(list, Qt::Key_Return);
         }
+    }
+
+    // The page's context menu at `scenePoint`, entry `pick` of its list of items taken.
+    void pickFromMenu(const QPointF &scenePoint, int pick)
+    {
+        QWidget *port = d->view()->viewport();
+        const QPoint p = onView(scenePoint);
+        if (!port->rect().contains(p))
+            return;
+        QTimer::singleShot(0, [pick] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QList<QAction *> picks;
+            for (QAction *a : menu->actions())
+                if (a->isCheckable())
+                    picks.append(a);
+            if (pick < picks.size())
+                picks[pick]->trigger();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, p, port->mapToGlobal(p));
+        QApplication::sendEvent(port, &event);
     }
 
     QAction *action(const QString &name) const { return d->findChild<QAction *>(name); }

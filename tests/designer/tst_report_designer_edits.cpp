@@ -20,6 +20,9 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QPainter>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QToolBar>
 
 #include <functional>
@@ -211,6 +214,30 @@ private Q_SLOTS:
         QCOMPARE(d->scene()->selectedRefs(), text);
         click(overlap);
         QCOMPARE(d->scene()->selectedRefs(), text);
+        // where the desktop takes Alt+click, the context menu lists the items under the pointer
+        QStringList listed;
+        QTimer::singleShot(0, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QList<QAction *> picks;
+            for (QAction *a : menu->actions())
+                if (a->isCheckable()) {
+                    picks.append(a);
+                    listed.append(a->text() + (a->isChecked() ? QStringLiteral(" *") : QString()));
+                }
+            if (picks.size() > 1)
+                picks[0]->trigger(); // the one on top
+            menu->close();
+        });
+        QContextMenuEvent menuAt(QContextMenuEvent::Mouse, designertest::onPage(d, overlap),
+                                 d->view()->viewport()->mapToGlobal(designertest::onPage(d, overlap)));
+        QApplication::sendEvent(d->view()->viewport(), &menuAt);
+        QCOMPARE(listed, (QStringList{QStringLiteral("Retângulo"), QStringLiteral("Texto: \u201cEmpresa {empresa.NMEMPRESA}\u201d *")}));
+        QCOMPARE(d->scene()->selectedRefs(), rectangle);
+        click(overlap, Qt::AltModifier);
+        QCOMPARE(d->scene()->selectedRefs(), text);
+
         const ReportItem before = d->document()->item({1, 3});
         drag(overlap, overlap + QPointF(0, 5));
         QCOMPARE(std::get<ReportTextItem>(d->document()->item({1, 0})).y, 15.0);

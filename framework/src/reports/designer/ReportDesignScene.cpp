@@ -10,9 +10,12 @@
 #include <lvr/reports/designer/ReportItemListCommand.h>
 #include <lvr/reports/designer/ReportItemsCommand.h>
 
+#include <QFontMetrics>
+#include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
+#include <QMenu>
 #include <QMultiHash>
 #include <QPainter>
 
@@ -581,6 +584,32 @@ void ReportDesignScene::dropEvent(QGraphicsSceneDragDropEvent *event)
     event->setDropAction(Qt::CopyAction);
     event->accept();
     Dispatch([&] { Q_EMIT fieldDropped(drop); });
+}
+
+void ReportDesignScene::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    const QList<ReportDesignItem *> under = itemsUnder(event->scenePos());
+    if (under.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QMenu menu(event->widget());
+    menu.setObjectName(QStringLiteral("itemsUnder"));
+    menu.addSection(QStringLiteral("Selecionar"));
+    for (const ReportDesignItem *item : under) {
+        QString name = ItemKindName(item->value());
+        if (const auto *t = std::get_if<ReportTextItem>(&item->value()))
+            name += QStringLiteral(": \u201c%1\u201d").arg(QFontMetrics(menu.font()).elidedText(t->text.simplified(), Qt::ElideRight, 260));
+        else if (const auto *i = std::get_if<ReportImageItem>(&item->value()))
+            name += QStringLiteral(": %1").arg(i->file);
+        QAction *pick = menu.addAction(name);
+        pick->setCheckable(true);
+        pick->setChecked(item->isSelected());
+        const ReportItemRef ref = item->ref();
+        connect(pick, &QAction::triggered, this, [this, ref] { selectRefs({ref}); });
+    }
+    event->accept();
+    RunModal([&] { menu.exec(event->screenPos()); });
 }
 
 void ReportDesignScene::drawForeground(QPainter *painter, const QRectF &)
