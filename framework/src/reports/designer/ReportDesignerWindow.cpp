@@ -410,8 +410,8 @@ std::optional<ReportModel> offerRecovered(const QString &file, const QString &ti
     if (!kept)
         return std::nullopt;
     const bool take = Application->Presenter()->Confirm(
-        QStringLiteral("O relatório \"%1\" tem alterações que não foram salvas: o editor foi fechado sem salvá-las "
-                       "em %2. Deseja recuperá-las?")
+        QStringLiteral("O relatório \"%1\" tem alterações de %2 que não foram salvas: o programa terminou antes de "
+                       "salvá-las. Deseja recuperá-las?")
             .arg(title, QLocale(QLocale::Portuguese, QLocale::Brazil).toString(kept->written, QStringLiteral("dd/MM/yyyy 'às' HH:mm"))));
     if (!take) {
         ReportRecovery::remove(file);
