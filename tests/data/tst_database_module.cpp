@@ -99,9 +99,16 @@ private slots:
         QTest::newRow("firebird local file") << "/dados/lvr.FDB" << fb << "" << -1 << "/dados/lvr.FDB" << ""
                                              << "Firebird firebird:/dados/lvr.FDB";
         QTest::newRow("odbc dsn") << "odbc:Fiscal" << odbc << "" << -1 << "Fiscal" << "" << "ODBC odbc:Fiscal";
-        QTest::newRow("odbc string") << "DRIVER={SQLite3};DATABASE=/a.db;" << odbc << "" << -1
-                                     << "DRIVER={SQLite3};DATABASE=/a.db;" << ""
-                                     << "ODBC odbc:DRIVER={SQLite3};DATABASE=/a.db;";
+        QTest::newRow("odbc string") << "DRIVER={PostgreSQL Unicode};SERVER=h;DATABASE=lvr;" << odbc << "" << -1
+                                     << "DRIVER={PostgreSQL Unicode};SERVER=h;DATABASE=lvr;" << ""
+                                     << "ODBC odbc:DRIVER={PostgreSQL Unicode};SERVER=h;DATABASE=lvr;";
+        // SQLite's ODBC driver lets a query load native code: its file is
+        // opened with the native driver.
+        QTest::newRow("odbc string naming sqlite's driver") << "DRIVER={SQLite3};DATABASE=/a.db;" << sqlite << "" << -1
+                                                             << "/a.db" << "" << "SQLite /a.db";
+        QTest::newRow("odbc: and sqlite's driver by its file")
+            << "odbc:Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so; Database = {/b;c.db} ;LoadExt=/x.so"
+            << sqlite << "" << -1 << "/b;c.db" << "" << "SQLite /b;c.db";
         // Names that read as something else unless written back with care.
         QTest::newRow("sqlite path that reads as odbc") << "sqlite:/tmp/x;DSN=a.db" << sqlite << "" << -1
                                                         << "/tmp/x;DSN=a.db" << "" << "SQLite sqlite:/tmp/x;DSN=a.db";
