@@ -287,7 +287,8 @@ private Q_SLOTS:
         const Run run = lvr(QStringList{QStringLiteral("--terms"), QStringLiteral("-"), QStringLiteral("--output-dir"), out} + common(), {},
                             header + Row(general, "1", "1", "110042490114", "", "8") + Row(general, "1", "77", "", ""));
         QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains(QStringLiteral("[2/2] linha 3: Empresa não cadastrada")), qPrintable(run.err));
+        // read as it comes, its length not known
+        QVERIFY2(run.err.contains(QStringLiteral("[2] linha 3: Empresa não cadastrada")), qPrintable(run.err));
         QCOMPARE(reporttest::entries(out), QStringList{QStringLiteral("01_comercio_alfa_ltda_icms_ie_110042490114_livro_08_termo_de_teste.pdf")});
     }
 

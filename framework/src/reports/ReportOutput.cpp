@@ -1,9 +1,11 @@
 #include <lvr/reports/ReportOutput.h>
 
+#include <lvr/core/Interruption.h>
+#include <lvr/core/ReplacingFile.h>
+
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace lvr {
 
@@ -23,6 +25,11 @@ void PrintReports(const QList<const ReportLayout *> &layouts, QPagedPaintDevice 
         const QPageLayout paper = layout->pageLayout();
         for (int page = 0; page < layout->pageCount(); ++page) {
             if (!first) {
+                // a stop request ends a long report between its pages
+                if (InterruptionRequested()) {
+                    painter.end();
+                    throw Exception(QStringLiteral("A impressão do relatório %1 foi interrompida.").arg(layout->title()));
+                }
                 if (!paper.isEquivalentTo(current) || paper.orientation() != current.orientation()) {
                     device.setPageLayout(paper);
                     current = paper;
@@ -49,11 +56,11 @@ void WriteReportPdf(const QList<const ReportLayout *> &layouts, const QString &f
     };
     if (layouts.isEmpty())
         failed(QStringLiteral("não há páginas"));
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
+    ReplacingFile out(file);
+    if (!out.open())
         failed(out.errorString());
     {
-        QPdfWriter writer(&out);
+        QPdfWriter writer(out.device());
         writer.setResolution(options.resolution);
         writer.setTitle(options.title.isEmpty() ? layouts.first()->title() : options.title);
         writer.setCreator(options.creator);
@@ -64,12 +71,6 @@ void WriteReportPdf(const QList<const ReportLayout *> &layouts, const QString &f
         } catch (const Exception &e) {
             failed(e.Message());
         }
-    }
-    // A failed last write would be committed all the same: see ReportXml::write.
-    if (!out.flush()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
-        failed(QStringLiteral("a gravação não terminou (%1)").arg(reason));
     }
     if (!out.commit())
         failed(out.errorString());
