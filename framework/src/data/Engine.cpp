@@ -287,7 +287,8 @@ QString OdbcEngine::configure(QSqlDatabase &db, const TDatabaseTarget &target, b
     return {};
 }
 
-QString OdbcEngine::afterOpen(QSqlDatabase &db, bool readOnly, int, QSqlDriver::DbmsType &dbms, QString &note) const
+QString OdbcEngine::afterOpen(QSqlDatabase &db, bool readOnly, int waitSeconds, QSqlDriver::DbmsType &dbms,
+                              QString &note) const
 {
     if (dbms == QSqlDriver::UnknownDbms) {
         QSqlQuery probe(db);
@@ -304,15 +305,17 @@ QString OdbcEngine::afterOpen(QSqlDatabase &db, bool readOnly, int, QSqlDriver::
                               "(ou DRIVER={SQLite3};DATABASE=CAMINHO;, que o programa abre assim).");
     // The readers hold read-only (see reader()); the session's own mode is
     // set too, for whatever runs outside them.
-    QString statement;
+    QStringList statements;
     if (dbms == QSqlDriver::PostgreSQL) {
-        statement = QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+        // the server bounds a statement as libpq's connections are told to
+        statements << QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")
+                   << QStringLiteral("SET statement_timeout = %1").arg(qMax(waitSeconds, 2) * 1000);
         note = QStringLiteral("cada comando numa transação somente de leitura, desfeita ao fim");
     } else {
         note = QStringLiteral("só consultas, cada uma numa transação desfeita ao fim, e acesso somente de leitura pedido "
                               "ao driver ODBC");
     }
-    if (!statement.isEmpty()) {
+    for (const QString &statement : std::as_const(statements)) {
         QSqlQuery q(db);
         if (!q.exec(statement))
             return SqlErrorText(q.lastError());

@@ -188,10 +188,14 @@ bool PostgresReader::failed(const PGresult *result)
         text = QString::fromUtf8(PQerrorMessage(m_connection)).trimmed();
     if (state == QLatin1String("57014")) {
         // query_canceled: by us when interrupted, else by the statement_timeout
-        if (InterruptionRequested())
+        // the engine set (two seconds at least)
+        if (InterruptionRequested()) {
             interrupted();
-        else
-            m_error = QSqlError(m_bound.message(), m_bound.message(), QSqlError::StatementError, state);
+        } else {
+            const QString late = QStringLiteral("a consulta passou de %1 segundos e foi interrompida.")
+                                     .arg(qMax(m_bound.seconds, 2));
+            m_error = QSqlError(late, late, QSqlError::StatementError, tooLongCode);
+        }
     } else {
         m_error = QSqlError(QStringLiteral("PostgreSQL"), text, QSqlError::StatementError, state);
     }
@@ -215,6 +219,12 @@ bool PostgresReader::command(const char *text)
 bool PostgresReader::doPrepare(const QString &text)
 {
     release();
+    // Only queries: COPY writes the server's files even in a read-only
+    // transaction (for a role that may).
+    if (const QString refused = m_readOnly ? NotAQuery(text) : QString(); !refused.isEmpty()) {
+        m_error = QSqlError(refused, refused, QSqlError::StatementError);
+        return false;
+    }
     if (!connectionUsable())
         return failed(nullptr);
     const QByteArray name = "lvr_" + QByteArray::number(++statementNumber);

@@ -3,6 +3,7 @@
 #include <lvr/core/Interruption.h>
 #include <lvr/data/Statement.h>
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QSqlDriver>
 #include <QSqlRecord>
@@ -170,6 +171,12 @@ bool QtReader::doRun(const QList<QVariant> &values, const ReadBound &bound, QStr
 
 bool PsqlOdbcReader::doPrepare(const QString &text)
 {
+    // Only queries: COPY writes the server's files even in a read-only
+    // transaction (for a role that may).
+    if (const QString refused = NotAQuery(text); !refused.isEmpty()) {
+        m_error = QSqlError(refused, refused, QSqlError::StatementError);
+        return false;
+    }
     if (!begin())
         return false;
     const bool ok = QtReader::doPrepare(text);
@@ -180,10 +187,16 @@ bool PsqlOdbcReader::doPrepare(const QString &text)
 bool PsqlOdbcReader::doRun(const QList<QVariant> &values, const ReadBound &bound, QStringList &columns,
                            QList<QVariant> &cells)
 {
+    QElapsedTimer clock;
+    clock.start();
     const bool ok = QtReader::doRun(values, bound, columns, cells);
-    // 57014: query_canceled, here by the statement_timeout of the connection.
-    if (!ok && m_error.nativeErrorCode() == QLatin1String("57014"))
-        m_error = QSqlError(m_bound.message(), m_bound.message(), QSqlError::StatementError);
+    // Cancelled by the statement_timeout the session was given (two seconds
+    // at least): psqlODBC does not pass the SQLSTATE (57014) on, the time it took tells.
+    const int limit = qMax(m_bound.seconds, 2);
+    if (!ok && !m_error.nativeErrorCode().startsWith(QLatin1String("lvr:")) && clock.elapsed() >= limit * 1000 - 50) {
+        const QString late = QStringLiteral("a consulta passou de %1 segundos e foi interrompida.").arg(limit);
+        m_error = QSqlError(late, late, QSqlError::StatementError, tooLongCode);
+    }
     return ok;
 }
 
@@ -247,7 +260,7 @@ bool SqliteReader::doRun(const QList<QVariant> &values, const ReadBound &bound, 
         interrupted();
     } else if (watch.late) {
         const QString text = QStringLiteral("a consulta passou de %1 segundos e foi interrompida.").arg(m_bound.seconds);
-        m_error = QSqlError(text, text, QSqlError::StatementError);
+        m_error = QSqlError(text, text, QSqlError::StatementError, tooLongCode);
     } else if (m_error.nativeErrorCode() == QString::number(SQLITE_TOOBIG) && bound.maxBytes > 0) {
         const QString text = QStringLiteral("a consulta faria um valor de mais de %1 bytes, o limite de uma consulta.")
                                  .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(bound.maxBytes));

@@ -24,6 +24,9 @@ struct ReadBound
 // The native codes of a run that read past its bound.
 inline const QString tooManyRowsCode = QStringLiteral("lvr:rows");
 inline const QString tooManyBytesCode = QStringLiteral("lvr:bytes");
+// The native code of a run that took longer than its wait limit, where no
+// server bounded it (SQLite).
+inline const QString tooLongCode = QStringLiteral("lvr:time");
 
 // One statement, prepared once and run again with new values.
 class SqlReader
