@@ -283,11 +283,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QString>("listed"); // the new title in the list, or none
-        QTest::newRow("cancelled") << "" << true << "";
-        QTest::newRow("blank") << "   " << false << "";
-        QTest::newRow("the same title") << general << false << "";
-        QTest::newRow("a new title") << "Termo de Abertura do Livro 5" << false << "Termo de Abertura do Livro 5";
-        QTest::newRow("separators and dots") << "../../Termo: Livro/5 \\ final" << false << "../../Termo: Livro/5 \\ final";
+        QTest::addColumn<QString>("said");   // a part of the one message shown, or none
+        QTest::newRow("cancelled") << "" << true << "" << "";
+        QTest::newRow("blank") << "   " << false << "" << "";
+        QTest::newRow("the same title") << general << false << "" << "";
+        QTest::newRow("a new title") << "Termo de Abertura do Livro 5" << false << "Termo de Abertura do Livro 5" << "";
+        QTest::newRow("separators and dots") << "../../Termo: Livro/5 \\ final" << false << "../../Termo: Livro/5 \\ final"
+                                             << "";
+        // refused with a message, not saved under another title
+        QTest::newRow("a control character") << "Termo\tde Abertura 6" << false << "" << "caracteres de controle";
     }
 
     void saveAsAsksTheTitleAndKeepsItsText()
@@ -295,12 +299,18 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(bool, cancel);
         QFETCH(QString, listed);
+        QFETCH(QString, said);
         chooseReport(general);
         const QStringList before = QDir(folder).entryList(QDir::Files);
         if (!cancel)
             s->presenter->texts.append(answer);
         lvr::Dispatch([&] { s->form->TfrmDadosGerRel::sbtSalvarComoClick(s->form->sbtSalvarComo); });
-        QCOMPARE(s->presenter->Texts(), QStringList());
+        if (said.isEmpty()) {
+            QCOMPARE(s->presenter->Texts(), QStringList());
+        } else {
+            QCOMPARE(s->presenter->Texts().size(), 1);
+            QVERIFY2(s->presenter->Texts().first().contains(said), qPrintable(s->presenter->Texts().first()));
+        }
         const QStringList after = QDir(folder).entryList(QDir::Files);
         if (listed.isEmpty()) {
             QCOMPARE(after, before);

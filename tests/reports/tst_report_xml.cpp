@@ -158,6 +158,8 @@ private slots:
         row("text outside an item", head + "  <band kind=\"title\" height=\"10\">solto</band>\n</report>\n", 3, "texto fora de lugar: \"solto\"");
         row("element after the root", head + "</report>\n<report code=\"A\" title=\"B\"/>\n", 4, "XML inválido");
         row("unclosed element", head + "  <band kind=\"title\" height=\"10\">\n</report>\n", 4, "XML inválido");
+        row("a title with a control character", "<?xml version=\"1.0\"?>\n<report code=\"A\" title=\"Termo&#9;novo\"/>\n", 2,
+            "caracteres de controle");
         row("DTD with entities", "<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>\n<report code=\"A\" title=\"&b;\"/>\n",
             2, "declarações DTD não são aceitas");
         row("placeholder that cannot be read",
@@ -267,6 +269,27 @@ private slots:
         QVERIFY(second == first);
         // Written again, the file is the same: nothing drifts.
         QCOMPARE(ReportXml::toXml(second), readFile(copy));
+    }
+
+    // What a text or a query holds comes back as it was written: carriage
+    // returns, tabs, characters beyond the first plane, markup characters.
+    void charactersKeptThroughAWrite()
+    {
+        ReportModel model = ReportXml::parse(everything, path(QStringLiteral("caracteres.xml")));
+        QVERIFY(!model.queries.isEmpty() && !model.bands.isEmpty());
+        const QString text = QStringLiteral("linha um\r\nlinha dois\rtrês\t<&>\"' 𝄞 {{}}");
+        model.queries.first().sql = QStringLiteral("SELECT 1 AS X\r\nFROM T\rWHERE 'a\r' = 'a\r'");
+        bool placed = false;
+        for (ReportBand &band : model.bands)
+            for (ReportItem &item : band.items)
+                if (auto *t = std::get_if<ReportTextItem>(&item); t && !placed) {
+                    t->text = text;
+                    placed = true;
+                }
+        QVERIFY(placed);
+        const ReportModel again = ReportXml::parse(ReportXml::toXml(model), path(QStringLiteral("caracteres.xml")));
+        QCOMPARE(again.queries.first().sql, model.queries.first().sql);
+        QVERIFY(again == model);
     }
 
     // The equality the round trip relies on sees every part of a definition.

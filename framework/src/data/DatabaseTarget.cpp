@@ -15,11 +15,12 @@ bool LooksLikeOdbcString(const QString &text)
 
 namespace {
 // A key that names a password: PWD, PASSWORD, sslpassword, passfile...
-// after the start, a ';' (ODBC) or a '?' or '&' (the query of a URL).
+// after the start, a ';' (ODBC), a '?' or '&' (the query of a URL) or a
+// blank (libpq's "host=h password=x").
 const QRegularExpression &secretKey()
 {
     static const QRegularExpression key(
-        QStringLiteral("((?:^|[;?&])\\s*(?:[A-Za-z_]*pass[A-Za-z_]*|pwd)\\s*=\\s*)(\\{[^}]*\\}?|[^;&]*)"),
+        QStringLiteral("((?:^|[;?&\\s])\\s*(?:[A-Za-z_]*pass[A-Za-z_]*|pwd)\\s*=\\s*)(\\{[^}]*\\}?|[^;&]*)"),
         QRegularExpression::CaseInsensitiveOption);
     return key;
 }

@@ -292,6 +292,9 @@ std::optional<QString> TfrmDadosGerRel::AskReportTitle(const QString &proposal)
         msgPadrao->Msg(QStringLiteral("NovoCaption")), msgPadrao->Msg(QStringLiteral("NovoPrompt")), proposal);
     if (!answer || answer->simplified().isEmpty())
         return std::nullopt;
+    // what the user typed is the title, or it is refused: never changed unseen
+    if (const QString problem = lvr::ReportTitleProblem(*answer); !problem.isEmpty())
+        throw Exception(QStringLiteral("O relatório não foi salvo: %1.").arg(problem));
     return answer->simplified();
 }
 

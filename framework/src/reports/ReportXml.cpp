@@ -210,6 +210,8 @@ private:
         model.origin.where = a.where();
         model.code = a.text("code", true).trimmed();
         model.title = a.text("title", true).trimmed();
+        if (const QString problem = ReportTitleProblem(model.title); !problem.isEmpty())
+            fail(a.where(), problem);
         if (a.has("format")) {
             const QString format = a.text("format");
             if (format.trimmed() != QLatin1String("1"))
@@ -392,6 +394,19 @@ private:
 
 QString number(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 
+// Text as written, a carriage return too: a reader takes a raw one for a
+// line feed, a character reference it keeps.
+void writeText(QXmlStreamWriter &w, const QString &text)
+{
+    qsizetype from = 0;
+    for (qsizetype cr = text.indexOf(QLatin1Char('\r')); cr >= 0; cr = text.indexOf(QLatin1Char('\r'), from)) {
+        w.writeCharacters(text.mid(from, cr - from));
+        w.writeEntityReference(QStringLiteral("#13"));
+        from = cr + 1;
+    }
+    w.writeCharacters(text.mid(from));
+}
+
 void writeBox(QXmlStreamWriter &w, double x, double y, double width, double height)
 {
     w.writeAttribute(QStringLiteral("x"), number(x));
@@ -419,7 +434,7 @@ struct ItemWriter
             w.writeAttribute(QStringLiteral("align"), ReportAlignName(t.align));
         if (!t.wordWrap)
             w.writeAttribute(QStringLiteral("word-wrap"), QStringLiteral("false"));
-        w.writeCharacters(t.text);
+        writeText(w, t.text);
         w.writeEndElement();
     }
     void operator()(const ReportLineItem &l) const
@@ -504,7 +519,7 @@ QByteArray ReportXml::toXml(const ReportModel &model)
     for (const ReportQuery &q : model.queries) {
         w.writeStartElement(QStringLiteral("query"));
         w.writeAttribute(QStringLiteral("name"), q.name);
-        w.writeCharacters(QStringLiteral("\n    ") + q.sql + QStringLiteral("\n  "));
+        writeText(w, QStringLiteral("\n    ") + q.sql + QStringLiteral("\n  "));
         w.writeEndElement();
     }
     for (const ReportBand &b : model.bands) {
