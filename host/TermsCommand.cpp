@@ -161,33 +161,21 @@ private:
     int m_total = 0;
 };
 
-// Unique file names for the terms in constant time: a stem's next number,
-// and the names given, kept as hashes, so that a list of a million terms
-// holds a few megabytes (two names of one hash are taken as one: the
-// second gets a number it did not need).
-class FileNames
-{
-public:
-    QString Unique(const QString &stem)
-    {
-        QString name = stem + QStringLiteral(".pdf");
-        int &next = m_next[qHash(stem, m_seed)];
-        if (next == 0)
-            next = 2;
-        else
-            name = QStringLiteral("%1_%2.pdf").arg(stem).arg(next++);
-        while (m_given.contains(qHash(name, m_seed)))
-            name = QStringLiteral("%1_%2.pdf").arg(stem).arg(next++);
-        m_given.insert(qHash(name, m_seed));
-        return name;
-    }
-
-private:
-    const size_t m_seed = 0x9e3779b9;
-    QHash<size_t, int> m_next;
-    QSet<size_t> m_given;
-};
 } // namespace
+
+QString TermFileNames::Unique(const QString &stem)
+{
+    QString name = stem + QStringLiteral(".pdf");
+    int &next = m_next[qHash(stem, m_seed)];
+    if (next == 0)
+        next = 2;
+    else
+        name = QStringLiteral("%1_%2.pdf").arg(stem).arg(next++);
+    while (m_given.contains(qHash(name, m_seed)))
+        name = QStringLiteral("%1_%2.pdf").arg(stem).arg(next++);
+    m_given.insert(qHash(name, m_seed));
+    return name;
+}
 
 QString TermFileStem(const TermIdentity &term)
 {
@@ -302,7 +290,7 @@ int RunTerms(const HostOptions &options)
         }
     };
 
-    FileNames names;
+    TermFileNames names;
     std::unique_ptr<PdfBook> book; // one PDF of all
     if (!terms.outputPdf.isEmpty()) {
         lvr::ReportPdfOptions pdf = lvr::ReportDestination::archived();
