@@ -256,6 +256,10 @@ private slots:
         q.SetSQL({QStringLiteral("SELECT CDIMPOSTONFE FROM IMPOSTONFE WHERE SGIMPOSTONFE <> ';';")});
         q.Open();
         QCOMPARE(q.Query()->RecordCount(), 3);
+        // A client library ends a text at a NUL: the rest would not be what runs.
+        q.Close();
+        q.SetSQL({QStringLiteral("SELECT CDIMPOSTONFE FROM IMPOSTONFE") + QChar(0) + QStringLiteral(" WHERE 1 = 0")});
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Open());
     }
     void markersFoundInTheStatement()
     {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include <cerrno>
@@ -111,20 +112,22 @@ QByteArray textOf(const QVariant &value)
 
 std::atomic<quint64> statementNumber{0};
 
-// Asks the server to cancel what `connection` runs, on a thread of its
-// own: PQcancel waits for the server, which may be the one not answering.
-// Returns the future of its answer.
-std::shared_future<void> cancel(PGconn *connection)
+// What cancels the statement a connection runs: made on the connection's
+// thread, used from any (PQcancel only reads it).
+using Canceller = std::shared_ptr<PGcancel>;
+Canceller cancellerOf(PGconn *connection) { return Canceller(PQgetCancel(connection), PQfreeCancel); }
+
+// Asks the server to cancel, on a thread of its own: PQcancel waits for the
+// server, which may be the one not answering. Returns the future of its answer.
+std::shared_future<void> cancel(const Canceller &canceller)
 {
-    PGcancel *request = PQgetCancel(connection);
-    if (!request)
+    if (!canceller)
         return {};
     auto done = std::make_shared<std::promise<void>>();
     std::shared_future<void> answered = done->get_future().share();
-    std::thread([request, done] {
+    std::thread([canceller, done] {
         char error[256];
-        PQcancel(request, error, int(sizeof error));
-        PQfreeCancel(request);
+        PQcancel(canceller.get(), error, int(sizeof error));
         done->set_value();
     }).detach();
     return answered;
@@ -252,7 +255,8 @@ bool PostgresReader::doRun(const QList<QVariant> &values, const ReadBound &bound
     if (!connectionUsable())
         return failed(nullptr);
     // A stop request cancels the statement on the server.
-    const InterruptionWaker waker([this] { cancel(m_connection); });
+    const Canceller canceller = cancellerOf(m_connection);
+    const InterruptionWaker waker([canceller] { cancel(canceller); });
     if (m_readOnly && !command("BEGIN READ ONLY"))
         return false;
 
@@ -301,7 +305,7 @@ bool PostgresReader::doRun(const QList<QVariant> &values, const ReadBound &bound
                 // followed by few, left unread), and the cancel heard
                 // before the next command, which it must not reach.
                 if (!ok) {
-                    const std::shared_future<void> answered = cancel(m_connection);
+                    const std::shared_future<void> answered = cancel(canceller);
                     if (answered.valid())
                         answered.wait_for(m_bound.watchdogTime());
                 }

@@ -189,8 +189,9 @@ void TADOIBQuery::prepare(TSqlConnection *connection, bool oracle)
     // than what was read here.
     if (text.contains(QChar(0)))
         throw EDatabaseError(QStringLiteral("%1: o comando SQL contém um caractere NUL.").arg(objectName()));
-    // Engines run every statement of a text in one execution, and read-only
-    // holds statement by statement: one execution runs one statement.
+    // One execution runs one statement: the servers refuse a second on the
+    // engines' own paths, but a driver that splits a text itself (psqlODBC)
+    // would run each, so it is refused here on every engine alike.
     if (lvr::SeveralStatements(text))
         throw EDatabaseError(QStringLiteral("%1: a consulta tem mais de um comando SQL; só um comando é executado "
                                             "por vez.")
