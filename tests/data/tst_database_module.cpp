@@ -491,7 +491,8 @@ private slots:
     }
 
     // A data source of SQLite's ODBC driver: its queries could load native
-    // code (load_extension), so it is refused, saying how to open the file.
+    // code (load_extension), so it is refused, saying how to open the file,
+    // before the driver is loaded.
     void odbcSourceOfSqliteRefused()
     {
         const QString file = home.filePath(QStringLiteral("fonte.db"));
@@ -503,6 +504,7 @@ private slots:
         f.close();
         const QByteArray former = qgetenv("ODBCINI");
         qputenv("ODBCINI", QFile::encodeName(ini));
+
         TdtmDBGeral module;
         try {
             module.Connect(TDatabaseTarget::Parse(QStringLiteral("odbc:FonteSqlite")));

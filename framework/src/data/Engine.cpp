@@ -261,6 +261,53 @@ std::unique_ptr<SqlReader> FirebirdEngine::reader(const QSqlDatabase &db, QSqlDr
 
 // --- ODBC ------------------------------------------------------------------------
 
+namespace {
+// The value of `key` in section `section` of an ini file as unixODBC reads
+// them (names without case), null when it has none.
+QString iniValue(const QString &file, const QString &section, const QString &key)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    bool inside = false;
+    for (const QByteArray &raw : f.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inside = line.mid(1, line.indexOf(QLatin1Char(']')) - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+        } else if (inside && line.contains(QLatin1Char('='))) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+                return line.mid(eq + 1).trimmed();
+        }
+    }
+    return {};
+}
+
+// Whether a data source is served by SQLite's driver, found as unixODBC
+// finds it (the user's odbc.ini, then the system's, and the driver's entry
+// in odbcinst.ini), before any of it is loaded.
+bool servedBySqlite(const QString &dsn)
+{
+    const QString home = QDir::homePath();
+    const QString system = qEnvironmentVariableIsSet("ODBCSYSINI") ? qEnvironmentVariable("ODBCSYSINI") : QStringLiteral("/etc");
+    const QString user = qEnvironmentVariableIsSet("ODBCINI") ? qEnvironmentVariable("ODBCINI") : home + QStringLiteral("/.odbc.ini");
+    QString driver = iniValue(user, dsn, QStringLiteral("Driver"));
+    if (driver.isNull())
+        driver = iniValue(system + QStringLiteral("/odbc.ini"), dsn, QStringLiteral("Driver"));
+    if (driver.isNull())
+        return false;
+    const QString drivers = qEnvironmentVariableIsSet("ODBCINSTINI") ? qEnvironmentVariable("ODBCINSTINI")
+                                                                     : system + QStringLiteral("/odbcinst.ini");
+    const QString library = iniValue(drivers, driver, QStringLiteral("Driver"));
+    return driver.contains(QLatin1String("sqlite"), Qt::CaseInsensitive)
+           || library.contains(QLatin1String("sqlite"), Qt::CaseInsensitive);
+}
+
+const QString sqliteThroughOdbc = QStringLiteral(
+    "o driver ODBC do SQLite deixa uma consulta carregar código no programa (load_extension); abra o arquivo "
+    "SQLite diretamente: --database CAMINHO (ou DRIVER={SQLite3};DATABASE=CAMINHO;, que o programa abre assim).");
+} // namespace
+
 QString OdbcEngine::configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, int waitSeconds,
                               QString &) const
 {
@@ -277,6 +324,15 @@ QString OdbcEngine::configure(QSqlDatabase &db, const TDatabaseTarget &target, b
         };
         add("CommLog", "0");
         add("UseServerSidePrepare", "1");
+    }
+    if (readOnly) {
+        static const QRegularExpression dsnKey(QStringLiteral("(?:^|;)\\s*DSN\\s*=\\s*([^;]*)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch named = dsnKey.match(source);
+        const QString dsn = LooksLikeOdbcString(source) ? (named.hasMatch() ? named.captured(1).trimmed() : QString())
+                                                        : source.trimmed();
+        if (!dsn.isEmpty() && servedBySqlite(dsn))
+            return sqliteThroughOdbc;
     }
     db.setDatabaseName(source);
     QStringList options{QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(waitSeconds),
@@ -298,11 +354,10 @@ QString OdbcEngine::afterOpen(QSqlDatabase &db, bool readOnly, int waitSeconds, 
     if (!readOnly)
         return {};
     // SQLite's ODBC driver leaves load_extension() on, and no authorizer can
-    // be set through it: a query could load a library into the program.
+    // be set through it: a query could load a library into the program (a
+    // source found to be SQLite's only now, the configuration unread).
     if (dbms == QSqlDriver::SQLite)
-        return QStringLiteral("o driver ODBC do SQLite deixa uma consulta carregar código no programa "
-                              "(load_extension); abra o arquivo SQLite diretamente: --database CAMINHO "
-                              "(ou DRIVER={SQLite3};DATABASE=CAMINHO;, que o programa abre assim).");
+        return sqliteThroughOdbc;
     // The readers hold read-only (see reader()); the session's own mode is
     // set too, for whatever runs outside them.
     QStringList statements;

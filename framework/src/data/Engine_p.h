@@ -8,6 +8,8 @@
 
 #include "data/Reader_p.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
