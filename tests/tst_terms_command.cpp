@@ -99,6 +99,16 @@ class TermsCommandTest : public QObject
         return run;
     }
 
+    // Starts the program as a run that goes on while the test watches it,
+    // its messages to be read as they come.
+    void startLvr(QProcess &p, const QStringList &args) const
+    {
+        p.setProcessEnvironment(WithoutDisplay());
+        p.setWorkingDirectory(work.path());
+        p.setReadChannel(QProcess::StandardError);
+        p.start(qEnvironmentVariable("LVR_PROGRAM"), args);
+    }
+
     QStringList pdfs(const QString &folder) const { return reporttest::entries(folder); }
 
     QString text(const QString &pdf) const
@@ -373,13 +383,9 @@ private Q_SLOTS:
         const QString book = QDir(out).filePath(QStringLiteral("todos.pdf"));
 
         QProcess p;
-        p.setProcessEnvironment(WithoutDisplay());
-        p.setWorkingDirectory(work.path());
-        p.setReadChannel(QProcess::StandardError);
-        p.start(qEnvironmentVariable("LVR_PROGRAM"),
-                QStringList{QStringLiteral("--terms"), QStringLiteral("longa.csv"),
-                            onePdf ? QStringLiteral("--output-pdf") : QStringLiteral("--output-dir"), onePdf ? book : out}
-                    + common());
+        startLvr(p, QStringList{QStringLiteral("--terms"), QStringLiteral("longa.csv"),
+                                onePdf ? QStringLiteral("--output-pdf") : QStringLiteral("--output-dir"), onePdf ? book : out}
+                        + common());
         QVERIFY(p.waitForStarted());
         QStringList said;
         // once the first term is reported made, the signal comes
@@ -441,12 +447,8 @@ private Q_SLOTS:
                                                      + Row(endless, "1", "1", "110042490114", "", "4"));
         const QString out = path(QStringLiteral("sem_fim"));
         QProcess p;
-        p.setProcessEnvironment(WithoutDisplay());
-        p.setWorkingDirectory(work.path());
-        p.setReadChannel(QProcess::StandardError);
-        p.start(qEnvironmentVariable("LVR_PROGRAM"),
-                QStringList{QStringLiteral("--terms"), QStringLiteral("sem_fim.csv"), QStringLiteral("--output-dir"), out,
-                            QStringLiteral("--database"), database, QStringLiteral("--reports"), folder});
+        startLvr(p, QStringList{QStringLiteral("--terms"), QStringLiteral("sem_fim.csv"), QStringLiteral("--output-dir"), out,
+                                QStringLiteral("--database"), database, QStringLiteral("--reports"), folder});
         QVERIFY(p.waitForStarted());
         // once the first term's file is there, the second term's query runs
         QDeadlineTimer deadline(60000);
@@ -478,11 +480,7 @@ private Q_SLOTS:
     {
         const QString out = path(QStringLiteral("aos_poucos"));
         QProcess p;
-        p.setProcessEnvironment(WithoutDisplay());
-        p.setWorkingDirectory(work.path());
-        p.setReadChannel(QProcess::StandardError);
-        p.start(qEnvironmentVariable("LVR_PROGRAM"),
-                QStringList{QStringLiteral("--terms"), QStringLiteral("-"), QStringLiteral("--output-dir"), out} + common());
+        startLvr(p, QStringList{QStringLiteral("--terms"), QStringLiteral("-"), QStringLiteral("--output-dir"), out} + common());
         QVERIFY(p.waitForStarted());
         p.write(header + Row(general, "1", "1", "110042490114", "", "11"));
         QDeadlineTimer deadline(60000);
