@@ -3,6 +3,8 @@
 #include <lvr/core/Application.h>
 #include <lvr/core/Consiste.h>
 
+#include <algorithm>
+
 // Module initialization: set each time the package is loaded.
 bool boStCriado = false;
 TfrmTermoAbertEncerramento *frmTermoAbertEncerramento = nullptr;
@@ -277,7 +279,17 @@ void TfrmTermoAbertEncerramento::Vd_Impressao()
                 MensErro(msgPadrao->Msg(QLatin1String(key)), true);
         });
     };
-    required(medNumOrdem, medNumOrdem->Text(), "Ordem_Inf");
+    // An order number or a page is a number from 1 on: a blank left inside
+    // it ("12 45") or a 0 would reach the paper as it stands.
+    auto number = [this](TMaskEdit *field, int width, const char *key) {
+        guarded(field, [&] {
+            const QString text = Ajusta(field->Text(), width);
+            const bool digits = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+            if (EmptyString(text) || !digits || text.count(QLatin1Char('0')) == text.size())
+                MensErro(msgPadrao->Msg(QLatin1String(key)), true);
+        });
+    };
+    number(medNumOrdem, 2, "Ordem_Inf");
     required(depAbertura, depAbertura->Text(), "DataAber_Inf");
     required(depEncerramento, depEncerramento->Text(), "DataEncer_Inf");
     guarded(depAbertura, [&] {
@@ -286,8 +298,8 @@ void TfrmTermoAbertEncerramento::Vd_Impressao()
         if (closing < opening)
             MensErro(msgPadrao->Msg(QStringLiteral("DtIni>DtFim")), true);
     });
-    required(medPagInicial, medPagInicial->Text(), "PagInicial_Inf");
-    required(medPagFinal, medPagFinal->Text(), "PagFinal_Inf");
+    number(medPagInicial, 5, "PagInicial_Inf");
+    number(medPagFinal, 5, "PagFinal_Inf");
     guarded(medPagInicial, [&] {
         // equal-width right-aligned digit texts compare in numeric order
         if (Ajusta(medPagInicial->Text(), 5) > Ajusta(medPagFinal->Text(), 5))

@@ -310,9 +310,9 @@ int main(int argc, char *argv[])
                 median(openInCode), median(openFromDefinition) / median(openInCode));
     std::printf("  IniProc on the open screen                              %8.3f\n", median(bringForward));
     std::printf("  making alone: the form from its definition              %8.3f\n", median(readDefinition));
-    std::printf("  making alone: the same widgets in code                  %8.3f   ratio %.2f   target <= 1.5: %s\n",
+    std::printf("  making alone: the same widgets in code                  %8.3f   ratio %.2f   target <= 1.2: %s\n",
                 median(buildCode), median(readDefinition) / median(buildCode),
-                median(readDefinition) / median(buildCode) <= 1.5 ? "met" : "NOT met");
+                median(readDefinition) / median(buildCode) <= 1.2 ? "met" : "NOT met");
     (*instance)->Close();
     flush();
     return 0;

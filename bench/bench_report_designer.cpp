@@ -58,6 +58,7 @@ public:
     void giveParameters(TParams &params, bool &) override { fill(params); }
     void preview(const lvr::ReportModel &) override {}
     TReportInfo saveAs(lvr::ReportModel) override { return {}; }
+    TReportInfo saveVersion(lvr::ReportModel) override { return {}; }
     void saved(const QString &, const QString &) override {}
 };
 

@@ -9,11 +9,13 @@
 //                              the same figures as "name milliseconds" lines
 //   build/bin/bench_report_pdf --once DEFINITION DATABASE PDF
 //                              one term, as a user's single print to PDF
-//   build/bin/bench_report_pdf --html DIR TERMS DEFINITION
-//                              makes DIR/demo.db and the same terms as HTML
-//                              pages (DIR/termo001.html...) for LibreOffice
+//   build/bin/bench_report_pdf --peers DIR TERMS DEFINITION
+//                              makes DIR/demo.db and the same terms as the
+//                              peers' documents: HTML for LibreOffice, typst's
+//                              markup, the items for the cairo program
 //
-// bench/bench_report_vs_libreoffice.sh puts these beside LibreOffice.
+// bench/bench_report_vs_libreoffice.sh puts these beside LibreOffice, typst
+// and cairo.
 
 #include "BenchHost.h"
 #include "BenchSupport.h"
@@ -97,27 +99,22 @@ int once(const QString &definition, const QString &database, const QString &pdf)
 }
 
 
-QString html(const QString &text) { return text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")); }
+// A term as its items stand on the page, in millimetres from the paper's
+// corner, with the texts the layout filled: what the peers are given to make.
+struct Placed
+{
+    enum Kind { Text, Line, Rect } kind = Text;
+    double x = 0, y = 0, width = 0, height = 0, stroke = 0;
+    QString text;
+    double fontSize = 10;
+    bool bold = false;
+    lvr::ReportAlign align = lvr::ReportAlign::Left;
+};
 
-QString mm(double v) { return QString::number(v, 'f', 1) + QStringLiteral("mm"); }
-
-// The term as an HTML page that LibreOffice's Writer reads: the same filled
-// texts with their fonts and alignment, lines and frames, each at its place
-// on the page (Writer makes a positioned block a frame anchored to the page).
-QString termAsHtml(const lvr::ReportModel &model, const lvr::ReportData &data, const lvr::ReportLayout &layout)
+QList<Placed> placedItems(const lvr::ReportModel &model, const lvr::ReportData &data, const lvr::ReportLayout &layout)
 {
     const lvr::ReportPage &page = model.page;
-    const QSizeF paper = page.sizeMm();
-    QString out;
-    QTextStream o(&out);
-    o << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" << html(model.title) << "</title>\n"
-      << "<style>@page { size: " << mm(paper.width()) << " " << mm(paper.height()) << "; margin: " << mm(page.marginTop) << " "
-      << mm(page.marginRight) << " " << mm(page.marginBottom) << " " << mm(page.marginLeft) << " }\n"
-      << "p { font-family: 'Liberation Sans'; margin: 0 }</style></head><body>\n";
-    const auto box = [&](double x, double y, double w, double h, const char *style) {
-        o << "<div style=\"position: absolute; left: " << mm(page.marginLeft + x) << "; top: " << mm(y) << "; width: " << mm(w)
-          << "; height: " << mm(h) << style << "\">";
-    };
+    QList<Placed> out;
     // Texts in the order the layout filled them: title, detail rows, summary.
     const QStringList texts = layout.pageTexts(0);
     qsizetype next = 0;
@@ -130,48 +127,244 @@ QString termAsHtml(const lvr::ReportModel &model, const lvr::ReportData &data, c
             const qsizetype times = kind == lvr::ReportBandKind::Detail ? (table ? table->rows.size() : 0) : 1;
             for (qsizetype t = 0; t < times; ++t, top += band.height)
                 for (const lvr::ReportItem &item : band.items) {
+                    Placed p;
                     if (const auto *text = std::get_if<lvr::ReportTextItem>(&item)) {
-                        const char *align = text->align == lvr::ReportAlign::Center  ? "center"
-                                            : text->align == lvr::ReportAlign::Right   ? "right"
-                                            : text->align == lvr::ReportAlign::Justify ? "justify"
-                                                                                       : "left";
-                        box(text->x, top + text->y, text->width, text->height, "");
-                        o << "<p align=\"" << align << "\" style=\"font-size: " << text->fontSize << "pt"
-                          << (text->bold ? "; font-weight: bold" : "") << "\">" << html(texts.value(next++)) << "</p></div>\n";
+                        p = {Placed::Text, page.marginLeft + text->x, top + text->y, text->width, text->height, 0,
+                             texts.value(next++), text->fontSize, text->bold, text->align};
                     } else if (const auto *line = std::get_if<lvr::ReportLineItem>(&item)) {
-                        box(line->x1, top + line->y1, line->x2 - line->x1, 0.5, "; border-top: 0.3mm solid #000000");
-                        o << "<p style=\"font-size: 1pt\">&#160;</p></div>\n";
+                        p = {Placed::Line, page.marginLeft + line->x1, top + line->y1, line->x2 - line->x1, 0, line->width, {}};
                     } else if (const auto *rect = std::get_if<lvr::ReportRectItem>(&item)) {
-                        box(rect->x, top + rect->y, rect->width, rect->height, "; border: 0.4mm solid #000000");
-                        o << "<p>&#160;</p></div>\n";
+                        p = {Placed::Rect, page.marginLeft + rect->x, top + rect->y, rect->width, rect->height, rect->lineWidth, {}};
+                    } else {
+                        continue;
                     }
+                    out.append(p);
                 }
         }
+    return out;
+}
+
+QString html(const QString &text) { return text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>")); }
+
+QString mm(double v) { return QString::number(v, 'f', 1) + QStringLiteral("mm"); }
+
+const char *alignName(lvr::ReportAlign a)
+{
+    return a == lvr::ReportAlign::Center ? "center" : a == lvr::ReportAlign::Right ? "right" : a == lvr::ReportAlign::Justify ? "justify" : "left";
+}
+
+QString htmlHead(const lvr::ReportModel &model)
+{
+    const lvr::ReportPage &page = model.page;
+    const QSizeF paper = page.sizeMm();
+    // the terms' own font family, so Writer sets the same letters
+    return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n"
+                          "<style>@page { size: %2 %3; margin: 0 }\n"
+                          "p, td { font-family: '%4'; margin: 0; padding: 0 }</style></head><body>\n")
+        .arg(html(model.title), mm(paper.width()), mm(paper.height()), lvr::ReportLayout::defaultFontFamily());
+}
+
+QString htmlText(const Placed &p)
+{
+    return QStringLiteral("<p align=\"%1\" style=\"font-size: %2pt%3\">%4</p>")
+        .arg(QLatin1String(alignName(p.align)))
+        .arg(p.fontSize)
+        .arg(p.bold ? QStringLiteral("; font-weight: bold") : QString(), html(p.text));
+}
+
+// One term as an HTML page for Writer: each item at its place on the page
+// (Writer makes a positioned block a frame anchored to the page).
+QString positionedHtml(const lvr::ReportModel &model, const QList<Placed> &items)
+{
+    QString out = htmlHead(model);
+    QTextStream o(&out);
+    for (const Placed &p : items) {
+        o << "<div style=\"position: absolute; left: " << mm(p.x) << "; top: " << mm(p.y) << "; width: " << mm(p.width)
+          << "; height: " << mm(p.kind == Placed::Line ? 0.5 : p.height);
+        if (p.kind == Placed::Text)
+            o << "\">" << htmlText(p);
+        else if (p.kind == Placed::Line)
+            o << "; border-top: " << mm(p.stroke) << " solid #000000\"><p style=\"font-size: 1pt\">&#160;</p>";
+        else
+            o << "; border: " << mm(p.stroke) << " solid #000000\"><p>&#160;</p>";
+        o << "</div>\n";
+    }
     o << "</body></html>\n";
     return out;
 }
 
-// The terms of the benchmark's loop as HTML pages, beside a demo database.
-int htmlPages(const QString &folder, int terms, const QString &definition)
+// Writer's HTML reader takes widths of tables and cells in pixels.
+int px(double mmValue) { return qRound(mmValue * 96 / 25.4); }
+
+// Items in flow, top to bottom from `top`: a text alone on its line a
+// paragraph, those on one line side by side in a table row, a box a bordered
+// table around what it holds.
+void flow(QTextStream &o, QList<Placed> items, double top, double left, bool pageBreak)
+{
+    std::stable_sort(items.begin(), items.end(), [](const Placed &a, const Placed &b) { return a.y < b.y; });
+    double bottom = top;
+    const auto spacing = [&](double y) {
+        QString style = QStringLiteral("margin-top: %1").arg(mm(std::max(0.0, y - bottom)));
+        if (pageBreak)
+            style += QStringLiteral("; page-break-before: always");
+        pageBreak = false;
+        return style;
+    };
+    for (qsizetype i = 0; i < items.size();) {
+        const Placed &first = items.at(i);
+        qsizetype j = i + 1;
+        if (first.kind == Placed::Rect) {
+            QList<Placed> inside;
+            for (; j < items.size() && items.at(j).y < first.y + first.height; ++j)
+                inside.append(items.at(j));
+            o << "<table width=\"" << px(first.width) << "\" border=\"1\" cellpadding=\"0\" cellspacing=\"0\" style=\"" << spacing(first.y)
+              << "; margin-left: " << mm(first.x - left) << "\"><tr><td height=\"" << px(first.height) << "\" valign=\"top\">\n";
+            flow(o, inside, first.y, first.x, false);
+            o << "</td></tr></table>\n";
+            bottom = first.y + first.height;
+            i = j;
+            continue;
+        }
+        while (j < items.size() && qAbs(items.at(j).y - first.y) < 0.01 && items.at(j).kind != Placed::Rect)
+            ++j;
+        if (j == i + 1 && first.kind == Placed::Text) {
+            o << QStringLiteral("<p align=\"%1\" style=\"%2; margin-left: %3; margin-right: %4; font-size: %5pt%6\">%7</p>\n")
+                     .arg(QLatin1String(alignName(first.align)), spacing(first.y), mm(first.x - left),
+                          mm(std::max(0.0, 165 - (first.x - left + first.width))))
+                     .arg(first.fontSize)
+                     .arg(first.bold ? QStringLiteral("; font-weight: bold") : QString(), html(first.text));
+            bottom = first.y + first.height;
+            i = j;
+            continue;
+        }
+        double height = 0;
+        double x = left;
+        o << "<table cellpadding=\"0\" cellspacing=\"0\" style=\"" << spacing(first.y) << "\"><tr>";
+        for (qsizetype k = i; k < j; ++k) {
+            const Placed &p = items.at(k);
+            if (p.x > x + 0.01)
+                o << "<td width=\"" << px(p.x - x) << "\"></td>";
+            o << "<td width=\"" << px(p.width) << "\"";
+            if (p.kind == Placed::Text)
+                o << ">" << htmlText(p) << "</td>";
+            else
+                o << " style=\"border-top: " << mm(p.stroke) << " solid #000000\"><p style=\"font-size: 1pt\">&#160;</p></td>";
+            x = p.x + p.width;
+            height = std::max(height, p.height);
+        }
+        o << "</tr></table>\n";
+        bottom = first.y + height;
+        i = j;
+    }
+}
+
+// Many terms as ONE document that Writer lays out in flow, a page each: the
+// same work as pages of one PDF (Writer puts every positioned frame of a
+// document on its first page).
+QString flowedHtml(const lvr::ReportModel &model, const QList<QList<Placed>> &pages)
+{
+    const lvr::ReportPage &page = model.page;
+    QString out = htmlHead(model).replace(QStringLiteral("margin: 0 }"), QStringLiteral("margin: %1 %2 %3 %4 }")
+                                                                           .arg(mm(page.marginTop), mm(page.marginRight),
+                                                                                mm(page.marginBottom), mm(page.marginLeft)));
+    QTextStream o(&out);
+    for (qsizetype n = 0; n < pages.size(); ++n)
+        flow(o, pages.at(n), page.marginTop, page.marginLeft, n > 0);
+    o << "</body></html>\n";
+    return out;
+}
+
+// typst's own markup: the same items placed on the page, a page each.
+QString typst(const lvr::ReportModel &model, const QList<QList<Placed>> &pages)
+{
+    const QSizeF paper = model.page.sizeMm();
+    QString out;
+    QTextStream o(&out);
+    o << "#set page(width: " << mm(paper.width()) << ", height: " << mm(paper.height()) << ", margin: 0mm)\n"
+      << "#set text(font: \"" << lvr::ReportLayout::defaultFontFamily() << "\", lang: \"pt\")\n";
+    const auto quoted = [](QString t) {
+        return QLatin1Char('"') + t.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""))
+                                       .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+               + QLatin1Char('"');
+    };
+    for (qsizetype n = 0; n < pages.size(); ++n) {
+        if (n > 0)
+            o << "#pagebreak()\n";
+        for (const Placed &p : pages.at(n)) {
+            o << "#place(top + left, dx: " << mm(p.x) << ", dy: " << mm(p.y) << ", ";
+            if (p.kind == Placed::Text) {
+                const char *align = p.align == lvr::ReportAlign::Justify ? "left" : alignName(p.align);
+                o << "box(width: " << mm(p.width) << ", height: " << mm(p.height) << ", align(" << align
+                  << ", par(justify: " << (p.align == lvr::ReportAlign::Justify ? "true" : "false") << ", text(size: " << p.fontSize
+                  << "pt" << (p.bold ? ", weight: \"bold\"" : "") << ", " << quoted(p.text) << "))))";
+            } else if (p.kind == Placed::Line) {
+                o << "line(length: " << mm(p.width) << ", stroke: " << mm(p.stroke) << ")";
+            } else {
+                o << "rect(width: " << mm(p.width) << ", height: " << mm(p.height) << ", stroke: " << mm(p.stroke) << ")";
+            }
+            o << ")\n";
+        }
+    }
+    return out;
+}
+
+// The items one a line for the cairo program (bench_cairo_pdf.cpp), tabs
+// between fields: the paper first, a page ending in "P".
+QString cairoItems(const lvr::ReportModel &model, const QList<QList<Placed>> &pages)
+{
+    QString out;
+    QTextStream o(&out);
+    o << "S\t" << model.page.sizeMm().width() << '\t' << model.page.sizeMm().height() << '\n';
+    for (const QList<Placed> &page : pages) {
+        for (const Placed &p : page) {
+            const char kind = p.kind == Placed::Text ? 'T' : p.kind == Placed::Line ? 'L' : 'R';
+            o << kind << '\t' << p.x << '\t' << p.y << '\t' << p.width << '\t' << p.height << '\t' << p.stroke << '\t' << p.fontSize
+              << '\t' << int(p.bold) << '\t' << alignName(p.align) << '\t' << QString(p.text).replace(QLatin1Char('\n'), QLatin1Char(' '))
+              << '\n';
+        }
+        o << "P\n";
+    }
+    return out;
+}
+
+bool write(const QString &file, const QString &text)
+{
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) >= 0)
+        return true;
+    std::fprintf(stderr, "bench: cannot write %s\n", qPrintable(file));
+    return false;
+}
+
+// The terms of the benchmark's loop as the peers' documents, beside a demo
+// database: termo001.html... (one HTML page each), termos.html (all of them,
+// one document in flow), termo001.typ and termos.typ (typst), termos.items
+// (the cairo program's).
+int peerDocuments(const QString &folder, int terms, const QString &definition)
 {
     QDir().mkpath(folder);
+    const QDir dir(folder);
     TDatabaseTarget demo;
-    demo.database = QDir(folder).filePath(QStringLiteral("demo.db"));
+    demo.database = dir.filePath(QStringLiteral("demo.db"));
     QFile::remove(demo.database);
     lvr::CreateDatabase(demo, true);
     TdtmDBGeral module;
     module.Connect(demo);
     const lvr::ReportModel model = lvr::ReportXml::read(definition);
+    QList<QList<Placed>> pages;
     for (int n = 0; n < terms; ++n) {
         const auto data = lvr::ReportRunner(model, &module).run([n](TParams &params, bool &) { fill(params, n); });
         const lvr::ReportLayout layout(model, *data);
-        QFile f(QDir(folder).filePath(QStringLiteral("termo%1.html").arg(n + 1, 3, 10, QLatin1Char('0'))));
-        if (!f.open(QIODevice::WriteOnly) || f.write(termAsHtml(model, *data, layout).toUtf8()) < 0) {
-            std::fprintf(stderr, "bench: cannot write %s\n", qPrintable(f.fileName()));
+        pages.append(placedItems(model, *data, layout));
+        if (!write(dir.filePath(QStringLiteral("termo%1.html").arg(n + 1, 3, 10, QLatin1Char('0'))), positionedHtml(model, pages.last())))
             return 1;
-        }
     }
-    return 0;
+    return write(dir.filePath(QStringLiteral("termos.html")), flowedHtml(model, pages))
+                   && write(dir.filePath(QStringLiteral("termo001.typ")), typst(model, pages.mid(0, 1)))
+                   && write(dir.filePath(QStringLiteral("termos.typ")), typst(model, pages))
+                   && write(dir.filePath(QStringLiteral("termos.items")), cairoItems(model, pages))
+               ? 0
+               : 1;
 }
 
 } // namespace
@@ -189,9 +382,9 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-    if (args.value(0) == QLatin1String("--html") && args.size() == 4) {
+    if (args.value(0) == QLatin1String("--peers") && args.size() == 4) {
         try {
-            return htmlPages(args.at(1), args.at(2).toInt(), QFileInfo(args.at(3)).absoluteFilePath());
+            return peerDocuments(args.at(1), args.at(2).toInt(), QFileInfo(args.at(3)).absoluteFilePath());
         } catch (const Exception &e) {
             std::fprintf(stderr, "bench: %s\n", e.what());
             return 1;

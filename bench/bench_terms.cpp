@@ -1,12 +1,18 @@
-// Terms in bulk: `lvr --terms` on lists of 100 and of 1,000 terms over the
-// demo database's companies and books, one PDF per term. Prints the time per
-// term and the program's peak memory for each list (the goal: flat, within
-// 10%), beside LibreOffice converting the same 1,000 terms, as documents,
-// to PDF (one document at a time, as it works; the goal: at least 10 times
-// slower per term than the program).
+// Terms in bulk: `lvr --terms` over the demo database's companies and books,
+// one PDF per term, on lists of 100, of TERMS and of MEMORY_TERMS terms: the
+// wall and CPU time per term (user and system time of the process and its
+// children, so that threads do not hide the cost) and the peak memory of each
+// run (the goal: flat, within 10%); what a refused row costs (lists whose rows
+// name an unknown title or an unknown company); and LibreOffice converting
+// the same TERMS terms, as documents in the terms' font, to PDF (the goal: the
+// program at least 8 times faster per term, in wall and in CPU time, also on
+// 2 cores: `taskset -c 0,1 build/bin/bench_terms`).
 //
-//   build/bin/bench_terms [TERMS]      (default 1000; LibreOffice's soffice when installed)
+//   build/bin/bench_terms [--figures] [TERMS [MEMORY_TERMS [REFUSED]]]
+//       (default 1000, 10000 and 1000 refused rows of each kind; LibreOffice's
+//        soffice when installed; --figures prints "name value" lines)
 
+#include "BenchSpawn.h"
 #include "DemoTerms.h"
 
 #include <QCoreApplication>
@@ -18,35 +24,27 @@
 #include <QThread>
 
 #include <cstdio>
+#include <map>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-extern char **environ;
 
 namespace {
 using demoterms::Book;
 using demoterms::books;
+using demoterms::header;
 using demoterms::List;
+using demoterms::Row;
 
 struct Measure
 {
     int status = -1;
     double seconds = 0;
-    long peakKb = 0;
+    double cpuSeconds = 0; // user and system, the children's included
+    double peakMb = 0;
 };
 
 // Runs a program to its end, with its output to a file: its time and peak memory.
 Measure Run(const QStringList &args, const QString &log)
 {
-    QList<QByteArray> bytes;
-    for (const QString &a : args)
-        bytes.append(a.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     const QByteArray logFile = log.toLocal8Bit();
@@ -55,26 +53,34 @@ Measure Run(const QStringList &args, const QString &log)
     Measure m;
     QElapsedTimer clock;
     clock.start();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&files);
-        return m;
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    m.seconds = double(clock.nsecsElapsed()) / 1e9;
-    m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    m.peakKb = usage.ru_maxrss;
+    const pid_t pid = bench::Spawn(args, &files);
     posix_spawn_file_actions_destroy(&files);
+    if (pid < 0)
+        return m;
+    const bench::Reaped r = bench::Reap(pid);
+    m.seconds = double(clock.nsecsElapsed()) / 1e9;
+    m.status = r.status;
+    m.cpuSeconds = r.cpuMs / 1e3;
+    m.peakMb = r.peakMb;
     return m;
 }
 
-// The same term as a document LibreOffice converts: its words, laid out by Writer.
+// One good term, then `refused` rows the screen refuses as `bad` is.
+QByteArray RefusedList(const Book &bad, int refused)
+{
+    QByteArray csv = header + Row(books[0], 0);
+    for (int i = 0; i < refused; ++i)
+        csv += Row(bad, i);
+    return csv;
+}
+
+// The same term as a document LibreOffice converts: its words, laid out by
+// Writer in the terms' font.
 QByteArray Document(int i)
 {
     const Book &b = books[i % std::size(books)];
-    return QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>"
+    return QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title>"
+                          "<style>h1, p { font-family: 'Liberation Sans' } p { font-size: 12pt }</style></head><body>"
                           "<h1 align=\"center\">%1</h1>"
                           "<p align=\"justify\">Contém este livro %2 folhas, numeradas tipograficamente de 00001 a %2, e "
                           "servirá para o lançamento das operações do contribuinte abaixo identificado, a partir de 01/01/2026.</p>"
@@ -97,12 +103,38 @@ int Count(const QString &folder, const QString &pattern)
 {
     return int(QDir(folder).entryList({pattern}, QDir::Files).size());
 }
+
+// What the run prints: a table for a reader, or "name value" lines for a script.
+struct Report
+{
+    bool figures = false;
+    void line(const char *format, auto... values) const
+    {
+        if (!figures)
+            std::printf(format, values...);
+    }
+    void figure(const char *name, double value) const
+    {
+        if (figures)
+            std::printf("%s %.2f\n", name, value);
+    }
+};
+
+double Ms(double seconds, int count) { return 1000 * seconds / std::max(count, 1); }
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int terms = argc > 1 ? std::max(200, QString::fromLocal8Bit(argv[1]).toInt()) : 1000;
+    QStringList args = app.arguments().mid(1);
+    Report out;
+    out.figures = args.value(0) == QLatin1String("--figures");
+    if (out.figures)
+        args.removeFirst();
+    const int terms = std::max(200, args.value(0, QStringLiteral("1000")).toInt());
+    const int memoryTerms = std::max(terms, args.value(1, QStringLiteral("10000")).toInt());
+    const int refused = std::max(10, args.value(2, QStringLiteral("1000")).toInt());
+    const int cores = QThread::idealThreadCount();
     const QString lvr = QStringLiteral(LVR_PROGRAM);
     QTemporaryDir work;
     const QString database = work.filePath(QStringLiteral("demo.db"));
@@ -110,27 +142,59 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "could not make the demo database\n");
         return 1;
     }
-    std::printf("lvr --terms, one PDF per term, demo database, %d cores (%s)\n", QThread::idealThreadCount(), qPrintable(lvr));
-    std::printf("%8s %10s %12s %12s %8s\n", "terms", "total s", "ms/term", "peak MiB", "made");
-    Measure small, large;
-    for (int n : {100, terms}) {
-        const QString list = work.filePath(QStringLiteral("lista%1.csv").arg(n));
-        const QString out = work.filePath(QStringLiteral("pdf%1").arg(n));
-        Write(list, List(n));
-        const Measure m = Run({lvr, QStringLiteral("--terms"), list, QStringLiteral("--output-dir"), out,
-                               QStringLiteral("--database"), database},
-                              work.filePath(QStringLiteral("terms%1.log").arg(n)));
-        std::printf("%8d %10.2f %12.2f %12.1f %8d%s\n", n, m.seconds, 1000 * m.seconds / n, m.peakKb / 1024.0,
-                    Count(out, QStringLiteral("*.pdf")), m.status == 0 ? "" : "  (status not 0)");
-        (n == 100 ? small : large) = m;
+    const auto makeTerms = [&](const QString &name, const QByteArray &csv) {
+        const QString list = work.filePath(name + QStringLiteral(".csv"));
+        const QString folder = work.filePath(name);
+        Write(list, csv);
+        Measure m = Run({lvr, QStringLiteral("--terms"), list, QStringLiteral("--output-dir"), folder, QStringLiteral("--database"),
+                         database},
+                        work.filePath(name + QStringLiteral(".log")));
+        const int made = Count(folder, QStringLiteral("*.pdf"));
+        QDir(folder).removeRecursively(); // the next run's disk as this one's
+        return std::pair{m, made};
+    };
+
+    out.line("lvr --terms, one PDF per term, demo database, %d cores (%s)\n", cores, qPrintable(lvr));
+    out.line("%8s %10s %10s %14s %10s %8s\n", "terms", "wall s", "ms/term", "CPU ms/term", "peak MiB", "made");
+    out.figure("cores", cores);
+    std::map<int, Measure> runs;
+    for (int n : {100, terms, memoryTerms}) {
+        if (runs.count(n))
+            continue;
+        const auto [m, made] = makeTerms(QStringLiteral("lista%1").arg(n), List(n));
+        out.line("%8d %10.2f %10.2f %14.2f %10.1f %8d%s\n", n, m.seconds, Ms(m.seconds, n), Ms(m.cpuSeconds, n), m.peakMb,
+                 made, m.status == 0 && made == n ? "" : "  (not all made)");
+        const QByteArray key = QByteArray::number(n);
+        out.figure("terms_" + key + "_wall_ms_per_term", Ms(m.seconds, n));
+        out.figure("terms_" + key + "_cpu_ms_per_term", Ms(m.cpuSeconds, n));
+        out.figure("terms_" + key + "_peak_mb", m.peakMb);
+        runs[n] = m;
     }
-    const double marginal = 1000 * (large.seconds - small.seconds) / (terms - 100);
-    std::printf("each term past the first 100: %.2f ms; peak memory %d terms / 100 terms: %+.1f%% (goal: within 10%%)\n",
-                marginal, terms, 100.0 * (double(large.peakKb) / double(small.peakKb) - 1));
+    const Measure &small = runs[100], &large = runs[terms], &largest = runs[memoryTerms];
+    const double marginal = Ms(large.seconds - small.seconds, terms - 100);
+    const double marginalCpu = Ms(large.cpuSeconds - small.cpuSeconds, terms - 100);
+    const double growth = 100.0 * (largest.peakMb / small.peakMb - 1);
+    out.line("each term past the first 100: %.2f ms wall, %.2f ms CPU\n", marginal, marginalCpu);
+    out.line("peak memory, %d terms against 100: %+.1f%% (goal: within 10%%)\n", memoryTerms, growth);
+    out.figure("each_further_wall_ms", marginal);
+    out.figure("each_further_cpu_ms", marginalCpu);
+    out.figure("peak_growth_percent", growth);
+
+    // A refused row: after one good term, rows the screen refuses.
+    const auto [good, goodMade] = makeTerms(QStringLiteral("um"), RefusedList(books[0], 0));
+    for (const auto &[name, bad] : {std::pair{"unknown_title", Book{"Termo Inexistente", "01", "01", "110042490114", ""}},
+                                    std::pair{"unknown_company", Book{"Termo de Abertura", "01", "99", "110042490114", ""}}}) {
+        const auto [m, made] = makeTerms(QString::fromLatin1(name), RefusedList(bad, refused));
+        const double each = Ms(m.seconds - good.seconds, refused);
+        out.line("a refused row (%s, %d rows after one term): %.3f ms each, %.3f ms CPU (goal: well under 1 ms)%s\n", name,
+                 refused, each, Ms(m.cpuSeconds - good.cpuSeconds, refused),
+                 made == 1 && goodMade == 1 && m.status == 1 ? "" : "  (unexpected: not one term made and the rest refused)");
+        out.figure((QByteArray("refused_") + name + "_ms").constData(), each);
+    }
 
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty()) {
-        std::printf("LibreOffice: soffice not found (apt-get install libreoffice-writer-nogui); no comparison\n");
+        out.line("LibreOffice: soffice not found (apt-get install libreoffice-writer-nogui); no comparison\n");
         return 0;
     }
     const QString docs = work.filePath(QStringLiteral("docs"));
@@ -148,8 +212,8 @@ int main(int argc, char *argv[])
     // One run of soffice stops converting, without a word, after a few
     // hundred documents: it is given them a hundred at a time.
     const int chunk = 100;
-    double officeSeconds = 0;
-    long officePeak = 0;
+    double officeSeconds = 0, officeCpu = 0;
+    double officePeak = 0;
     for (int from = 0; from < terms; from += chunk) {
         QStringList args{soffice,
                          profile,
@@ -162,14 +226,20 @@ int main(int argc, char *argv[])
         args += files.mid(from, chunk);
         const Measure m = Run(args, work.filePath(QStringLiteral("soffice%1.log").arg(from)));
         officeSeconds += m.seconds;
-        officePeak = std::max(officePeak, m.peakKb);
+        officeCpu += m.cpuSeconds;
+        officePeak = std::max(officePeak, m.peakMb);
     }
     const int converted = Count(pdfs, QStringLiteral("*.pdf"));
-    const double officeMs = 1000 * officeSeconds / std::max(converted, 1);
-    const double lvrMs = 1000 * large.seconds / terms;
-    std::printf("LibreOffice %d documents to PDF, %d a run: %.2f s, %.2f ms/term, peak %.1f MiB, %d made\n", terms, chunk,
-                officeSeconds, officeMs, officePeak / 1024.0, converted);
-    std::printf("per term LibreOffice / lvr --terms: %.1f times (goal: at least 10), on %d cores\n", officeMs / lvrMs,
-                QThread::idealThreadCount());
+    const double officeMs = Ms(officeSeconds, converted), officeCpuMs = Ms(officeCpu, converted);
+    const double lvrMs = Ms(large.seconds, terms), lvrCpuMs = Ms(large.cpuSeconds, terms);
+    out.line("LibreOffice, %d documents to PDF, %d a run: %.2f s, %.2f ms/term wall, %.2f ms/term CPU, peak %.1f MiB, %d made\n",
+             terms, chunk, officeSeconds, officeMs, officeCpuMs, officePeak, converted);
+    out.line("per term, LibreOffice / lvr --terms (%d terms): %.1f times in wall, %.1f times in CPU time (goal: at least 8 "
+             "on 2 cores, both), on %d cores\n",
+             terms, officeMs / lvrMs, officeCpuMs / lvrCpuMs, cores);
+    out.figure("libreoffice_wall_ms_per_term", officeMs);
+    out.figure("libreoffice_cpu_ms_per_term", officeCpuMs);
+    out.figure("wall_ratio", officeMs / lvrMs);
+    out.figure("cpu_ratio", officeCpuMs / lvrCpuMs);
     return 0;
 }

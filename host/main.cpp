@@ -3,6 +3,7 @@
 #include "HostOptions.h"
 #include "MainWindow.h"
 #include "PackageLoader.h"
+#include "QuitWhenIdle.h"
 #include "TermsCommand.h"
 
 #include <lvr/core/Application.h>
@@ -127,6 +128,7 @@ int main(int argc, char *argv[])
     window.show();
     if (!options.open.isEmpty())
         window.OpenPackage(options.open);
+    QuitWhenIdle(window, *window.MdiArea());
     const int status = QApplication::exec();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     return status;

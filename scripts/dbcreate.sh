@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Creates a database and fills it from db/schema/ENGINE.sql and db/demo/data.sql:
+# Creates a database and fills it from db/schema/ENGINE.sql, db/reference/data.sql
+# and db/demo/data.sql:
 #   dbcreate.sh sqlite FILE
 #   dbcreate.sh postgres NAME       server from PGHOST, PGPORT, PGUSER, PGPASSWORD
 #   dbcreate.sh firebird DATABASE   host/port:path; a bare path goes to the server
@@ -23,7 +24,7 @@ case $engine in
     [ ! -e "$target" ] || die "$target exists"
     trap 'rm -f "$target"' ERR
     { echo 'PRAGMA foreign_keys = ON;'; echo 'BEGIN;'
-      cat "$db/schema/sqlite.sql" "$db/demo/data.sql"; echo 'COMMIT;'
+      cat "$db/schema/sqlite.sql" "$db/reference/data.sql" "$db/demo/data.sql"; echo 'COMMIT;'
     } | sqlite3 -bail "$target"
     ;;
   postgres)
@@ -33,7 +34,7 @@ case $engine in
     createdb -E UTF8 -T template0 "$target"
     trap 'dropdb --if-exists "$target"' ERR
     psql -X -q -v ON_ERROR_STOP=1 --single-transaction -d "$target" \
-      -f "$db/schema/postgresql.sql" -f "$db/demo/data.sql"
+      -f "$db/schema/postgresql.sql" -f "$db/reference/data.sql" -f "$db/demo/data.sql"
     ;;
   firebird)
     need firebird3.0-utils firebird3.0-server-core
@@ -47,7 +48,7 @@ case $engine in
     echo "CREATE DATABASE '$target' DEFAULT CHARACTER SET UTF8;" |
       isql-fb -q -b -ch UTF8 >/dev/null
     trap 'echo "DROP DATABASE;" | isql-fb -q -ch UTF8 "$target" >/dev/null 2>&1 || true' ERR
-    { cat "$db/schema/firebird.sql" "$db/demo/data.sql"; echo 'COMMIT;'; } |
+    { cat "$db/schema/firebird.sql" "$db/reference/data.sql" "$db/demo/data.sql"; echo 'COMMIT;'; } |
       isql-fb -q -b -ch UTF8 "$target"
     ;;
   *) usage ;;

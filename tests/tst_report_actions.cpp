@@ -19,6 +19,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStyleOptionFrame>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace {
@@ -278,119 +284,264 @@ private Q_SLOTS:
         }
     }
 
-    void saveAsAsksTheTitleAndKeepsItsText_data()
+    // The user's own report folder, the only one the program writes.
+    QDir own() const { return QDir(QDir(s->app.UserReportDir()).filePath(QStringLiteral("LVR004"))); }
+    // Every file of the shared folder, byte for byte.
+    QMap<QString, QByteArray> shared() const
     {
-        QTest::addColumn<QString>("answer");
-        QTest::addColumn<bool>("cancel");
-        QTest::addColumn<QString>("listed"); // the new title in the list, or none
-        QTest::addColumn<QString>("said");   // a part of the one message shown, or none
-        QTest::newRow("cancelled") << "" << true << "" << "";
-        QTest::newRow("blank") << "   " << false << "" << "";
-        QTest::newRow("the same title") << general << false << "" << "";
-        QTest::newRow("a new title") << "Termo de Abertura do Livro 5" << false << "Termo de Abertura do Livro 5" << "";
-        QTest::newRow("separators and dots") << "../../Termo: Livro/5 \\ final" << false << "../../Termo: Livro/5 \\ final"
-                                             << "";
-        // refused with a message, not saved under another title
-        QTest::newRow("a control character") << "Termo\tde Abertura 6" << false << "" << "caracteres de controle";
+        QMap<QString, QByteArray> files;
+        for (const QString &name : QDir(folder).entryList(QDir::Files))
+            files.insert(name, reporttest::readFile(QDir(folder).filePath(name)));
+        return files;
+    }
+    void saveAs(const QString &answer)
+    {
+        s->presenter->texts.append(answer);
+        lvr::Dispatch([&] { s->form->TfrmDadosGerRel::sbtSalvarComoClick(s->form->sbtSalvarComo); });
+    }
+    TReportInfo listed(const QString &title) const
+    {
+        for (const TReportInfo &r : s->form->Reports())
+            if (r.title == title)
+                return r;
+        return {};
+    }
+    void deleteOwnVersion()
+    {
+        lvr::Dispatch([&] { s->form->findChild<TMenuItem *>(QStringLiteral("mniExcluirRelatorio"))->OnClick(nullptr); });
     }
 
+    void saveAsAsksTheTitleAndKeepsItsText_data()
+    {
+        QTest::addColumn<QStringList>("answers"); // each time the title is asked; then cancelled
+        QTest::addColumn<QString>("listed");      // the new title in the list, or none
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<int>("asked");
+        const QString blank = QStringLiteral("O título do relatório não pode ficar em branco.");
+        const QString control = QStringLiteral("O título do relatório não pode ter caracteres de controle.");
+        QTest::newRow("cancelled") << QStringList() << "" << QStringList() << 1;
+        QTest::newRow("blank, then cancelled") << QStringList{"   "} << "" << QStringList{blank} << 2;
+        QTest::newRow("blank, then a title") << QStringList{"", "Termo Novo"} << "Termo Novo" << QStringList{blank} << 2;
+        QTest::newRow("a control character") << QStringList{QStringLiteral("Termo\x01Novo")} << "" << QStringList{control} << 2;
+        QTest::newRow("the same title") << QStringList{general} << "" << QStringList() << 1;
+        QTest::newRow("a new title") << QStringList{"Termo de Abertura do Livro 5"} << "Termo de Abertura do Livro 5" << QStringList() << 1;
+        QTest::newRow("blanks around and inside") << QStringList{"  Termo \t do   Livro  "} << "Termo do Livro" << QStringList() << 1;
+        QTest::newRow("separators and dots") << QStringList{"../../Termo: Livro/5 \\ final"} << "../../Termo: Livro/5 \\ final" << QStringList() << 1;
+    }
     void saveAsAsksTheTitleAndKeepsItsText()
     {
-        QFETCH(QString, answer);
-        QFETCH(bool, cancel);
+        QFETCH(QStringList, answers);
         QFETCH(QString, listed);
-        QFETCH(QString, said);
+        QFETCH(QStringList, told);
+        QFETCH(int, asked);
         chooseReport(general);
-        const QStringList before = QDir(folder).entryList(QDir::Files);
-        if (!cancel)
+        const auto before = shared();
+        for (const QString &answer : answers)
             s->presenter->texts.append(answer);
         lvr::Dispatch([&] { s->form->TfrmDadosGerRel::sbtSalvarComoClick(s->form->sbtSalvarComo); });
-        if (said.isEmpty()) {
-            QCOMPARE(s->presenter->Texts(), QStringList());
-        } else {
-            QCOMPARE(s->presenter->Texts().size(), 1);
-            QVERIFY2(s->presenter->Texts().first().contains(said), qPrintable(s->presenter->Texts().first()));
-        }
-        const QStringList after = QDir(folder).entryList(QDir::Files);
+        QCOMPARE(s->presenter->Texts(), told);
+        // asked once more after each refusal
+        QCOMPARE(s->presenter->questions.size(), asked);
+        QCOMPARE(shared(), before);
+        const QStringList added = own().entryList(QDir::Files);
         if (listed.isEmpty()) {
-            QCOMPARE(after, before);
+            QCOMPARE(added, QStringList());
             QCOMPARE(s->form->cbbReportNames->Text(), general);
             return;
         }
-        QCOMPARE(after.size(), before.size() + 1);
+        QCOMPARE(added.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^[a-z0-9_]+\\.xml$")).match(added.first()).hasMatch(), qPrintable(added.first()));
         QVERIFY(s->form->cbbReportNames->Items().contains(listed));
         QCOMPARE(s->form->cbbReportNames->Text(), listed);
-        QString added;
-        for (const QString &name : after)
-            if (!before.contains(name))
-                added = name;
-        QVERIFY2(QRegularExpression(QStringLiteral("^[a-z0-9_]+\\.xml$")).match(added).hasMatch(), qPrintable(added));
-        QCOMPARE(lvr::ReportXml::read(QDir(folder).filePath(added)).title, listed);
+        const QString file = own().filePath(added.first());
+        QCOMPARE(lvr::ReportXml::read(file).title, listed);
+        // where it went, told in the status bar
+        QVERIFY2(s->window.statusBar()->currentMessage().contains(QDir::toNativeSeparators(file)),
+                 qPrintable(s->window.statusBar()->currentMessage()));
         // nothing was written outside the report code's folder
-        QCOMPARE(QDir(reports.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("LVR004")});
+        QCOMPARE(QDir(s->app.UserReportDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("LVR004")});
     }
 
-    void saveAsAnExistingTitleAsksBeforeReplacing()
+    // The title box shows its question and the whole proposed title.
+    void saveAsBoxFitsItsTexts()
     {
-        chooseReport(general);
-        const QString target = QDir(folder).filePath(QStringLiteral("inventario.xml"));
-        const QByteArray old = reporttest::readFile(target);
-        for (bool replace : {false, true}) {
-            s->presenter->texts.append(inventory);
-            s->presenter->confirmations.append(replace);
-            lvr::Dispatch([&] { s->form->TfrmDadosGerRel::sbtSalvarComoClick(s->form->sbtSalvarComo); });
-            QCOMPARE(s->presenter->questions.size(), replace ? 4 : 2);
-            QVERIFY(s->presenter->questions.last().contains(inventory));
-            QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
-            if (!replace) {
-                QCOMPARE(reporttest::readFile(target), old);
-                QCOMPARE(s->form->cbbReportNames->Text(), general);
-            }
-        }
-        // replaced in place by the general term's layout, under the old title
-        const QByteArray replaced = reporttest::readFile(target);
-        QVERIFY(replaced != old);
-        QCOMPARE(lvr::ReportXml::read(target).title, inventory);
-        QCOMPARE(s->form->cbbReportNames->Text(), inventory);
+        const QString longTitle = QStringLiteral("Termo de Encerramento (Registro de Utilização de Documentos Fiscais e Termos de Ocorrências)");
+        QVERIFY(reporttest::writeFile(QDir(folder).filePath(QStringLiteral("longo.xml")), TestTermDefinition(longTitle)));
+        s->form->RefreshReportList();
+        chooseReport(longTitle);
+        s->app.SetPresenter(std::make_unique<TMessageBoxPresenter>());
+        QString seen;
+        QTimer inspector;
+        connect(&inspector, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *edit = dialog->findChild<QLineEdit *>();
+            auto *label = dialog->findChild<QLabel *>();
+            QStyleOptionFrame option;
+            option.initFrom(edit);
+            const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width();
+            seen = QStringLiteral("%1|%2|%3|%4|%5")
+                       .arg(edit->text(), label->text())
+                       .arg(room >= edit->fontMetrics().horizontalAdvance(edit->text()))
+                       .arg(label->width() >= label->sizeHint().width())
+                       .arg(dialog->windowTitle());
+            dialog->reject();
+        });
+        inspector.start(20);
+        lvr::Dispatch([&] { s->form->TfrmDadosGerRel::sbtSalvarComoClick(s->form->sbtSalvarComo); });
+        inspector.stop();
+        QCOMPARE(seen, longTitle + QStringLiteral("|Informe o título do relatório:|1|1|Título do relatório"));
+    }
 
-        // a replacement that cannot be written leaves the file as it was
+    // A shared definition is never written: a save under its title makes the
+    // user's version, which hides it, and deleting that version brings it back.
+    void saveUnderASharedTitleKeepsTheSharedFile()
+    {
+        const auto before = shared();
+        const QString sharedFile = QDir(folder).filePath(QStringLiteral("inventario.xml"));
         chooseReport(general);
-        QDir().mkpath(QDir(s->app.UserReportDir()).filePath(QStringLiteral("LVR004")));
-        reporttest::UnwritableFolder lockedShared(folder);
-        reporttest::UnwritableFolder lockedOwn(QDir(s->app.UserReportDir()).filePath(QStringLiteral("LVR004")));
-        s->presenter->texts.append(inventory);
+        s->presenter->confirmations.append(false);
+        saveAs(inventory);
+        QVERIFY2(s->presenter->questions.last().contains(QStringLiteral("distribuído com o programa")), qPrintable(s->presenter->questions.last()));
+        QCOMPARE(own().entryList(QDir::Files), QStringList());
+        QCOMPARE(s->form->cbbReportNames->Text(), general);
+
         s->presenter->confirmations.append(true);
-        lvr::Dispatch([&] { s->form->TfrmDadosGerRel::sbtSalvarComoClick(s->form->sbtSalvarComo); });
+        saveAs(inventory);
+        QCOMPARE(s->presenter->Texts(), QStringList());
+        QCOMPARE(shared(), before);
+        QCOMPARE(own().entryList(QDir::Files).size(), 1);
+        const QString mine = own().filePath(own().entryList(QDir::Files).first());
+        QCOMPARE(listed(inventory).file, mine);
+        QCOMPARE(s->form->cbbReportNames->Items().count(inventory), 1);
+        QCOMPARE(s->form->cbbReportNames->Text(), inventory);
+        QVERIFY(lvr::ReportXml::read(mine).queries == lvr::ReportXml::read(QDir(folder).filePath(QStringLiteral("teste.xml"))).queries);
+
+        // the user's version is replaced in place, once they agree
+        chooseReport(general);
+        s->presenter->confirmations.append(true);
+        saveAs(inventory);
+        QVERIFY(s->presenter->questions.last().contains(QStringLiteral("Já existe")));
+        QCOMPARE(own().entryList(QDir::Files).size(), 1);
+        QCOMPARE(shared(), before);
+
+        // the delete item: off for a shared definition, on for the user's
+        QMenu *menu = s->form->ppmSalvarRelatorio->Menu();
+        auto *remove = s->form->findChild<TMenuItem *>(QStringLiteral("mniExcluirRelatorio"));
+        chooseReport(general);
+        emit menu->aboutToShow();
+        QVERIFY(!remove->Enabled());
+        deleteOwnVersion();
         QCOMPARE(s->presenter->messages.size(), 1);
-        QCOMPARE(reporttest::readFile(target), replaced);
-        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+        QVERIFY(s->presenter->messages.last().text.contains(QStringLiteral("versões salvas por você")));
+        QCOMPARE(shared(), before);
+
+        chooseReport(inventory);
+        emit menu->aboutToShow();
+        QVERIFY(remove->Enabled());
+        const int asked = int(s->presenter->questions.size());
+        s->presenter->confirmations.append(false);
+        deleteOwnVersion();
+        QCOMPARE(s->presenter->questions.size(), asked + 1);
+        QVERIFY(s->presenter->questions.last().contains(QStringLiteral("volta a ser usado")));
+        QVERIFY(QFileInfo::exists(mine));
+        s->presenter->confirmations.append(true);
+        deleteOwnVersion();
+        QVERIFY(!QFileInfo::exists(mine));
+        QCOMPARE(listed(inventory).file, sharedFile);
+        QCOMPARE(s->form->cbbReportNames->Text(), inventory);
+        QCOMPARE(shared(), before);
+        QCOMPARE(s->presenter->messages.size(), 1);
+
+        // a title of the user's alone goes for good, after its own question
+        saveAs(QStringLiteral("Só Meu"));
+        QCOMPARE(s->form->cbbReportNames->Text(), QStringLiteral("Só Meu"));
+        s->presenter->confirmations.append(true);
+        deleteOwnVersion();
+        QVERIFY(s->presenter->questions.last().contains(QStringLiteral("não poderá ser recuperado")));
+        QVERIFY(!s->form->cbbReportNames->Items().contains(QStringLiteral("Só Meu")));
+        QCOMPARE(own().entryList(QDir::Files), QStringList());
     }
 
-    void saveAsIntoTheUsersFolderWhenTheSharedOneCannotBeWritten()
+    void saveAsTellsWhenTheUsersFolderCannotBeWritten()
     {
         chooseReport(general);
-        const QByteArray old = reporttest::readFile(QDir(folder).filePath(QStringLiteral("teste.xml")));
+        saveAs(QStringLiteral("Termo do Usuário"));
+        const QString mine = own().filePath(own().entryList(QDir::Files).value(0));
+        const QByteArray written = reporttest::readFile(mine);
+        QVERIFY(!written.isEmpty());
+        const auto before = shared();
         {
-            reporttest::UnwritableFolder locked(folder);
-            s->presenter->texts.append(QStringLiteral("Termo do Usuário"));
-            lvr::Dispatch([&] { s->form->TfrmDadosGerRel::sbtSalvarComoClick(s->form->sbtSalvarComo); });
+            reporttest::UnwritableFolder locked(own().path());
+            QVERIFY(locked.holds());
+            chooseReport(general);
+            saveAs(QStringLiteral("Outro Termo"));
+            s->presenter->confirmations.append(true);
+            saveAs(QStringLiteral("Termo do Usuário"));
         }
-        QCOMPARE(s->presenter->Texts(), QStringList());
-        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
-        const QDir own(QDir(s->app.UserReportDir()).filePath(QStringLiteral("LVR004")));
-        QCOMPARE(own.entryList(QDir::Files).size(), 1);
-        QCOMPARE(s->form->cbbReportNames->Text(), QStringLiteral("Termo do Usuário"));
-        QCOMPARE(reporttest::readFile(QDir(folder).filePath(QStringLiteral("teste.xml"))), old);
+        QCOMPARE(s->presenter->messages.size(), 2);
+        for (const auto &m : std::as_const(s->presenter->messages))
+            QVERIFY2(m.text.contains(QDir::toNativeSeparators(own().path())), qPrintable(m.text));
+        QCOMPARE(own().entryList(QDir::Files).size(), 1);
+        QCOMPARE(reporttest::readFile(mine), written);
+        QCOMPARE(shared(), before);
+        QCOMPARE(s->form->cbbReportNames->Text(), general);
+    }
 
-        // neither folder writable: a message naming them, nothing written
-        reporttest::UnwritableFolder lockedShared(folder);
-        reporttest::UnwritableFolder lockedOwn(own.path());
-        s->presenter->texts.append(QStringLiteral("Outro Termo"));
-        lvr::Dispatch([&] { s->form->TfrmDadosGerRel::sbtSalvarComoClick(s->form->sbtSalvarComo); });
+    // Save as writes only what reads back: a definition read as UTF-7 with
+    // half a surrogate pair, or one that writing makes too large, is refused
+    // before anything is asked, and the good file it would replace stays.
+    void saveAsRefusesWhatWouldNotReadBack_data()
+    {
+        QTest::addColumn<QByteArray>("definition");
+        QTest::addColumn<QString>("reason");
+        QByteArray utf7 = TestTermDefinition(QStringLiteral("Termo UTF-7"));
+        utf7.replace("encoding=\"UTF-8\"", "encoding=\"UTF-7\"").replace(">Termo UTF-7</text>", ">Termo +2AA- fim</text>");
+        QTest::newRow("half a surrogate pair") << utf7 << "U+D800";
+        QByteArray large = TestTermDefinition(QStringLiteral("Termo Grande"));
+        large.replace(">Termo Grande</text>", ">" + QByteArray(1100000, '>') + "</text>");
+        QTest::newRow("larger written than read") << large << "no máximo";
+    }
+    void saveAsRefusesWhatWouldNotReadBack()
+    {
+        QFETCH(QByteArray, definition);
+        QFETCH(QString, reason);
+        const QString faulty = QDir(folder).filePath(QStringLiteral("faltoso.xml"));
+        QVERIFY(reporttest::writeFile(faulty, definition));
+        chooseReport(general);
+        saveAs(QStringLiteral("Termo Bom"));
+        const QString good = own().filePath(own().entryList(QDir::Files).value(0));
+        const QByteArray goodBytes = reporttest::readFile(good);
+        s->form->RefreshReportList();
+        const QString title = lvr::ReadReportInfo(faulty).title;
+        chooseReport(title);
+        const int asked = int(s->presenter->questions.size());
+        s->presenter->confirmations.append(true);
+        saveAs(QStringLiteral("Termo Bom"));
         QCOMPARE(s->presenter->messages.size(), 1);
-        QVERIFY2(s->presenter->messages.first().text.contains(QDir::toNativeSeparators(folder)),
-                 qPrintable(s->presenter->messages.first().text));
-        QCOMPARE(own.entryList(QDir::Files).size(), 1);
+        const QString shown = s->presenter->messages.first().text;
+        QVERIFY2(shown.contains(QStringLiteral("não foi salvo")) && shown.contains(reason), qPrintable(shown.left(300)));
+        QCOMPARE(s->presenter->questions.size(), asked + 1); // the title only: no question about replacing
+        QCOMPARE(reporttest::readFile(good), goodBytes);
+        QCOMPARE(own().entryList(QDir::Files).size(), 1);
+        QFile::remove(faulty);
+    }
+
+    // A carriage return in a text comes back from save as.
+    void saveAsKeepsCarriageReturns()
+    {
+        const QString crlf = QDir(folder).filePath(QStringLiteral("crlf.xml"));
+        QByteArray definition = TestTermDefinition(QStringLiteral("Termo CR"));
+        definition.replace(">Termo CR</text>", ">linha 1&#13;\nlinha 2</text>");
+        QVERIFY(reporttest::writeFile(crlf, definition));
+        s->form->RefreshReportList();
+        chooseReport(QStringLiteral("Termo CR"));
+        saveAs(QStringLiteral("Termo CR 2"));
+        QCOMPARE(s->presenter->Texts(), QStringList());
+        const lvr::ReportModel copy = lvr::ReportXml::read(listed(QStringLiteral("Termo CR 2")).file);
+        QCOMPARE(std::get<lvr::ReportTextItem>(copy.bands[0].items[0]).text, QStringLiteral("linha 1\r\nlinha 2"));
+        QFile::remove(crlf);
     }
 
     void definitionsLeftOutAreToldOnce()

@@ -507,6 +507,142 @@ private slots:
         QCOMPARE(messages(), QStringList());
     }
 
+    // Tab into a field that already holds a value and type: what is typed
+    // replaces the value, in every masked field of the screen.
+    void retypingAFilledFieldReplacesItsValue_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("first");  // typed, then left with Tab
+        QTest::addColumn<QString>("how");    // back in with Tab from the field before, or Shift+Tab
+        QTest::addColumn<QString>("again");  // typed then, and left with Tab
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("message");
+        const QString tab = QStringLiteral("Tab"), back = QStringLiteral("Shift+Tab");
+        QTest::newRow("tax 01, then 2") << "medCdImposto" << "1" << tab << "2" << "02" << "";
+        QTest::newRow("company 01, then 1") << "medCdEmpresa" << "1" << tab << "1" << "01" << "";
+        QTest::newRow("company 10, then 2") << "medCdEmpresa" << "10" << tab << "2" << "02" << "";
+        QTest::newRow("company by Shift+Tab") << "medCdEmpresa" << "10" << back << "55" << "55" << "Empresa não cadastrada";
+        QTest::newRow("order 03, then 4") << "medNumOrdem" << "3" << tab << "4" << "04" << "";
+        QTest::newRow("order by Shift+Tab") << "medNumOrdem" << "12" << back << "7" << "07" << "";
+        QTest::newRow("opening date") << "depAbertura" << "01012026" << tab << "15032026" << "15/03/2026" << "";
+        QTest::newRow("closing date") << "depEncerramento" << "31122026" << tab << "30062026" << "30/06/2026" << "";
+        QTest::newRow("closing date, half retyped") << "depEncerramento" << "31122026" << tab << "3006" << "30/06/    "
+                                                     << "'30/06/' não é uma data válida.";
+        QTest::newRow("first page 00012, then 7") << "medPagInicial" << "12" << tab << "7" << "00007" << "";
+        QTest::newRow("last page 25001, then 300") << "medPagFinal" << "25001" << tab << "300" << "00300" << "";
+        QTest::newRow("last page by Shift+Tab") << "medPagFinal" << "25001" << back << "1" << "00001" << "";
+    }
+    void retypingAFilledFieldReplacesItsValue()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, first);
+        QFETCH(QString, how);
+        QFETCH(QString, again);
+        QFETCH(QString, left);
+        QFETCH(QString, message);
+        auto *edit = s->form->property(field.toLatin1().constData()).value<TMaskEdit *>();
+        QVERIFY(edit);
+        s->Enter(edit);
+        QCOMPARE(focused(), edit);
+        typeKeys(first + QStringLiteral("{Tab}"));
+        QVERIFY(focused() != edit);
+        const QString before = edit->displayText();
+        QVERIFY(!EmptyString(before));
+        if (how == QLatin1String("Tab")) {
+            // from the field before it in the tab order, where the user stands
+            const QList<QPointer<QWidget>> &chain = s->form->TabChain();
+            qsizetype at = chain.indexOf(edit);
+            QVERIFY(at > 0);
+            QWidget *previous = nullptr;
+            while (!previous && --at >= 0)
+                if (chain.at(at) && chain.at(at)->isEnabled())
+                    previous = chain.at(at);
+            QVERIFY(previous);
+            previous->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(previous, Qt::Key_Tab);
+        } else {
+            QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+        QCOMPARE(focused(), edit);
+        QCOMPARE(edit->selectedText(), before);
+        s->presenter->messages.clear();
+        typeKeys(again + QStringLiteral("{Tab}"));
+        QCOMPARE(edit->displayText(), left);
+        QCOMPARE(messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    // A click into a filled field puts the cursor where the click was: the
+    // digit typed there overwrites that one digit.
+    void aClickKeepsTheCursorWhereItLands()
+    {
+        s->Enter(pagFim, QStringLiteral("25001"));
+        typeKeys(QStringLiteral("{Tab}"));
+        int x = 0;
+        while (x < pagFim->width() && pagFim->cursorPositionAt(QPoint(x, pagFim->height() / 2)) < 2)
+            ++x;
+        QVERIFY(x < pagFim->width());
+        QTest::mouseClick(pagFim, Qt::LeftButton, {}, QPoint(x, pagFim->height() / 2));
+        QCOMPARE(focused(), pagFim);
+        QCOMPARE(pagFim->cursorPosition(), 2);
+        QVERIFY(!pagFim->hasSelectedText());
+        typeKeys(QStringLiteral("9{Tab}"));
+        QCOMPARE(pagFim->Text(), QStringLiteral("25901"));
+    }
+
+    // An order number or page that is no number from 1 on stops at its own
+    // check, typed as the user would, with that check's message and focus.
+    void printCheckRefusesWhatIsNoSheetNumber_data()
+    {
+        QTest::addColumn<QString>("ordem");
+        QTest::addColumn<QString>("pagIni");
+        QTest::addColumn<QString>("pagFim");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        const QString pagIniInf = QStringLiteral("Página inicial deve ser informada");
+        const QString pagFimInf = QStringLiteral("Página final deve ser informada");
+        const QString ordemInf = QStringLiteral("Número de ordem deve ser informado");
+        const QString blankInside = QStringLiteral("12345{Left}{Left}{BS}"); // "12 45"
+        QTest::newRow("first page with a blank inside") << "1" << blankInside << "20000" << pagIniInf << "medPagInicial";
+        QTest::newRow("last page with a blank inside") << "1" << "1" << blankInside << pagFimInf << "medPagFinal";
+        QTest::newRow("both pages with a blank inside") << "1" << blankInside << blankInside << pagIniInf << "medPagInicial";
+        QTest::newRow("first page 0") << "1" << "0" << "250" << pagIniInf << "medPagInicial";
+        QTest::newRow("first page 00000") << "1" << "00000" << "250" << pagIniInf << "medPagInicial";
+        QTest::newRow("both pages 0") << "1" << "0" << "0" << pagIniInf << "medPagInicial";
+        QTest::newRow("order 0") << "0" << "1" << "250" << ordemInf << "medNumOrdem";
+        QTest::newRow("order 00 before a page 0") << "00" << "0" << "250" << ordemInf << "medNumOrdem";
+        QTest::newRow("last page before the first") << "1" << "2" << "1"
+                                                   << QStringLiteral("Página inicial deve ser menor ou igual a página final") << "medPagInicial";
+        QTest::newRow("one sheet") << "1" << "1" << "1" << "" << "";
+        QTest::newRow("sheet 10 of order 1") << "01" << "00010" << "10" << "" << "";
+    }
+    void printCheckRefusesWhatIsNoSheetNumber()
+    {
+        QFETCH(QString, ordem);
+        QFETCH(QString, pagIni);
+        QFETCH(QString, pagFim);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        const std::pair<TControl *, QString> fields[] = {
+            {imposto, QStringLiteral("1")},         {empresa, QStringLiteral("1")},       {inscr, QStringLiteral("110042490114")},
+            {this->ordem, ordem},                   {abertura, QStringLiteral("01012026")}, {encerramento, QStringLiteral("31122026")},
+            {this->pagIni, pagIni},                 {this->pagFim, pagFim},
+        };
+        for (const auto &[field, keys] : fields) {
+            s->Enter(field);
+            typeKeys(keys + QStringLiteral("{Tab}"));
+        }
+        QCOMPARE(messages(), QStringList());
+        if (message.isEmpty()) {
+            s->Call("Vd_Impressao");
+            QCOMPARE(messages(), QStringList());
+            return;
+        }
+        QTest::mouseClick(s->form->sbtPrint, Qt::LeftButton);
+        QCOMPARE(messages(), QStringList{message});
+        QCOMPARE(focused(), s->form->property(focus.toLatin1().constData()).value<QWidget *>());
+        QVERIFY(!QApplication::activeModalWidget()); // nothing went on to print
+    }
+
     void reportTypeSwitching_data()
     {
         QTest::addColumn<QString>("title");

@@ -23,13 +23,18 @@ CREATE TABLE IMPOSTO (
 -- The tax lookup asks only whether some IMPOSTO row refers to the tax.
 CREATE INDEX IX_IMPOSTO_CDIMPOSTONFE ON IMPOSTO (CDIMPOSTONFE);
 
--- The states by their abbreviation: a fiscal term prints the name.
+-- The states by their abbreviation: a fiscal term prints the name. Its rows
+-- are reference data (db/reference/data.sql), which every database gets.
 CREATE TABLE UF (
   SGUF VARCHAR(2)  NOT NULL,
   NMUF VARCHAR(30),
   CONSTRAINT PK_UF PRIMARY KEY (SGUF)
 );
 
+-- NRJUNTACOMERCIAL and DTJUNTACOMERCIAL: the company's registration at the
+-- Junta Comercial (NIRE) and its date. IDCONTRIBIPI: 'S' when the company
+-- pays IPI, whose books of entries and exits are models 1 and 2 ('N': 1-A
+-- and 2-A).
 CREATE TABLE EMPRESA (
   CDEMPRESA        VARCHAR(2) NOT NULL,
   NMEMPRESA        VARCHAR(40),
@@ -41,8 +46,26 @@ CREATE TABLE EMPRESA (
   NRCEP            VARCHAR(9),
   NRJUNTACOMERCIAL VARCHAR(20),
   DTJUNTACOMERCIAL DATE,
+  IDCONTRIBIPI     VARCHAR(1),
   CONSTRAINT PK_EMPRESA PRIMARY KEY (CDEMPRESA),
   CONSTRAINT FK_EMPRESA_UF FOREIGN KEY (SGUF) REFERENCES UF (SGUF)
+);
+
+-- Who signs a company's terms, each in a block of their own: its
+-- representatives (IDPAPEL 'R': name, CPF, role) and its accountant ('C':
+-- name, CPF, CRC number and the state of the CRC), in NRSEQUENCIA order.
+CREATE TABLE SIGNATARIO (
+  CDEMPRESA    VARCHAR(2)  NOT NULL,
+  NRSEQUENCIA  INTEGER     NOT NULL,
+  IDPAPEL      VARCHAR(1)  NOT NULL,
+  NMSIGNATARIO VARCHAR(60) NOT NULL,
+  NRCPF        VARCHAR(14),
+  DSCARGO      VARCHAR(40),
+  NRCRC        VARCHAR(20),
+  SGUFCRC      VARCHAR(2),
+  CONSTRAINT PK_SIGNATARIO PRIMARY KEY (CDEMPRESA, NRSEQUENCIA),
+  CONSTRAINT FK_SIGNATARIO_EMPRESA FOREIGN KEY (CDEMPRESA) REFERENCES EMPRESA (CDEMPRESA),
+  CONSTRAINT FK_SIGNATARIO_UF FOREIGN KEY (SGUFCRC) REFERENCES UF (SGUF)
 );
 
 -- The primary key (company first) also serves the per-company lists.

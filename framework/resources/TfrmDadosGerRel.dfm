@@ -137,6 +137,10 @@ object frmDadosGerRel: TfrmDadosGerRel
       Caption = 'Exportar em PDF...'
       OnClick = mniExportarPdfClick
     end
+    object mniExcluirRelatorio: TMenuItem
+      Caption = 'Excluir a minha versão...'
+      OnClick = mniExcluirRelatorioClick
+    end
   end
   object svdSaveReport: TSaveDialog
     Title = 'Exportar o relatório em PDF'

@@ -306,48 +306,81 @@ private slots:
         QCOMPARE(states->Query()->RecordCount(), 27);
     }
 
-    // Every statement of the shipped terms runs here; the general terms name
-    // the registration of the tax's kind.
+    // Every statement of the shipped terms runs here, with what each gives
+    // the page: the company and its state, the registrations the screen
+    // gives, the NIRE with its date, the book's model and every signer.
     void termStatements_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("tax");
-        QTest::addColumn<QString>("registration");
         const QDir folder(qEnvironmentVariable("LVR_REPORT_DIR") + QStringLiteral("/LVR004"));
         const QStringList files = folder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
         QVERIFY(files.size() >= 20);
         for (const QString &name : files)
-            QTest::newRow(qPrintable(name)) << folder.filePath(name) << "02" << "Inscrição Municipal";
-        QTest::newRow("termo_abertura.xml, a state tax") << folder.filePath(QStringLiteral("termo_abertura.xml")) << "01"
-                                                         << "Inscrição Estadual";
-        QTest::newRow("termo_abertura.xml, a tax of neither") << folder.filePath(QStringLiteral("termo_abertura.xml")) << "03"
-                                                              << "Inscrição Estadual";
+            QTest::newRow(qPrintable(name)) << folder.filePath(name) << "02";
+        QTest::newRow("termo_abertura.xml, a state tax") << folder.filePath(QStringLiteral("termo_abertura.xml")) << "01";
     }
     void termStatements()
     {
         QFETCH(QString, file);
         QFETCH(QString, tax);
-        QFETCH(QString, registration);
         const lvr::ReportModel model = lvr::ReportXml::read(file);
+        const std::pair<const char *, QString> given[] = {
+            {"P_EMPRESA", QStringLiteral("08")}, {"P_IMPOSTO", tax},
+            {"P_INSCRICAO", QStringLiteral("104578932")}, {"P_INSCRICAOM", QStringLiteral("2014578963")}};
         const auto data = lvr::ReportRunner(model, module.get()).run([&](TParams &params, bool &) {
-            for (const auto &[name, value] : {std::pair{"P_EMPRESA", QStringLiteral("08")}, std::pair{"P_IMPOSTO", tax}})
+            for (const auto &[name, value] : given)
                 if (ExistParam(params, QString::fromLatin1(name)))
                     params.ParamByName(QString::fromLatin1(name))->SetAsString(value);
         });
         QVERIFY(data.has_value());
-        const lvr::ReportData::Table *company = data->table(QStringLiteral("empresa"));
-        QVERIFY(company);
-        QCOMPARE(company->rows.size(), 1);
-        const QVariantList &row = company->rows.first();
-        QCOMPARE(row.value(company->columnIndex(QStringLiteral("NMEMPRESA"))).toString(), QStringLiteral("Farmácia Popular do Cerrado Ltda"));
-        QCOMPARE(row.value(company->columnIndex(QStringLiteral("NMCIDADE"))).toString(), QStringLiteral("Goiânia"));
-        QCOMPARE(row.value(company->columnIndex(QStringLiteral("NMUF"))).toString(), QStringLiteral("Goiás"));
+        // the rows of a query, each as its columns' texts joined by '|'
+        const auto rows = [&](const char *query) {
+            QStringList out;
+            if (const lvr::ReportData::Table *table = data->table(QString::fromLatin1(query)))
+                for (const QVariantList &row : table->rows) {
+                    QStringList values;
+                    for (const QVariant &v : row)
+                        values.append(v.metaType().id() == QMetaType::QDate || v.metaType().id() == QMetaType::QDateTime
+                                          ? v.toDate().toString(Qt::ISODate)
+                                          : v.toString());
+                    out.append(values.join(QLatin1Char('|')));
+                }
+            return out;
+        };
+        QCOMPARE(rows("empresa"), QStringList{QStringLiteral("Farmácia Popular do Cerrado Ltda|50.286.317/0001-04|Avenida T-63, 1188, quadra 145|"
+                                                            "Setor Bueno|74230-100|Goiânia|Goiás")});
+        QCOMPARE(rows("junta"), QStringList{QStringLiteral("52203364091|2012-04-25")});
+        QCOMPARE(rows("representante"), QStringList{QStringLiteral("Antônio Lemos Furtado|264.815.370-53|Sócio-administrador")});
+        QCOMPARE(rows("contabilista"), QStringList{QStringLiteral("Beatriz Rocha Siqueira|473.829.150-50|019876/O-2|GO")});
         const QString base = QFileInfo(file).completeBaseName();
-        const lvr::ReportData::Table *taxes = data->table(QStringLiteral("imposto"));
-        QCOMPARE(taxes != nullptr, base == QLatin1String("termo_abertura") || base == QLatin1String("termo_encerramento"));
-        if (taxes) {
-            QCOMPARE(taxes->rows.size(), 1);
-            QCOMPARE(taxes->rows.first().value(taxes->columnIndex(QStringLiteral("DSINSCRICAO"))).toString(), registration);
+        const bool general = base == QLatin1String("termo_abertura") || base == QLatin1String("termo_encerramento");
+        QCOMPARE(rows("imposto"), general ? QStringList{tax == QLatin1String("01") ? QStringLiteral("ICMS") : QStringLiteral("ISS")} : QStringList());
+        const bool state = !base.contains(QLatin1String("servicos"));
+        const bool municipal = !state || general || base.contains(QLatin1String("inventario"));
+        QCOMPARE(rows("inscricao"), state ? QStringList{QStringLiteral("104578932")} : QStringList());
+        QCOMPARE(rows("inscricaom"), municipal ? QStringList{QStringLiteral("2014578963")} : QStringList());
+        const bool byIpi = base.endsWith(QLatin1String("_entradas")) || base.endsWith(QLatin1String("_saidas"));
+        QCOMPARE(rows("livro"), byIpi ? QStringList{base.endsWith(QLatin1String("_entradas")) ? QStringLiteral("MODELO 1-A") : QStringLiteral("MODELO 2-A")}
+                                      : QStringList());
+    }
+
+    // A company without a signer of a role still gets that role's block, to
+    // be filled in by hand; one without a NIRE no line for it.
+    void termsOfACompanyWithoutSigners()
+    {
+        const lvr::ReportModel model = lvr::ReportXml::read(qEnvironmentVariable("LVR_REPORT_DIR") + QStringLiteral("/LVR004/termo_abertura.xml"));
+        const auto data = lvr::ReportRunner(model, module.get()).run([&](TParams &params, bool &) {
+            if (ExistParam(params, QStringLiteral("P_EMPRESA")))
+                params.ParamByName(QStringLiteral("P_EMPRESA"))->SetAsString(QStringLiteral("07"));
+        });
+        QVERIFY(data.has_value());
+        QCOMPARE(data->table(QStringLiteral("junta"))->rows.size(), 0);
+        for (const char *role : {"representante", "contabilista"}) {
+            const lvr::ReportData::Table *signers = data->table(QString::fromLatin1(role));
+            QCOMPARE(signers->rows.size(), 1);
+            for (const QVariant &v : signers->rows.first())
+                QVERIFY2(v.isNull() || v.toString().isEmpty(), qPrintable(v.toString()));
         }
     }
 

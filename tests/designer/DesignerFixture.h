@@ -1,5 +1,5 @@
 #pragma once
-// The screen open on a report folder of the test's own, its print
+// The screen open on a report folder of the test's own (the user's), its print
 // parameters filled, and the designer opened from its report edit as the
 // user does it.
 
@@ -48,7 +48,8 @@ struct DesignerFixture
 {
     DesignerFixture()
     {
-        folder = QDir(reports.path()).filePath(QStringLiteral("LVR004"));
+        // the user's own folder: the shared one is never written
+        folder = QDir(s.app.UserReportDir()).filePath(QStringLiteral("LVR004"));
         QDir().mkpath(folder);
         file = QDir(folder).filePath(QStringLiteral("teste.xml"));
         reporttest::writeFile(file, definition());

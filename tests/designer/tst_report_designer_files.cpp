@@ -189,6 +189,41 @@ private Q_SLOTS:
         QCOMPARE(f->edit(), d);
     }
 
+    // A definition of the shared folder is never written: saved, it becomes
+    // the user's version, which the designer then goes on editing.
+    void savingASharedDefinitionMakesTheUsersVersion()
+    {
+        const QString sharedFolder = QDir(f->reports.path()).filePath(QStringLiteral("LVR004"));
+        QVERIFY(QDir().mkpath(sharedFolder));
+        const QString shared = QDir(sharedFolder).filePath(QStringLiteral("compartilhado.xml"));
+        QVERIFY(reporttest::writeFile(shared, designertest::definition(QStringLiteral("Termo Compartilhado"))));
+        const QByteArray former = reporttest::readFile(shared);
+        f->s.form->RefreshReportList();
+        f->choose(QStringLiteral("Termo Compartilhado"));
+        ReportDesignerWindow *d = f->edit();
+        QVERIFY(d);
+        changeHeading(d, QStringLiteral(" MEU"));
+        for (bool agree : {false, true}) {
+            f->s.presenter->confirmations.append(agree);
+            key(d, Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(f->s.presenter->questions.last().contains(QStringLiteral("distribuído com o programa")));
+            QCOMPARE(reporttest::readFile(shared), former);
+            QCOMPARE(d->isWindowModified(), !agree);
+        }
+        QCOMPARE(f->s.presenter->Texts(), QStringList());
+        const QString mine = QDir(f->folder).filePath(QStringLiteral("termo_compartilhado.xml"));
+        QCOMPARE(d->document()->file(), mine);
+        QCOMPARE(heading(ReportXml::read(mine)), QStringLiteral("TERMO DE TESTE MEU"));
+        QCOMPARE(f->s.form->cbbReportNames->Items().count(QStringLiteral("Termo Compartilhado")), 1);
+        // saved again: the user's version, without a question
+        changeHeading(d, QStringLiteral(" DE NOVO"));
+        const qsizetype asked = f->s.presenter->questions.size();
+        key(d, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(f->s.presenter->questions.size(), asked);
+        QCOMPARE(heading(ReportXml::read(mine)), QStringLiteral("TERMO DE TESTE MEU DE NOVO"));
+        QCOMPARE(reporttest::readFile(shared), former);
+    }
+
     void failedSavesKeepTheFormerFile_data()
     {
         QTest::addColumn<QString>("fault");

@@ -22,7 +22,9 @@ QString file;
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
+    // never destroyed: at exit the fonts it registered would outlive Qt's thread storage
+    static QGuiApplication *app = new QGuiApplication(*argc, *argv);
+    Q_UNUSED(app);
     // an empty folder of its own: no image a definition names is there
     static QTemporaryDir folder;
     file = QDir(folder.path()).filePath(QStringLiteral("fuzz.xml"));

@@ -270,7 +270,7 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("placeAndDate");
-        QTest::addColumn<QString>("state");     // the registrations the screen gives:
+        QTest::addColumn<QString>("state");     // the registrations the screen gives (of the company):
         QTest::addColumn<QString>("municipal"); // the tax empties the one it does not use
         const QDir folder(QStringLiteral(LVR_SOURCE_REPORT_DIR "/LVR004"));
         const QStringList files = folder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
@@ -281,7 +281,7 @@ private slots:
             QTest::newRow(qPrintable(name)) << folder.filePath(name)
                                             << (name.contains(QLatin1String("encerramento")) ? "São Paulo, 31 de dezembro de 2026."
                                                                                               : "São Paulo, 2 de março de 2026.")
-                                            << (municipal ? QString() : QStringLiteral("110.042.490.114"))
+                                            << (municipal ? QString() : QStringLiteral("110042490114"))
                                             << (municipal || inventory ? QStringLiteral("31452789") : QString());
         }
     }

@@ -136,6 +136,11 @@ private slots:
         row("blank argument", "[{folhas(P_BRANCO, P_FIM)}]", "", "[]");
         row("NULL argument", "[{extenso(P_NULO)}]", "", "[]");
         row("spaces inside", "{ extenso( numero( P_FIM ) ) }", "", "duzentas e cinquenta e uma");
+        row("one sheet", "{folhas(P_INI, P_INI)} {plural(folhas(P_INI, P_INI), 'folha', 'folhas')}", "", "1 folha");
+        row("many sheets", "{plural(folhas(P_INI, P_FIM), 'folha', 'folhas')}", "", "folhas");
+        row("no sheet", "{plural(0, 'folha', 'folhas')}", "", "folhas");
+        row("one as a digit text", "{plural(numero('00001'), 'numerada', 'numeradas')}", "", "numerada");
+        row("plural of nothing", "[{plural(P_NULO, 'folha', 'folhas')}]", "", "[]");
     }
     void placeholders()
     {
@@ -179,6 +184,8 @@ private slots:
         row("sheet that is no number", "{numero(P_TEXTO)}", "'Olá' não é um número de folha");
         row("date in words of a text", "{data_extenso(P_TEXTO)}", "'Olá' não é uma data");
         row("date format of a text", "{P_TEXTO:dd/MM}", "'Olá' não é uma data");
+        row("plural of a text", "{plural(P_TEXTO, 'a', 'b')}", "'Olá' não é um número de folha");
+        row("plural without its words", "{plural(1, 'folha')}", "plural recebe 3 argumento(s), não 2");
     }
     void faults()
     {

@@ -333,6 +333,72 @@ private slots:
         QVERIFY(moved == original);
     }
 
+    // What is written reads back as the model it came from, or nothing is
+    // written: the former file stays byte for byte, with the reason told.
+    void writesOnlyWhatReadsBack_data()
+    {
+        QTest::addColumn<QString>("where");   // the part of the definition
+        QTest::addColumn<QString>("added");   // added at its end
+        QTest::addColumn<QString>("refusal"); // a part of the reason; empty: written and read back the same
+        const auto u = [](char16_t c) { return QString(QChar(c)); };
+        const QString control = QStringLiteral("o título tem um caractere de controle");
+        QTest::newRow("half a surrogate pair in a text") << "text" << u(0xd800) + QStringLiteral("fim") << "U+D800";
+        QTest::newRow("a low surrogate alone in a query") << "sql" << u(0xdc01) << "U+DC01";
+        QTest::newRow("half a surrogate pair in the title") << "title" << u(0xdbff) << "U+DBFF";
+        QTest::newRow("a control character in the title") << "title" << u(0x01) << control;
+        QTest::newRow("a line break in the title") << "title" << "\n" << control;
+        QTest::newRow("a tab in the title") << "title" << "\tx" << control;
+        QTest::newRow("a control character in a text") << "text" << u(0x07) << "U+0007";
+        QTest::newRow("not a character in a text") << "text" << u(0xffff) << "U+FFFF";
+        QTest::newRow("escape in a font name") << "font" << u(0x1b) << "U+001B";
+        // read from a file of 1.1 MB, escaped on writing to more than 4 MB
+        QTest::newRow("over the size a reader takes") << "text" << QString(1100000, QLatin1Char('>'))
+                                                      << "um arquivo de definição tem no máximo";
+        QTest::newRow("a placeholder of nothing") << "text" << "{P_NADA}" << "P_NADA";
+        QTest::newRow("CR LF in a text") << "text" << "\r\nlinha" << "";
+        QTest::newRow("a lone CR in a query") << "sql" << "\r-- fim" << "";
+        QTest::newRow("CR LF all through a query") << "sql crlf" << "" << "";
+        QTest::newRow("tab and line feed in a text") << "text" << "\t\n" << "";
+        QTest::newRow("a character beyond 16 bits") << "text" << QString::fromUcs4(U"\U0001F4D6") << "";
+        QTest::newRow("the largest that reads") << "text" << QString(1000000, QLatin1Char('>')) << "";
+    }
+    void writesOnlyWhatReadsBack()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, added);
+        QFETCH(QString, refusal);
+        ReportModel m = ReportXml::parse(everything, QStringLiteral("tudo.xml"));
+        auto &text = std::get<ReportTextItem>(m.bands[1].items[2]);
+        if (where == QLatin1String("text"))
+            text.text += added;
+        else if (where == QLatin1String("sql"))
+            m.queries[0].sql += added;
+        else if (where == QLatin1String("sql crlf"))
+            m.queries[0].sql.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        else if (where == QLatin1String("title"))
+            m.title += added;
+        else if (where == QLatin1String("font"))
+            text.fontFamily += added;
+        const QString file = path(QStringLiteral("termo_gravado.xml"));
+        const QByteArray former = readFile(QDir(shippedFolder()).filePath(QStringLiteral("termo_abertura.xml")));
+        QVERIFY(writeFile(file, former));
+        if (refusal.isEmpty()) {
+            ReportXml::write(m, file);
+            QVERIFY(ReportXml::read(file) == m);
+            return;
+        }
+        try {
+            ReportXml::write(m, file);
+            QFAIL("written");
+        } catch (const EReportDefinitionError &e) {
+            QVERIFY2(e.Message().contains(refusal), qPrintable(e.Message().left(300)));
+            // named by where the part was read, or by the file
+            QVERIFY2(e.Message().startsWith(QLatin1String("tudo.xml")) || e.Message().startsWith(file), qPrintable(e.Message().left(300)));
+        }
+        QCOMPARE(readFile(file), former);
+        QCOMPARE(entries(dir.path()).filter(QStringLiteral("termo_gravado")), QStringList{QStringLiteral("termo_gravado.xml")});
+    }
+
     void failedWritesLeaveTheFormerFile_data()
     {
         QTest::addColumn<QString>("fault");

@@ -15,7 +15,7 @@ struct Book
 {
     const char *report, *tax, *company, *ie, *im;
 };
-const Book books[] = {
+inline const Book books[] = {
     {"Termo de Abertura", "01", "01", "110042490114", ""},
     {"Termo de Encerramento", "01", "01", "114287653110", ""},
     {"Termo de Abertura", "02", "01", "", "31452789"},
@@ -30,19 +30,23 @@ const Book books[] = {
     {"Termo de Encerramento (Registro de Inventário)", "", "10", "0741235600152", "074123560015"},
 };
 
+inline const char header[] = "relatorio;imposto;empresa;inscricao_estadual;inscricao_municipal;numero_ordem;"
+                             "data_abertura;data_encerramento;pagina_inicial;pagina_final\n";
+
+inline QByteArray Row(const Book &b, int i)
+{
+    return QStringLiteral("%1;%2;%3;%4;%5;%6;01/01/2026;31/12/2026;1;%7\n")
+        .arg(QString::fromUtf8(b.report), QLatin1String(b.tax), QLatin1String(b.company), QLatin1String(b.ie), QLatin1String(b.im))
+        .arg(i / int(std::size(books)) % 99 + 1)
+        .arg(100 + i % 400)
+        .toUtf8();
+}
+
 inline QByteArray List(int terms)
 {
-    QByteArray csv = "relatorio;imposto;empresa;inscricao_estadual;inscricao_municipal;numero_ordem;"
-                     "data_abertura;data_encerramento;pagina_inicial;pagina_final\n";
-    for (int i = 0; i < terms; ++i) {
-        const Book &b = books[i % std::size(books)];
-        csv += QStringLiteral("%1;%2;%3;%4;%5;%6;01/01/2026;31/12/2026;1;%7\n")
-                   .arg(QString::fromUtf8(b.report), QLatin1String(b.tax), QLatin1String(b.company), QLatin1String(b.ie),
-                        QLatin1String(b.im))
-                   .arg(i / int(std::size(books)) % 99 + 1)
-                   .arg(100 + i % 400)
-                   .toUtf8();
-    }
+    QByteArray csv = header;
+    for (int i = 0; i < terms; ++i)
+        csv += Row(books[i % std::size(books)], i);
     return csv;
 }
 

@@ -231,6 +231,16 @@ void TMaskEdit::keepCursorInReach()
 void TMaskEdit::focusInEvent(QFocusEvent *event)
 {
     TEdit::focusInEvent(event);
+    // Entered from the keyboard, the whole value is selected so that typing
+    // replaces it, as in a plain edit; Qt's masked line edit only puts the
+    // cursor on the first blank, and the digits typed would overwrite the
+    // start of the old value. A click keeps the cursor where it was put.
+    const Qt::FocusReason reason = event->reason();
+    if (!m_positions.isEmpty()
+        && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)) {
+        selectAll();
+        return;
+    }
     keepCursorInReach();
 }
 

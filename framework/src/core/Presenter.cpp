@@ -3,10 +3,14 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QScreen>
 
+#include <algorithm>
 #include <cstdio>
 
 TPresenter::~TPresenter() = default;
@@ -84,6 +88,16 @@ std::optional<QString> TMessageBoxPresenter::AskText(const QString &title, const
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(proposal);
+    // Wide enough to show the question and the whole proposal (Qt's own
+    // size cuts a report's title off), within the screen.
+    if (auto *edit = dialog.findChild<QLineEdit *>()) {
+        const QFontMetrics metrics(edit->font());
+        const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+        const int most = screen ? screen->availableGeometry().width() * 8 / 10 : 1000;
+        // the window's own title too, which a window manager shows with its buttons
+        const int caption = QFontMetrics(dialog.font()).horizontalAdvance(title + m_title) + 160;
+        edit->setMinimumWidth(std::min(most, std::max(caption, metrics.horizontalAdvance(proposal + QStringLiteral("MMMM")))));
+    }
     bool accepted = false;
     runOver(parent, [&] { accepted = dialog.exec() == QDialog::Accepted; });
     if (!accepted)

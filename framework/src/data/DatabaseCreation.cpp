@@ -101,6 +101,7 @@ void requireDriver(const TDatabaseTarget &target)
 void fillDatabase(QSqlDatabase db, QSqlDriver::DbmsType dbms, bool demoData)
 {
     RunScript(db, SchemaScript(dbms), QStringLiteral("esquema"));
+    RunScript(db, ReferenceDataScript(), QStringLiteral("dados de referência"));
     if (demoData)
         RunScript(db, DemoDataScript(), QStringLiteral("dados de demonstração"));
 }
@@ -295,6 +296,8 @@ QString SchemaScript(QSqlDriver::DbmsType dbms)
         throw EDatabaseError(QStringLiteral("Não há esquema para este tipo de banco de dados."));
     return readResource(resource);
 }
+
+QString ReferenceDataScript() { return readResource(QStringLiteral(":/lvr/db/reference/data.sql")); }
 
 QString DemoDataScript() { return readResource(QStringLiteral(":/lvr/db/demo/data.sql")); }
 

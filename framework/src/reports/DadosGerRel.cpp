@@ -8,6 +8,7 @@
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -82,6 +83,12 @@ public:
         if (const std::optional<lvr::ReportLayout> layout = m_form->rpddPadrao->Prepare(model))
             m_form->PreviewReport(*layout);
     }
+    TReportInfo saveVersion(lvr::ReportModel model) override
+    {
+        if (!m_form)
+            return {};
+        return {model.code, model.title, m_form->SaveReportAs(model)};
+    }
     TReportInfo saveAs(lvr::ReportModel model) override
     {
         if (!m_form)
@@ -124,6 +131,16 @@ void TfrmDadosGerRel::Loaded()
     // the export and the other save choices hang under the save button
     if (sbtSalvarComo)
         sbtSalvarComo->SetPopupMenu(ppmSalvarRelatorio);
+    // only a version of the user's own can be deleted
+    if (ppmSalvarRelatorio) {
+        if (auto *remove = findChild<TMenuItem *>(QStringLiteral("mniExcluirRelatorio"))) {
+            connect(ppmSalvarRelatorio->Menu(), &QMenu::aboutToShow, remove, [this, remove] {
+                const QString title = cbbReportNames->Text();
+                remove->SetEnabled(std::any_of(m_reports.cbegin(), m_reports.cend(),
+                                               [&](const TReportInfo &r) { return r.title == title && IsUsersReport(r); }));
+            });
+        }
+    }
     RefreshReportList();
 }
 
@@ -279,8 +296,12 @@ void TfrmDadosGerRel::sbtSalvarComoClick(QObject *)
 {
     const TReportInfo report = ChosenReport();
     const std::optional<QString> title = AskReportTitle(report.title);
-    if (!title || *title == report.title)
+    if (!title)
         return;
+    if (*title == report.title) {
+        Application->ShowNote(QStringLiteral("Nada foi salvo: \"%1\" é o título do próprio relatório.").arg(*title));
+        return;
+    }
     lvr::ReportModel model = lvr::ReportXml::read(report.file);
     model.title = *title;
     SaveReportAs(model);
@@ -288,64 +309,120 @@ void TfrmDadosGerRel::sbtSalvarComoClick(QObject *)
 
 std::optional<QString> TfrmDadosGerRel::AskReportTitle(const QString &proposal)
 {
-    const std::optional<QString> answer = Application->Presenter()->AskText(
-        msgPadrao->Msg(QStringLiteral("NovoCaption")), msgPadrao->Msg(QStringLiteral("NovoPrompt")), proposal);
-    if (!answer || answer->simplified().isEmpty())
-        return std::nullopt;
-    // what the user typed is the title, or it is refused: never changed unseen
-    if (const QString problem = lvr::ReportTitleProblem(*answer); !problem.isEmpty())
-        throw Exception(QStringLiteral("O relatório não foi salvo: %1.").arg(problem));
-    return answer->simplified();
+    QString offered = proposal;
+    for (;;) {
+        const std::optional<QString> answer = Application->Presenter()->AskText(
+            msgPadrao->Msg(QStringLiteral("NovoCaption")), msgPadrao->Msg(QStringLiteral("NovoPrompt")), offered);
+        if (!answer)
+            return std::nullopt;
+        // A title is one line: the list shows it so, and so it is written.
+        const QString title = answer->simplified();
+        QString fault;
+        if (title.isEmpty())
+            fault = QStringLiteral("O título do relatório não pode ficar em branco.");
+        else if (std::any_of(title.cbegin(), title.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+            fault = QStringLiteral("O título do relatório não pode ter caracteres de controle.");
+        if (fault.isEmpty())
+            return title;
+        Application->Presenter()->ShowMessage(TPresenter::Kind::Warning, fault);
+        if (!title.isEmpty())
+            offered = title;
+    }
+}
+
+bool TfrmDadosGerRel::IsUsersReport(const TReportInfo &report) const
+{
+    const QString own = reportFolder(Application->UserReportDir());
+    return !own.isEmpty() && QDir::cleanPath(QFileInfo(report.file).absolutePath()) == QDir::cleanPath(QFileInfo(own).absoluteFilePath());
+}
+
+bool TfrmDadosGerRel::isSharedTitle(const QString &title) const
+{
+    const QList<TReportInfo> shared = lvr::ListReports(Application->ReportDir(), lblCodRel->Caption());
+    return std::any_of(shared.cbegin(), shared.cend(), [&](const TReportInfo &r) { return r.title == title; });
 }
 
 QString TfrmDadosGerRel::SaveReportAs(const lvr::ReportModel &model)
 {
     const QString title = model.title;
-    // The same title is replaced where it is, once the user agrees; a new
-    // one goes to the shared folder or, where that cannot be written, to the
-    // user's own, which the list reads as well.
-    QString existing;
+    const QString own = reportFolder(Application->UserReportDir());
+    // What would not read back is told before anything is asked or written.
+    try {
+        lvr::ReportXml::toCheckedXml(model, title);
+    } catch (const EReportDefinitionError &e) {
+        throw Exception(QStringLiteral("O relatório \"%1\" não foi salvo: %2").arg(title, e.Message()));
+    }
+    // The program writes only in the user's own folder: a title of theirs is
+    // replaced where it is, once they agree; a shared definition (those that
+    // come with the program) is never written, and a save under its title
+    // makes the user's version, which the list shows in its place.
+    QString target;
     for (const auto &r : std::as_const(m_reports)) {
         if (r.title != title)
             continue;
-        if (!Application->Presenter()->Confirm(
-                QStringLiteral("Já existe um relatório com o título \"%1\". Deseja substituí-lo?").arg(title)))
+        const bool users = IsUsersReport(r);
+        const QString question =
+            users ? QStringLiteral("Já existe um relatório com o título \"%1\". Deseja substituí-lo?").arg(title)
+                  : QStringLiteral("\"%1\" é um relatório distribuído com o programa, que não é alterado. Deseja salvar a sua "
+                                   "versão dele em %2? Ela passa a ser usada no lugar do original, que volta se a sua versão "
+                                   "for excluída.")
+                        .arg(title, QDir::toNativeSeparators(own));
+        if (!Application->Presenter()->Confirm(question))
             return {};
-        existing = r.file;
+        if (users)
+            target = r.file;
         break;
     }
-    QStringList tried;
-    QString written;
-    auto writeIn = [&](const QString &folder, const QString &file) {
-        if (folder.isEmpty())
-            return false;
-        tried.append(QDir::toNativeSeparators(folder));
-        if (!QDir().mkpath(folder))
-            return false;
-        try {
-            const QString target = file.isEmpty() ? unusedFile(QDir(folder), fileStem(title), QStringLiteral(".xml")) : file;
-            lvr::ReportXml::write(model, target);
-            written = target;
-            return true;
-        } catch (const Exception &) {
-            return false;
-        }
+    auto failed = [&](const QString &reason) {
+        throw Exception(QStringLiteral("Não foi possível salvar o relatório \"%1\" em %2: %3")
+                            .arg(title, QDir::toNativeSeparators(own), reason));
     };
-    const QString shared = reportFolder(Application->ReportDir());
-    const QString own = reportFolder(Application->UserReportDir());
-    bool saved = false;
-    if (!existing.isEmpty())
-        saved = writeIn(QFileInfo(existing).absolutePath(), existing);
-    if (!saved && existing.isEmpty())
-        saved = writeIn(shared, QString());
-    if (!saved && QFileInfo(existing).absolutePath() != QFileInfo(own).absoluteFilePath())
-        saved = writeIn(own, QString());
-    if (!saved)
-        throw Exception(QStringLiteral("Não foi possível salvar o relatório \"%1\": não se pode gravar em %2.")
-                            .arg(title, tried.join(QStringLiteral(" nem em "))));
+    if (own.isEmpty())
+        failed(QStringLiteral("não há pasta de relatórios do usuário."));
+    if (!QDir().mkpath(own))
+        failed(QStringLiteral("a pasta não pode ser criada."));
+    if (target.isEmpty())
+        target = unusedFile(QDir(own), fileStem(title), QStringLiteral(".xml"));
+    try {
+        lvr::ReportXml::write(model, target);
+    } catch (const Exception &e) {
+        failed(e.Message());
+    }
+    // read again whatever the folder's time says: it counts in milliseconds
+    m_listedDirs.clear();
     RefreshReportList();
     ChooseReport(title);
-    return written;
+    Application->ShowNote(QStringLiteral("Relatório \"%1\" salvo em %2.").arg(title, QDir::toNativeSeparators(target)));
+    return target;
+}
+
+void TfrmDadosGerRel::mniExcluirRelatorioClick(QObject *)
+{
+    const TReportInfo report = ChosenReport();
+    if (!IsUsersReport(report)) {
+        Application->Presenter()->ShowMessage(
+            TPresenter::Kind::Information,
+            QStringLiteral("\"%1\" é um relatório distribuído com o programa, que não o altera nem exclui. Só as versões salvas "
+                           "por você (em %2) podem ser excluídas.")
+                .arg(report.title, QDir::toNativeSeparators(reportFolder(Application->UserReportDir()))));
+        return;
+    }
+    const bool shared = isSharedTitle(report.title);
+    const QString question =
+        shared ? QStringLiteral("Excluir a sua versão do relatório \"%1\" (%2)? O relatório distribuído com o programa volta a "
+                                "ser usado.")
+               : QStringLiteral("Excluir o relatório \"%1\" (%2)? Ele não poderá ser recuperado.");
+    if (!Application->Presenter()->Confirm(question.arg(report.title, QDir::toNativeSeparators(report.file))))
+        return;
+    QFile file(report.file);
+    if (!file.remove())
+        throw Exception(QStringLiteral("Não foi possível excluir o relatório \"%1\" (%2): %3")
+                            .arg(report.title, QDir::toNativeSeparators(report.file), file.errorString()));
+    m_listedDirs.clear();
+    RefreshReportList();
+    ChooseReport(report.title);
+    Application->ShowNote(shared ? QStringLiteral("Sua versão de \"%1\" foi excluída; volta a ser usado o relatório distribuído com o programa.").arg(report.title)
+                                 : QStringLiteral("Relatório \"%1\" excluído.").arg(report.title));
 }
 
 void TfrmDadosGerRel::printByName(QObject *Sender, std::function<std::optional<lvr::ReportDestination>()> choose)

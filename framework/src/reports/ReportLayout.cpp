@@ -3,9 +3,12 @@
 #include <lvr/reports/ReportText.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
@@ -18,6 +21,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <variant>
 
 #include <fcntl.h>
@@ -85,7 +89,30 @@ struct ReportLayout::Data
     std::vector<Page> pages;
 };
 
-QString ReportLayout::defaultFontFamily() { return QStringLiteral("Liberation Sans"); }
+namespace {
+// The family reports use by default is the library's own copy: installed
+// versions of it lay text out a few points apart (the metrics agree, the
+// glyphs do not), which moves words on the page from one machine to
+// another. Registered once, before the first text is measured; a font the
+// application registers wins over the system's of the same family.
+void registerReportFonts()
+{
+    static std::once_flag once;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return; // no fonts without a GUI application; asked again later
+    std::call_once(once, [] {
+        for (const char *style : {"Regular", "Bold", "Italic", "BoldItalic"})
+            if (QFontDatabase::addApplicationFont(QStringLiteral(":/lvr/fonts/LiberationSans-%1.ttf").arg(QLatin1String(style))) < 0)
+                qWarning("the report font LiberationSans-%s is missing from the library", style);
+    });
+}
+} // namespace
+
+QString ReportLayout::defaultFontFamily()
+{
+    registerReportFonts();
+    return QStringLiteral("Liberation Sans");
+}
 
 namespace {
 
@@ -310,6 +337,7 @@ void paintText(QPainter &painter, const Scale &scale, const PlacedText &t)
 
 ReportLayout::ReportLayout(const ReportModel &model, const ReportData &data)
 {
+    registerReportFonts();
     auto built = std::make_shared<Data>();
     built->model = model;
     built->pages = Builder(built->model, data).build();

@@ -74,7 +74,7 @@ QString DateInWords(const QDate &date)
 
 namespace {
 
-enum class Function { Folhas, Numero, Extenso, DataExtenso, Pagina, Paginas, Maiusculas };
+enum class Function { Folhas, Numero, Extenso, DataExtenso, Pagina, Paginas, Maiusculas, Plural };
 
 struct FunctionInfo
 {
@@ -86,7 +86,7 @@ const FunctionInfo functions[] = {
     {"folhas", Function::Folhas, 2},         {"numero", Function::Numero, 1},
     {"extenso", Function::Extenso, 1},       {"data_extenso", Function::DataExtenso, 1},
     {"pagina", Function::Pagina, 0},         {"paginas", Function::Paginas, 0},
-    {"maiusculas", Function::Maiusculas, 1},
+    {"maiusculas", Function::Maiusculas, 1}, {"plural", Function::Plural, 3},
 };
 
 struct Expr
@@ -519,6 +519,13 @@ private:
         }
         case Function::Maiusculas:
             return ReportLocale().toUpper(toText(args[0]));
+        case Function::Plural: {
+            // the word that agrees with a count: "1 folha", "2 folhas", "0 folhas"
+            const auto n = count(args[0]);
+            if (!n)
+                return {};
+            return toText(*n == 1 ? args[1] : args[2]);
+        }
         }
         return {};
     }

@@ -394,17 +394,103 @@ private:
 
 QString number(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
 
-// Text as written, a carriage return too: a reader takes a raw one for a
-// line feed, a character reference it keeps.
+// Character data with its carriage returns as references: a reader turns a
+// bare CR, and CR LF, into LF.
 void writeText(QXmlStreamWriter &w, const QString &text)
 {
     qsizetype from = 0;
-    for (qsizetype cr = text.indexOf(QLatin1Char('\r')); cr >= 0; cr = text.indexOf(QLatin1Char('\r'), from)) {
-        w.writeCharacters(text.mid(from, cr - from));
+    for (qsizetype at = text.indexOf(QLatin1Char('\r')); at >= 0; at = text.indexOf(QLatin1Char('\r'), from)) {
+        w.writeCharacters(text.mid(from, at - from));
         w.writeEntityReference(QStringLiteral("#13"));
-        from = cr + 1;
+        from = at + 1;
     }
     w.writeCharacters(text.mid(from));
+}
+
+// The first character of `text` that XML 1.0 cannot carry (the writer
+// drops a control character without a word and stops at half a surrogate
+// pair), or, for a text on one line, any control character; -1 when none.
+qsizetype unwritable(const QString &text, bool oneLine)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            ++i;
+            continue;
+        }
+        const bool control = c < 0x20 || (c >= 0x7f && c <= 0x9f);
+        if (QChar::isSurrogate(c) || c == 0xfffe || c == 0xffff || (control && (oneLine || (c != u'\t' && c != u'\n' && c != u'\r'))))
+            return i;
+    }
+    return -1;
+}
+
+// Refuses a model holding a character its file could not carry, naming
+// the part of the definition and the character.
+void checkCharacters(const ReportModel &model, const QString &file)
+{
+    auto check = [&](const QString &text, bool oneLine, const ReportOrigin &origin, const QString &what) {
+        const qsizetype at = unwritable(text, oneLine);
+        if (at < 0)
+            return;
+        const QString code = QStringLiteral("U+%1").arg(text.at(at).unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        const QString kind = text.at(at).isSurrogate() ? QStringLiteral("metade de um par de surrogates, que não forma caractere")
+                             : oneLine                 ? QStringLiteral("um caractere de controle, que não cabe numa linha")
+                                                       : QStringLiteral("um caractere de controle, que um arquivo XML não guarda");
+        const ReportLocation where = origin.where.file.isEmpty() ? ReportLocation{file, 0, 0} : origin.where;
+        throw EReportDefinitionError(where, QStringLiteral("%1 tem %2 (%3, na posição %4)").arg(what, kind, code).arg(at + 1));
+    };
+    // A piece of a text, to tell which one it is.
+    auto quoted = [](const QString &text) {
+        const QString line = text.simplified();
+        return QStringLiteral("\"%1\"").arg(line.size() > 40 ? line.left(40) + QStringLiteral("…") : line);
+    };
+    check(model.code, true, model.origin, QStringLiteral("o código"));
+    check(model.title, true, model.origin, QStringLiteral("o título"));
+    for (const QString &parameter : model.parameters)
+        check(parameter, true, model.origin, QStringLiteral("o parâmetro %1").arg(quoted(parameter)));
+    for (const ReportQuery &q : model.queries) {
+        check(q.name, true, q.origin, QStringLiteral("o nome da consulta %1").arg(quoted(q.name)));
+        check(q.sql, false, q.origin, QStringLiteral("a consulta '%1'").arg(q.name));
+    }
+    for (const ReportBand &band : model.bands) {
+        const QString kind = ReportBandKindName(band.kind);
+        check(band.query, true, band.origin, QStringLiteral("a consulta da faixa %1").arg(kind));
+        for (const ReportItem &item : band.items) {
+            if (const auto *t = std::get_if<ReportTextItem>(&item)) {
+                check(t->text, false, t->origin, QStringLiteral("o texto %1 da faixa %2").arg(quoted(t->text), kind));
+                check(t->fontFamily, true, t->origin, QStringLiteral("a fonte do texto %1").arg(quoted(t->text)));
+            } else if (const auto *i = std::get_if<ReportImageItem>(&item)) {
+                check(i->file, true, i->origin, QStringLiteral("o arquivo de imagem %1").arg(quoted(i->file)));
+            }
+        }
+    }
+}
+
+// The model as a reader gives it back: what the reader trims, trimmed, and
+// colours as their names give them.
+ReportModel asRead(ReportModel model)
+{
+    model.code = model.code.trimmed();
+    model.title = model.title.trimmed();
+    for (QString &parameter : model.parameters)
+        parameter = parameter.trimmed();
+    for (ReportQuery &q : model.queries) {
+        q.name = q.name.trimmed();
+        q.sql = q.sql.trimmed();
+    }
+    for (ReportBand &band : model.bands) {
+        band.query = band.query.trimmed();
+        for (ReportItem &item : band.items) {
+            if (auto *t = std::get_if<ReportTextItem>(&item))
+                t->fontFamily = t->fontFamily.trimmed();
+            else if (auto *i = std::get_if<ReportImageItem>(&item))
+                i->file = i->file.trimmed();
+            else if (auto *r = std::get_if<ReportRectItem>(&item); r && r->fill.isValid())
+                r->fill = QColor::fromString(r->fill.name(r->fill.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb));
+        }
+    }
+    return model;
 }
 
 void writeBox(QXmlStreamWriter &w, double x, double y, double width, double height)
@@ -538,9 +624,30 @@ QByteArray ReportXml::toXml(const ReportModel &model)
     return out;
 }
 
+QByteArray ReportXml::toCheckedXml(const ReportModel &model, const QString &file)
+{
+    checkCharacters(model, file);
+    const QByteArray data = toXml(model);
+    const ReportLocation whole{file, 0, 0};
+    if (data.size() > maxFileSize)
+        throw EReportDefinitionError(whole, QStringLiteral("a definição ficaria com %1 bytes, e um arquivo de definição tem no máximo %2")
+                                                .arg(data.size()).arg(maxFileSize));
+    ReportModel back;
+    try {
+        back = parse(data, file);
+    } catch (const EReportDefinitionError &e) {
+        // where in what would be written, which is no file yet
+        throw EReportDefinitionError(whole, QStringLiteral("a definição não seria lida de volta (linha %1 do que seria gravado: %2)")
+                                                .arg(e.Where().line).arg(e.Reason()));
+    }
+    if (!(back == asRead(model)))
+        throw EReportDefinitionError(whole, QStringLiteral("a definição não seria lida de volta como está"));
+    return data;
+}
+
 void ReportXml::write(const ReportModel &model, const QString &file)
 {
-    const QByteArray data = toXml(model);
+    const QByteArray data = toCheckedXml(model, file);
     QSaveFile f(file);
     auto failed = [&](const QString &reason) {
         throw Exception(QStringLiteral("Não foi possível gravar o relatório em %1: %2").arg(file, reason));

@@ -1,3 +1,4 @@
+#include <lvr/core/Application.h>
 #include <lvr/reports/ReportRunner.h>
 #include <lvr/reports/ReportXml.h>
 #include <lvr/reports/Reports.h>
@@ -29,6 +30,21 @@ QString notAFile(const QFileInfo &info)
     return {};
 }
 } // namespace
+
+bool IsSharedReport(const QString &file)
+{
+    const QString shared = Application ? Application->ReportDir() : QString();
+    if (shared.isEmpty() || file.isEmpty())
+        return false;
+    // by the real place, so that no link or ".." makes a shared file another
+    const auto real = [](const QString &path) {
+        const QFileInfo info(path);
+        const QString canonical = info.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    };
+    const QString folder = real(shared) + QLatin1Char('/');
+    return real(file).startsWith(folder);
+}
 
 TReportInfo ReadReportInfo(const QString &file)
 {

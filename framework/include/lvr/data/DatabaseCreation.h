@@ -12,12 +12,14 @@ namespace lvr {
 // The statements of a script: one per ";" at the end of a line, lines that
 // begin with "--" left out.
 LVR_FRAMEWORK_EXPORT QStringList SplitScript(const QString &script);
-// The schema of an engine's database and the demo data, as shipped.
+// The schema of an engine's database, the reference data every database
+// gets (the states) and the demo data, as shipped.
 LVR_FRAMEWORK_EXPORT QString SchemaScript(QSqlDriver::DbmsType dbms);
+LVR_FRAMEWORK_EXPORT QString ReferenceDataScript();
 LVR_FRAMEWORK_EXPORT QString DemoDataScript();
 
-// Creates the database of `target` with its engine's schema and, when
-// `demoData`, the demo data. An existing database is refused, never
+// Creates the database of `target` with its engine's schema, the reference
+// data and, when `demoData`, the demo data. An existing database is refused, never
 // replaced; one left half-made is removed. On ODBC the data source must
 // exist and be empty. Raises EDatabaseError with a message for the user.
 LVR_FRAMEWORK_EXPORT void CreateDatabase(const TDatabaseTarget &target, bool demoData = true);

@@ -78,14 +78,20 @@ public:
     // A laid-out report in the print preview, over the main window.
     void PreviewReport(const lvr::ReportLayout &layout);
     // Asks a report's new title with "NovoCaption" and "NovoPrompt",
-    // `proposal` offered; nothing when the user cancels or gives a blank.
+    // `proposal` offered, on one line; a blank title or one with control
+    // characters is told and asked again. Nothing when the user cancels.
     std::optional<QString> AskReportTitle(const QString &proposal);
-    // Saves `model` under its title by the save-as rules: an existing title
-    // replaced where it is once the user agrees, a new one under a safe file
-    // name in the shared folder or else the user's; then the list is read
-    // again and the title chosen. The file written, empty when the user did
-    // not agree; raises Exception when no folder can be written.
+    // Saves `model` under its title in the user's own report folder, the
+    // only one the program writes: a title of theirs replaced where it is
+    // once they agree, a shared one's title (once they agree) and a new one
+    // under a new safe file name, whose version the list then shows. A model
+    // that would not read back is refused before anything is asked. Then the
+    // list is read again, the title chosen and where it went noted in the
+    // status bar. The file written, empty when the user did not agree;
+    // raises Exception when it could not be saved.
     QString SaveReportAs(const lvr::ReportModel &model);
+    // True for a definition in the user's own report folder.
+    bool IsUsersReport(const TReportInfo &report) const;
     // The print action by name, so that the screen's checks run first, its
     // pages sent to `destination` instead of the printer the print dialog
     // asks for. Its exceptions (a failed check's silent abort among them)
@@ -103,11 +109,15 @@ public Q_SLOTS:
     void sbtSalvarComoClick(QObject *Sender);
     // The save popup's export: the print action's checks, then a PDF file.
     void mniExportarPdfClick(QObject *Sender);
+    // The save popup's delete: the user's own version of the chosen report,
+    // once they agree; a shared definition of its title comes back.
+    void mniExcluirRelatorioClick(QObject *Sender);
 
 private:
     void printByName(QObject *Sender, std::function<std::optional<lvr::ReportDestination>()> choose);
     std::optional<lvr::ReportDestination> askExportFile();
     QString reportFolder(const QString &base) const;
+    bool isSharedTitle(const QString &title) const;
 
     QList<TReportInfo> m_reports;
     QStringList m_listedDirs;

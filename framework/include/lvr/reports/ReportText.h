@@ -15,7 +15,8 @@
 //                       quote) or another call
 //   {{ and }}           a brace
 // Functions: folhas(first, last), numero(x), extenso(n), data_extenso(d),
-// pagina(), paginas(), maiusculas(x). A NULL or blank argument gives an
+// pagina(), paginas(), maiusculas(x), plural(n, one, many) (`one` when n
+// is 1, else `many`: "folha", "folhas"). A NULL or blank argument gives an
 // empty text, as does a NULL parameter. A name that is no parameter, query,
 // column or function is a fault of the definition, never a blank.
 // Contract names: none.

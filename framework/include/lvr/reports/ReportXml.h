@@ -21,8 +21,16 @@ public:
     static ReportModel parse(const QByteArray &xml, const QString &file);
 
     static QByteArray toXml(const ReportModel &model);
-    // Writes through a temporary file renamed into place, so that a failure
-    // leaves the former file as it was. Raises Exception naming the file.
+    // The file `model` is written as, once it is known to read back as the
+    // same model: no character a definition cannot hold (half a surrogate
+    // pair, a control character; a title, code or name on one line), within
+    // the size a reader takes. Raises EReportDefinitionError naming `file`
+    // and what would not read back.
+    static QByteArray toCheckedXml(const ReportModel &model, const QString &file);
+    // Writes what toCheckedXml makes through a temporary file renamed into
+    // place, so that a refusal or a failure leaves the former file as it
+    // was. Raises EReportDefinitionError for a model that would not read
+    // back, Exception naming the file for a write that failed.
     static void write(const ReportModel &model, const QString &file);
 };
 

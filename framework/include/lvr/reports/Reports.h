@@ -31,6 +31,10 @@ LVR_FRAMEWORK_EXPORT QList<TReportInfo> ListReports(const QString &reportDir, co
 // Reads the code and title of one definition; raises Exception with the
 // file, line and reason when it is not a report definition.
 LVR_FRAMEWORK_EXPORT TReportInfo ReadReportInfo(const QString &file);
+// True for a file in the shared report folder (the application's report
+// directory, where the definitions that come with the program are): the
+// program never writes there.
+LVR_FRAMEWORK_EXPORT bool IsSharedReport(const QString &file);
 } // namespace lvr
 
 // The report designer dialog of a report form: runs, previews and edits the

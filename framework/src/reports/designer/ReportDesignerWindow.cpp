@@ -227,9 +227,9 @@ void ReportDesignerWindow::bringForward()
 
 void ReportDesignerWindow::checkDefinition() const
 {
-    // Written as it will be read back: a fault is found now, not by the next reader.
+    // Checked as a save checks it: a fault is found now, not by the next reader.
     try {
-        ReportXml::parse(ReportXml::toXml(m_document->model()), m_document->file());
+        ReportXml::toCheckedXml(m_document->model(), m_document->file());
     } catch (const EReportDefinitionError &e) {
         throw Exception(QStringLiteral("O relatório \"%1\" não foi salvo: %2").arg(m_document->model().title, e.Message()));
     }
@@ -237,6 +237,8 @@ void ReportDesignerWindow::checkDefinition() const
 
 bool ReportDesignerWindow::save()
 {
+    if (IsSharedReport(m_document->file()))
+        return saveThroughScreen(false);
     try {
         checkDefinition();
         try {
@@ -256,13 +258,18 @@ bool ReportDesignerWindow::save()
     return true;
 }
 
-bool ReportDesignerWindow::saveAs()
+bool ReportDesignerWindow::saveAs() { return saveThroughScreen(true); }
+
+bool ReportDesignerWindow::saveThroughScreen(bool askTitle)
 {
     try {
         checkDefinition();
         if (!m_host || !m_host->isOpen())
-            throw Exception(QStringLiteral("A tela que abriu o editor foi fechada: salve com Salvar ou abra o editor de novo."));
-        const TReportInfo saved = m_host->saveAs(m_document->model());
+            throw Exception(askTitle ? QStringLiteral("A tela que abriu o editor foi fechada: salve com Salvar ou abra o editor de novo.")
+                                     : QStringLiteral("\"%1\" é um relatório distribuído com o programa, que não é alterado; a tela "
+                                                      "que abriu o editor foi fechada: abra o editor de novo para salvar a sua versão dele.")
+                                           .arg(m_document->model().title));
+        const TReportInfo saved = askTitle ? m_host->saveAs(m_document->model()) : m_host->saveVersion(m_document->model());
         if (saved.file.isEmpty())
             return false;
         if (saved.title != m_document->model().title) {

@@ -26,6 +26,9 @@ public:
     // Asks a new title and saves by the save-as rules; the file and title
     // written, or an empty file when the user gave up.
     virtual TReportInfo saveAs(ReportModel model) = 0;
+    // Saves under its own title as the user's version of a shared
+    // definition; the file and title written, or an empty file.
+    virtual TReportInfo saveVersion(ReportModel model) = 0;
     // After a save: the screen's report list shows the saved title.
     virtual void saved(const QString &formerTitle, const QString &title) = 0;
 };

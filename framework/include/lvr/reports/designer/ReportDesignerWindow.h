@@ -49,7 +49,9 @@ public:
 
     // Writes the definition to its file (atomically); false, with a
     // message, when the definition has a fault or the file cannot be
-    // written: the former file stays as it was.
+    // written: the former file stays as it was. A definition shared with
+    // every user (one that comes with the program) is never written: it is
+    // saved as the user's version, by the screen's rules.
     bool save();
     // The save-as rules of the report screen; false when not saved.
     bool saveAs();
@@ -72,6 +74,9 @@ private:
     // False when the user chose to stay.
     bool settleChanges();
     void checkDefinition() const;
+    // Saves through the screen: under a new title it asks, or as the user's
+    // version of a shared definition.
+    bool saveThroughScreen(bool askTitle);
 
     std::shared_ptr<ReportDesignerHost> m_host;
     ReportDocument *m_document;
