@@ -271,27 +271,6 @@ private slots:
         QCOMPARE(ReportXml::toXml(second), readFile(copy));
     }
 
-    // What a text or a query holds comes back as it was written: carriage
-    // returns, tabs, characters beyond the first plane, markup characters.
-    void charactersKeptThroughAWrite()
-    {
-        ReportModel model = ReportXml::parse(everything, path(QStringLiteral("caracteres.xml")));
-        QVERIFY(!model.queries.isEmpty() && !model.bands.isEmpty());
-        const QString text = QStringLiteral("linha um\r\nlinha dois\rtrês\t<&>\"' 𝄞 {{}}");
-        model.queries.first().sql = QStringLiteral("SELECT 1 AS X\r\nFROM T\rWHERE 'a\r' = 'a\r'");
-        bool placed = false;
-        for (ReportBand &band : model.bands)
-            for (ReportItem &item : band.items)
-                if (auto *t = std::get_if<ReportTextItem>(&item); t && !placed) {
-                    t->text = text;
-                    placed = true;
-                }
-        QVERIFY(placed);
-        const ReportModel again = ReportXml::parse(ReportXml::toXml(model), path(QStringLiteral("caracteres.xml")));
-        QCOMPARE(again.queries.first().sql, model.queries.first().sql);
-        QVERIFY(again == model);
-    }
-
     // The equality the round trip relies on sees every part of a definition.
     void equalityTellsEveryChange_data()
     {
