@@ -154,10 +154,7 @@ int waitWhileBusy(void *naps, int attempt)
 
 QString SqliteEngine::afterOpen(QSqlDatabase &db, bool readOnly, int waitSeconds, QSqlDriver::DbmsType &, QString &) const
 {
-    const QVariant handle = db.driver()->handle();
-    sqlite3 *connection = nullptr;
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        connection = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3 *connection = SqliteHandle(db);
     if (!connection)
         return QStringLiteral("o driver SQLite do Qt não deu acesso à conexão para torná-la somente de leitura.");
     // up to the wait limit, five seconds at most

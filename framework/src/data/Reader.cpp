@@ -211,15 +211,13 @@ void PsqlOdbcReader::end()
 
 // --- SQLite ------------------------------------------------------------------------
 
-namespace {
-sqlite3 *sqliteHandle(const QSqlDatabase &db)
+sqlite3 *SqliteHandle(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
         return *static_cast<sqlite3 *const *>(handle.constData());
     return nullptr;
 }
-} // namespace
 
 // The deadline of a run, asked by SQLite every thousand steps of its program.
 struct SqliteReader::Watch
@@ -242,7 +240,7 @@ SqliteReader::~SqliteReader() = default;
 bool SqliteReader::doRun(const QList<QVariant> &values, const ReadBound &bound, QStringList &columns,
                          QList<QVariant> &cells)
 {
-    sqlite3 *handle = sqliteHandle(m_db);
+    sqlite3 *handle = SqliteHandle(m_db);
     if (!handle)
         return QtReader::doRun(values, bound, columns, cells);
     Watch watch{std::chrono::steady_clock::now() + std::chrono::seconds(m_bound.seconds)};

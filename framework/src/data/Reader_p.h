@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QVariant>
 
+struct sqlite3;
+
 namespace lvr {
 
 // How much one run may read.
@@ -171,5 +173,7 @@ private:
 QString NotAQuery(const QString &text);
 // What the user reads when another program holds an SQLite file locked.
 QString SqliteLockedText();
+// The connection of Qt's SQLite driver on `db`, null when it is none.
+sqlite3 *SqliteHandle(const QSqlDatabase &db);
 
 } // namespace lvr
