@@ -39,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         model = lvr::ReportXml::parse(bytes, file);
     } catch (const EReportDefinitionError &e) {
         FUZZ_CHECK(e.Where().file == file);
-        FUZZ_CHECK(e.Where().line >= 0 && e.Where().line <= bytes.count('\n') + 1);
+        // lines as XML counts them: "\r\n", "\n" and a lone "\r"
+        const qsizetype lines = QByteArray(bytes).replace("\r\n", "\n").count('\n') + bytes.count('\r') - bytes.count("\r\n") + 1;
+        FUZZ_CHECK(e.Where().line >= 0 && e.Where().line <= lines);
         FUZZ_CHECK(e.Message().startsWith(file));
         return 0;
     }

@@ -83,7 +83,8 @@ namespace {
 // "/./"), which would read back as something else ("firebird://" is a URL).
 QString absoluteFile(const QString &path)
 {
-    QString file = QFileInfo(path).absoluteFilePath();
+    // ":/x" is a resource to Qt, a file of the current folder to SQLite
+    QString file = QFileInfo(path.startsWith(QLatin1Char(':')) ? QStringLiteral("./") + path : path).absoluteFilePath();
     static const QRegularExpression slashes(QStringLiteral("/+"));
     static const QRegularExpression dots(QStringLiteral("/\\.(?=/|$)"));
     file.replace(slashes, QStringLiteral("/"));
