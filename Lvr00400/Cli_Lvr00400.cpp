@@ -2,6 +2,7 @@
 
 #include <lvr/core/Application.h>
 #include <lvr/core/Consiste.h>
+#include <lvr/core/FormReader.h>
 
 #include <algorithm>
 
@@ -61,6 +62,12 @@ void CriaTermoAbertEncerra()
 void IniProc()
 {
     CriaTermoAbertEncerra();
+}
+
+const char *PackageCaption()
+{
+    static const QByteArray caption = lvr::DefinedCaption(TfrmTermoAbertEncerramento::staticMetaObject).toUtf8();
+    return caption.constData();
 }
 
 // --- lifecycle ---------------------------------------------------------------

@@ -163,6 +163,8 @@ LVR_PACKAGE_EXPORT extern bool boStCriado;
 // The current instance; closing the screen does not clear it.
 LVR_PACKAGE_EXPORT extern TfrmTermoAbertEncerramento *frmTermoAbertEncerramento;
 LVR_PACKAGE_EXPORT void IniProc();
+// The screen's caption, for the host's menu (UTF-8).
+LVR_PACKAGE_EXPORT const char *PackageCaption();
 }
 
 LVR_PACKAGE_EXPORT void CriaTermoAbertEncerra();

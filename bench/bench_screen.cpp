@@ -2,7 +2,7 @@
 // leaving the company field until its name is shown (the whole exit handler
 // with its query), pressing the company search button until the list of
 // every company is shown, with peak memory, and typing into that list's
-// filter beside Qt's plain proxy filtering the same rows.
+// filter (case and accents folded) beside Qt's plain proxy (case only) filtering the same rows.
 //
 //   build/bin/bench_screen [FILE]     (default: bench-screen.db in the current folder;
 //                                      QT_QPA_PLATFORM=offscreen where no display)
@@ -109,12 +109,14 @@ QString codeOf(int n) { return QStringLiteral("%1").arg(n % 100, 2, 10, QLatin1C
 constexpr int keyRounds = 5;
 
 // The keys typed into the filter, each timed on its own, and what the
-// filter holds after it.
+// filter holds after it. Bare letters for accented ones ("nu" for "nú" of
+// "número") find rows Qt's plain proxy does not: there every row must show.
 struct Keystroke
 {
     const char *kind;
     int key;
     QString text;
+    bool everyRow = false; // else the rows the plain proxy shows
 };
 const QList<Keystroke> &keystrokes()
 {
@@ -130,6 +132,12 @@ const QList<Keystroke> &keystrokes()
         {"accented letter", Qt::Key_Uacute, QStringLiteral("ú")},
         {"back to empty", Qt::Key_Backspace, QString()},
         {"accented letter", Qt::Key_Uacute, QStringLiteral("Ú")},
+        {"back to empty", Qt::Key_Backspace, QString()},
+        {"bare for accented", Qt::Key_N, QStringLiteral("n"), true},
+        {"bare for accented", Qt::Key_U, QStringLiteral("u"), true},
+        {"bare for accented", Qt::Key_M, QStringLiteral("m"), true},
+        {"erasing", Qt::Key_Backspace, QString(), true},
+        {"erasing", Qt::Key_Backspace, QString(), true},
         {"back to empty", Qt::Key_Backspace, QString()},
     };
     return keys;
@@ -226,7 +234,7 @@ void timeKeystrokes(TBtnPesquisa *button, KeyTimes &times)
             for (const Keystroke &k : keystrokes()) {
                 times.list[k.kind].push_back(typeMs(filter, k, paints));
                 times.plain[k.kind].push_back(typeMs(plainEdit, k, plainPaints));
-                if (table->model()->rowCount() != proxy.rowCount())
+                if (table->model()->rowCount() != (k.everyRow ? companies : proxy.rowCount()))
                     ++times.mismatches;
             }
         }
@@ -327,15 +335,16 @@ int main(int argc, char *argv[])
                 bench::median(bareListMs), bench::median(bareListMb));
     std::printf("  company button pressed until the list shows    %8.1f ms   peak %.1f MB   ratio %.2f   target <= 1.5: %s\n",
                 bench::median(listMs), bench::median(listMb), listRatio, listRatio <= 1.5 ? "met" : "NOT met");
-    std::printf("  company list, a keystroke in its filter until repainted (target <= 16 ms), beside Qt's plain proxy\n");
+    std::printf("  company list, a keystroke in its filter (case and accents folded) until repainted (target <= 16 ms), beside Qt's plain proxy (case only)\n");
     std::printf("    at once after the list shows                 %8.1f ms\n", keyTimes.firstKey);
-    for (const char *kind : {"one character", "several characters", "no match", "accented letter", "erasing", "back to empty"}) {
+    for (const char *kind : {"one character", "several characters", "no match", "accented letter", "bare for accented",
+                             "erasing", "back to empty"}) {
         const double ours = bench::median(keyTimes.list[kind]);
         std::printf("    %-20s list %8.1f ms   plain QSortFilterProxyModel %8.1f ms   %s\n", kind, ours,
                     bench::median(keyTimes.plain[kind]), ours <= 16 ? "met" : "NOT met");
     }
     if (keyTimes.mismatches)
-        std::printf("    rows shown differ from the plain proxy's after %d keystrokes\n", keyTimes.mismatches);
+        std::printf("    rows shown differ from what they should be after %d keystrokes\n", keyTimes.mismatches);
     form->Close();
     return 0;
 }

@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -54,7 +57,7 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), m_browser
             [this] { setWindowTitle(QStringLiteral("Ajuda — %1").arg(m_browser->documentTitle())); });
     auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
-    resize(760, 640);
+    PlaceOver(parent);
 }
 
 void HelpWindow::ShowPage(const QString &file)
@@ -65,6 +68,23 @@ void HelpWindow::ShowPage(const QString &file)
         m_browser->reload();
     m_browser->setSource(page);
     m_browser->setFocus();
+}
+
+void HelpWindow::PlaceOver(const QWidget *owner)
+{
+    const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // room for the window manager's frame, whose size is known only once shown
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QRect room = screen->availableGeometry().adjusted(8, titleBar + 8, -8, -8);
+    QRect place(QPoint(), QSize(760, 640).boundedTo(room.size()));
+    place.moveCenter(owner ? owner->frameGeometry().center() : room.center());
+    place.moveRight(qMin(place.right(), room.right()));
+    place.moveBottom(qMin(place.bottom(), room.bottom()));
+    place.moveLeft(qMax(place.left(), room.left()));
+    place.moveTop(qMax(place.top(), room.top()));
+    setGeometry(place);
 }
 
 QString HelpWindow::Page() const { return m_browser->source().toLocalFile(); }

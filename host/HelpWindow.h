@@ -28,6 +28,9 @@ public:
     explicit HelpWindow(QWidget *parent = nullptr);
 
     void ShowPage(const QString &file);
+    // Its size and place on the screen of `owner`, over it: never larger
+    // than the screen leaves room for, never partly off it.
+    void PlaceOver(const QWidget *owner);
     QString Page() const;
     QTextBrowser *Browser() const { return m_browser; }
 

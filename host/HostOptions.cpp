@@ -44,6 +44,8 @@ void AddHostOptions(QCommandLineParser &parser)
     parser.addOption(QCommandLineOption(QStringLiteral("create-database"),
                                         QStringLiteral("Cria e preenche o banco DESTINO (mesmas formas de --database) e sai."),
                                         QStringLiteral("DESTINO")));
+    parser.addOption(QCommandLineOption(QStringLiteral("no-demo-data"),
+                                        QStringLiteral("Com --create-database: cria só as tabelas, sem os dados de demonstração.")));
     parser.addOption(QCommandLineOption({QStringLiteral("o"), QStringLiteral("open")},
                                         QStringLiteral("Abre a tela do pacote NOME ao iniciar."), QStringLiteral("NOME")));
     AddTermsOptions(parser);
@@ -56,6 +58,11 @@ void AddHostOptions(QCommandLineParser &parser)
 // The options of a parsed command line, checked together.
 bool ReadHostOptions(const QCommandLineParser &parser, HostOptions &options, QString &error)
 {
+    // --create-database runs before this parser (main.cpp): what is left is out of place
+    if (parser.isSet(QStringLiteral("no-demo-data"))) {
+        error = QStringLiteral("a opção --no-demo-data só vale com --create-database");
+        return false;
+    }
     options.terms = parser.isSet(QStringLiteral("terms"));
     if (options.terms) {
         if (parser.isSet(QStringLiteral("open"))) {

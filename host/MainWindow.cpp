@@ -22,12 +22,14 @@ MainWindow::MainWindow(PackageLoader &loader, QWidget *parent)
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     m_packageMenu = menuBar()->addMenu(QStringLiteral("&Telas"));
+    m_packageMenu->setObjectName(QStringLiteral("packageMenu"));
     FillPackageMenu();
 
     m_windowMenu = menuBar()->addMenu(QStringLiteral("&Janela"));
+    m_windowMenu->setObjectName(QStringLiteral("windowMenu"));
     connect(m_windowMenu, &QMenu::aboutToShow, this, &MainWindow::FillWindowMenu);
 
-    m_helpMenu = menuBar()->addMenu(QStringLiteral("A&juda"));
+    m_helpMenu = menuBar()->addMenu(QStringLiteral("&Ajuda"));
     m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
     fillHelpMenu();
     // pages installed meanwhile show up
@@ -44,7 +46,8 @@ void MainWindow::FillPackageMenu()
     m_packageMenu->clear();
     const QStringList names = m_loader.Available();
     for (const QString &name : names)
-        m_packageMenu->addAction(name, this, [this, name] { OpenPackage(name); });
+        m_packageMenu->addAction(m_loader.Caption(name).replace(QLatin1Char('&'), QStringLiteral("&&")), this,
+                                 [this, name] { OpenPackage(name); });
     if (names.isEmpty()) {
         QAction *none = m_packageMenu->addAction(QStringLiteral("(nenhum pacote em %1)").arg(m_loader.PackageDir()));
         none->setEnabled(false);
@@ -52,6 +55,28 @@ void MainWindow::FillPackageMenu()
     m_packageMenu->addSeparator();
     m_packageMenu->addAction(QStringLiteral("&Sair"), QKeySequence::Quit, qApp, &QApplication::closeAllWindows);
 }
+
+namespace {
+// A window's title as its title bar shows it: "[*]" is where a changed
+// document shows "*", "[*][*]" a "[*]" of the title itself.
+QString shownTitle(const QMdiSubWindow *sub)
+{
+    const bool changed = sub->isWindowModified() || (sub->widget() && sub->widget()->isWindowModified());
+    const QString mark = changed ? QStringLiteral("*") : QString();
+    const QString placeholder = QStringLiteral("[*]");
+    QString title = sub->windowTitle();
+    for (qsizetype at = title.indexOf(placeholder); at >= 0; at = title.indexOf(placeholder, at)) {
+        if (title.mid(at + 3, 3) == placeholder) {
+            title.remove(at, 3);
+            at += 3;
+        } else {
+            title.replace(at, 3, mark);
+            at += mark.size();
+        }
+    }
+    return title;
+}
+} // namespace
 
 void MainWindow::FillWindowMenu()
 {
@@ -62,7 +87,8 @@ void MainWindow::FillWindowMenu()
     if (!windows.isEmpty())
         m_windowMenu->addSeparator();
     for (QMdiSubWindow *sub : windows) {
-        QAction *a = m_windowMenu->addAction(sub->windowTitle(), this, [this, sub] { m_mdiArea->setActiveSubWindow(sub); });
+        QAction *a = m_windowMenu->addAction(shownTitle(sub).replace(QLatin1Char('&'), QStringLiteral("&&")), this,
+                                             [this, sub] { m_mdiArea->setActiveSubWindow(sub); });
         a->setCheckable(true);
         a->setChecked(sub == m_mdiArea->activeSubWindow());
     }

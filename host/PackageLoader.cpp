@@ -61,3 +61,16 @@ void PackageLoader::Open(const QString &name)
         throw Exception(QStringLiteral("O pacote '%1' não exporta a entrada IniProc.").arg(name));
     entry();
 }
+
+QString PackageLoader::Caption(const QString &name)
+{
+    try {
+        using Entry = const char *(*)();
+        if (auto entry = reinterpret_cast<Entry>(Load(name).resolve("PackageCaption")))
+            if (const QString caption = QString::fromUtf8(entry()).trimmed(); !caption.isEmpty())
+                return caption;
+    } catch (const std::exception &) {
+        // opening it tells why it does not load
+    }
+    return name;
+}

@@ -24,6 +24,9 @@ public:
     void *Resolve(const QString &name, const char *symbol);
     // Loads the package and calls its IniProc; its exceptions reach the caller.
     void Open(const QString &name);
+    // What the menu calls the package: the caption its PackageCaption gives,
+    // else (a package without one, or one that does not load) its name.
+    QString Caption(const QString &name);
 
 private:
     QString FileOf(const QString &name) const;

@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 
+#include <optional>
+
 const QString TermScreen::packageName = QStringLiteral("Pkg_Lvr00400");
 
 namespace {
@@ -35,19 +37,23 @@ void SendKey(QWidget *widget, int key, const QString &text = QString())
     QApplication::sendEvent(widget, &release);
 }
 
-// A date as its field is typed: digits only, day and month of two. The text
-// is not checked here: the screen tells what it makes of it.
-QString DateKeys(const QString &value)
+// A date as its field is typed: digits only, day and month of two; none for
+// a text that is no date in dd/mm/aaaa (nor aaaa-mm-dd, nor ddmmaaaa). Whether
+// the day exists is the screen's to tell.
+std::optional<QString> DateKeys(const QString &value)
 {
     static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
-    static const QRegularExpression local(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d+)$"));
+    static const QRegularExpression local(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})$"));
+    static const QRegularExpression digits(QStringLiteral("^\\d{8}$"));
     if (const auto m = iso.match(value); m.hasMatch())
         return m.captured(3).rightJustified(2, QLatin1Char('0')) + m.captured(2).rightJustified(2, QLatin1Char('0'))
             + m.captured(1);
     if (const auto m = local.match(value); m.hasMatch())
         return m.captured(1).rightJustified(2, QLatin1Char('0')) + m.captured(2).rightJustified(2, QLatin1Char('0'))
             + m.captured(3);
-    return value;
+    if (digits.match(value).hasMatch())
+        return value;
+    return std::nullopt;
 }
 
 // What a masked field holds, without its blanks and literals.
@@ -181,7 +187,12 @@ bool TermScreen::fill(const TermColumnInfo &column, const QString &value, QStrin
         return false;
     }
     const bool date = IsDateField(field);
-    const QString keys = date ? DateKeys(value) : value;
+    const std::optional<QString> dateKeys = date ? DateKeys(value) : std::nullopt;
+    if (date && !dateKeys && !value.trimmed().isEmpty()) {
+        messages.append(QStringLiteral("o valor %1 da coluna %2 não é uma data em dd/mm/aaaa").arg(Quoted(value), column.name));
+        return false;
+    }
+    const QString keys = dateKeys.value_or(value);
     // what cannot fit is said before a key is typed, whatever its length
     const int room = field->MaxLength();
     if (room > 0 && (date ? InputsOf(keys) : keys).size() > room) {

@@ -19,8 +19,8 @@ packages=(
   poppler-utils
   # the check of the framework's layers
   python3
-  # the Debian package: cpack's dependencies from the binaries, its checks
-  dpkg-dev desktop-file-utils groff-base
+  # the Debian packages: cpack's dependencies from the binaries, their checks
+  dpkg-dev desktop-file-utils groff-base lintian
 )
 
 # shellcheck source=scripts/need.sh

@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextBrowser>
 
 class HelpTest : public QObject
@@ -77,6 +78,11 @@ private Q_SLOTS:
         QVERIFY(s->window.Help()->windowTitle().contains(QStringLiteral("Termo de Abertura/Encerramento")));
         QVERIFY(s->window.Help()->Browser()->toPlainText().contains(QStringLiteral("Qual inscrição o termo usa")));
         QCOMPARE(s->presenter->Texts(), QStringList()); // no "not installed" note, nothing else
+        // whole on the screen, however small the screen
+        const QRect room = s->window.screen()->availableGeometry();
+        QVERIFY2(room.contains(s->window.Help()->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6").arg(s->window.Help()->x()).arg(s->window.Help()->y())
+                                .arg(s->window.Help()->width()).arg(s->window.Help()->height()).arg(room.width()).arg(room.height())));
     }
 
     void theAjudaMenuListsIt()
@@ -104,9 +110,11 @@ private Q_SLOTS:
         for (const char *label : {"lblCdImposto", "lblEmpresa", "lblInscricao", "lblinscricaoM", "lblNrOrdem", "lblDtAbertura",
                                   "lblDtEncerramento", "lblIntervaloPagina"})
             words.append(s->C<TLabel>(label)->Caption());
+        // the actions and their keys
         for (TSpeedButton *button : {s->form->sbtPrint, s->form->sbtPreview, s->form->sbtReportEdit, s->form->sbtSalvarComo})
-            words.append(button->text());
-        words.append(s->form->findChild<TMenuItem *>(QStringLiteral("mniExportarPdf"))->property("Caption").toString().remove(QStringLiteral("...")));
+            words += {button->text(), button->ShortCut()};
+        const TMenuItem *exportItem = s->form->findChild<TMenuItem *>(QStringLiteral("mniExportarPdf"));
+        words += {exportItem->Caption().remove(QStringLiteral("...")), exportItem->ShortCut()};
         words += {QStringLiteral("Registro de Inventário"), QStringLiteral("Inscrição Estadual"), QStringLiteral("Inscrição Municipal")};
         for (const char *key : {"Tab", "F2", "Enter", "Esc", "F1"})
             words.append(QString::fromLatin1(key));

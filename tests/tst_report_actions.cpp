@@ -3,6 +3,7 @@
 // base form then does (print and preview dialogs, save as, export as PDF),
 // and the parameters the report's queries receive.
 
+#include "PickList.h"
 #include "ScreenFixture.h"
 #include "TestDefinitions.h"
 
@@ -14,17 +15,20 @@
 #include <lvr/reports/designer/ReportDesignerWindow.h>
 #include <lvr/reports/designer/ReportDocument.h>
 
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QPrinter>
+#include <QComboBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
-#include <QStyleOptionFrame>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 namespace {
@@ -98,15 +102,39 @@ class ReportActionsTest : public QObject
         type("medPagFinal", QStringLiteral("250"));
     }
 
-    // Clicks a report button and tells what the base form's action did:
-    // the dialogs it opened and the questions it asked.
-    QStringList press(const char *button, DialogCloser &closer)
+    // The general term with every field valid, by the keyboard.
+    void fillValidTerm()
     {
-        TSpeedButton *b = s->C<TSpeedButton>(button);
-        QTest::mouseClick(b, Qt::LeftButton);
+        chooseReport(general);
+        type("medCdImposto", QStringLiteral("1"));
+        type("medCdEmpresa", QStringLiteral("1"));
+        type("edtNrInscricao", QStringLiteral("110042490114"));
+        fillPrintParameters();
+    }
+
+    // Presses a report button with the mouse, or its keys where the focus
+    // is ("Ctrl+P"), and tells what the base form's action did: the dialogs
+    // it opened and the questions it asked.
+    QStringList press(const QString &how, DialogCloser &closer)
+    {
+        if (how.startsWith(QLatin1String("sbt"))) {
+            QTest::mouseClick(s->C<TSpeedButton>(how.toLatin1().constData()), Qt::LeftButton);
+        } else if (how.startsWith(QLatin1String("mni"))) {
+            // the menu item, as the user chooses it in the popup
+            lvr::Dispatch([&] { s->form->findChild<TMenuItem *>(how)->Action()->trigger(); });
+        } else {
+            QWidget *focus = QApplication::focusWidget();
+            if (!focus)
+                qFatal("no focus for the keys %s", qPrintable(how));
+            const QKeyCombination keys = QKeySequence::fromString(how, QKeySequence::PortableText)[0];
+            QTest::keyClick(focus, keys.key(), keys.keyboardModifiers());
+        }
         QTest::qWait(30);
         QStringList reached = closer.seen;
-        reached += s->presenter->questions;
+        for (const QString &question : std::as_const(s->presenter->questions))
+            reached.append(question.startsWith(QStringLiteral("Exportar o relatório em PDF|"))
+                               ? QStringLiteral("o arquivo perguntado")
+                               : question);
         for (const auto &m : std::as_const(s->presenter->messages))
             if (m.text.contains(QStringLiteral("não está disponível")))
                 reached.append(QStringLiteral("indisponível"));
@@ -140,12 +168,15 @@ private Q_SLOTS:
             QFile::remove(QDir(folder).filePath(name));
     }
 
-    // The checks each action runs, in order, and whether it reaches the base form.
+    // The checks each action runs, in order, and whether it reaches the base
+    // form; each case by the mouse and by the action's keys, which run the
+    // same: the field being edited keeps the focus, as a click on a button
+    // that takes no focus leaves it.
     void checksBeforeEachAction_data()
     {
-        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("how");       // the button or menu item clicked, or the keys
         QTest::addColumn<QString>("report");
-        QTest::addColumn<QStringList>("typed"); // field=text, in order
+        QTest::addColumn<QStringList>("typed"); // field=text (then Tab), field:text (the field left being edited), in order
         QTest::addColumn<QString>("message");   // the one message, or none
         QTest::addColumn<QString>("focus");     // where the focus ends after a failure
         QTest::addColumn<QString>("reached");   // what the base form opened or asked
@@ -154,40 +185,53 @@ private Q_SLOTS:
                                 QStringLiteral("edtNrInscricao=110042490114")};
         const QStringList validInventory{QStringLiteral("medCdEmpresa=1"), QStringLiteral("edtNrInscricao=110042490114"),
                                          QStringLiteral("edtNrInscricaoM=3550308")};
-        for (const char *button : {"sbtPrint", "sbtPreview", "sbtSalvarComo"})
-            QTest::addRow("%s, all blank: the tax first", button)
-                << button << general << QStringList() << "Imposto deve ser informado" << "medCdImposto" << "";
-        QTest::newRow("inventory, company blank: no tax asked")
-            << "sbtPrint" << inventory << QStringList() << "Empresa deve ser informada" << "medCdEmpresa" << "";
-        QTest::newRow("inventory, municipal registration blank")
-            << "sbtPrint" << inventory
-            << QStringList{QStringLiteral("medCdEmpresa=1"), QStringLiteral("edtNrInscricao=110042490114")}
-            << "Inscrição municipal deve ser informada." << "edtNrInscricaoM" << "";
-        QTest::newRow("state registration blank")
-            << "sbtPreview" << general << QStringList{QStringLiteral("medCdImposto=1"), QStringLiteral("medCdEmpresa=1")}
-            << "Inscrição estadual deve ser informada." << "edtNrInscricao" << "";
-        QTest::newRow("report edit, all blank: the print parameters still")
-            << "sbtReportEdit" << general << QStringList() << "Número de ordem deve ser informado" << "medNumOrdem" << "";
-        QTest::newRow("report edit, a tax no tax has")
-            << "sbtReportEdit" << general << QStringList{QStringLiteral("medCdImposto=99")} << "Imposto não cadastrado"
-            << "medCdImposto" << "";
-        QTest::newRow("report edit ignores the municipal registration")
-            << "sbtReportEdit" << inventory
-            << QStringList{QStringLiteral("medCdEmpresa=1"), QStringLiteral("print")}
-            << "" << "" << "editor: " + inventory;
-        QTest::newRow("print, all valid: the print dialog")
-            << "sbtPrint" << general << (valid + QStringList{QStringLiteral("print")}) << "" << "" << "QPrintDialog";
-        QTest::newRow("preview, all valid: the preview")
-            << "sbtPreview" << general << (valid + QStringList{QStringLiteral("print")}) << "" << ""
-            << "QPrintPreviewDialog";
-        QTest::newRow("save as, inventory, all valid: the title asked")
-            << "sbtSalvarComo" << inventory << (validInventory + QStringList{QStringLiteral("print")}) << "" << ""
-            << "Título do relatório|Informe o título do relatório:|" + inventory;
+        const QHash<QString, QString> keys{{QStringLiteral("sbtPrint"), QStringLiteral("Ctrl+P")},
+                                           {QStringLiteral("sbtPreview"), QStringLiteral("Ctrl+Shift+O")},
+                                           {QStringLiteral("sbtReportEdit"), QStringLiteral("Ctrl+Shift+E")},
+                                           {QStringLiteral("sbtSalvarComo"), QStringLiteral("Ctrl+Shift+S")},
+                                           {QStringLiteral("mniExportarPdf"), QStringLiteral("Ctrl+Shift+P")}};
+        auto row = [&](const QString &name, const QString &button, const QString &report, const QStringList &typed,
+                       const QString &message, const QString &focus, const QString &reached) {
+            for (const QString &how : {button, keys.value(button)})
+                QTest::addRow("%s, %s", qPrintable(name), qPrintable(how))
+                    << how << report << typed << message << focus << reached;
+        };
+        for (const char *button : {"sbtPrint", "sbtPreview", "sbtSalvarComo", "mniExportarPdf"})
+            row("all blank: the tax first", button, general, {}, "Imposto deve ser informado", "medCdImposto", "");
+        row("inventory, company blank: no tax asked", "sbtPrint", inventory, {}, "Empresa deve ser informada",
+            "medCdEmpresa", "");
+        row("inventory, municipal registration blank", "sbtPrint", inventory,
+            {QStringLiteral("medCdEmpresa=1"), QStringLiteral("edtNrInscricao=110042490114")},
+            "Inscrição municipal deve ser informada.", "edtNrInscricaoM", "");
+        row("state registration blank", "sbtPreview", general,
+            {QStringLiteral("medCdImposto=1"), QStringLiteral("medCdEmpresa=1")}, "Inscrição estadual deve ser informada.",
+            "edtNrInscricao", "");
+        // typed and not left: the action's own checks find it
+        row("state registration being typed, not registered", "sbtPrint", general,
+            {QStringLiteral("medCdImposto=1"), QStringLiteral("medCdEmpresa=1"), QStringLiteral("edtNrInscricao:999")},
+            "Inscrição estadual não cadastrada.", "edtNrInscricao", "");
+        row("report edit, all blank: the print parameters still", "sbtReportEdit", general, {},
+            "Número de ordem deve ser informado", "medNumOrdem", "");
+        row("report edit, a tax no tax has", "sbtReportEdit", general, {QStringLiteral("medCdImposto=99")},
+            "Imposto não cadastrado", "medCdImposto", "");
+        row("report edit ignores the municipal registration", "sbtReportEdit", inventory,
+            {QStringLiteral("medCdEmpresa=1"), QStringLiteral("print")}, "", "", "editor: " + inventory);
+        row("print, all valid: the print dialog", "sbtPrint", general, valid + QStringList{QStringLiteral("print")}, "", "",
+            "QPrintDialog");
+        row("print, the last page being typed: the print dialog", "sbtPrint", general,
+            valid + QStringList{QStringLiteral("print"), QStringLiteral("medPagFinal:300")}, "", "", "QPrintDialog");
+        row("preview, all valid: the preview", "sbtPreview", general, valid + QStringList{QStringLiteral("print")}, "", "",
+            "QPrintPreviewDialog");
+        row("save as, inventory, all valid: the title asked", "sbtSalvarComo", inventory,
+            validInventory + QStringList{QStringLiteral("print")}, "", "",
+            "Título do relatório|Informe o título do relatório:|" + inventory);
+        row("export, all valid: the file asked", "mniExportarPdf", general, valid + QStringList{QStringLiteral("print")},
+            "", "", "o arquivo perguntado");
     }
 
     void checksBeforeEachAction()
     {
-        QFETCH(QString, button);
+        QFETCH(QString, how);
         QFETCH(QString, report);
         QFETCH(QStringList, typed);
         QFETCH(QString, message);
@@ -195,18 +239,28 @@ private Q_SLOTS:
         QFETCH(QString, reached);
 
         chooseReport(report);
+        QWidget *editing = nullptr;
         for (const QString &step : typed) {
             if (step == QLatin1String("print")) {
                 fillPrintParameters();
                 continue;
             }
-            const QString field = step.section(QLatin1Char('='), 0, 0);
-            type(field.toLatin1().constData(), step.section(QLatin1Char('='), 1));
+            const qsizetype equals = step.indexOf(QLatin1Char('=')), colon = step.indexOf(QLatin1Char(':'));
+            const bool leave = colon < 0 || (equals >= 0 && equals < colon);
+            const QChar separator = leave ? QLatin1Char('=') : QLatin1Char(':');
+            const QByteArray field = step.section(separator, 0, 0).toLatin1();
+            if (leave) {
+                type(field.constData(), step.section(separator, 1));
+            } else {
+                s->Enter(edit(field.constData()), step.section(separator, 1));
+                editing = edit(field.constData());
+            }
         }
+        const QString editedText = editing ? static_cast<TMaskEdit *>(editing)->Text() : QString();
         s->presenter->messages.clear(); // what leaving the fields said
 
         DialogCloser closer;
-        const QStringList what = press(button.toLatin1().constData(), closer);
+        const QStringList what = press(how, closer);
         if (message.isEmpty()) {
             QCOMPARE(s->presenter->messages.size(), 0);
             QCOMPARE(what, QStringList{reached});
@@ -215,6 +269,39 @@ private Q_SLOTS:
             QVERIFY2(what.isEmpty(), qPrintable(what.join(QLatin1Char(','))));
             QTRY_COMPARE(QApplication::focusWidget(), s->form->property(focus.toLatin1().constData()).value<QWidget *>());
         }
+        // the field being edited was not left: no exit made its text over
+        if (editing)
+            QCOMPARE(static_cast<TMaskEdit *>(editing)->Text(), editedText);
+    }
+
+    // Each action's keys, told where the user looks: the button's hint, the
+    // menu beside the item; and answered by this screen only while its own
+    // fields have the keyboard, not while a pick list is up.
+    void keysAreToldAndWaitForTheirScreen()
+    {
+        const QList<std::pair<TSpeedButton *, QString>> hints{
+            {s->form->sbtPrint, QStringLiteral("Imprimir o relatório (Ctrl+P)")},
+            {s->form->sbtPreview, QStringLiteral("Visualizar o relatório na tela (Ctrl+Shift+O)")},
+            {s->form->sbtReportEdit, QStringLiteral("Editar o relatório no editor de relatórios (Ctrl+Shift+E)")},
+            {s->form->sbtSalvarComo, QStringLiteral("Salvar o relatório com outro título (Ctrl+Shift+S)")}};
+        for (const auto &[button, hint] : hints)
+            QCOMPARE(button->toolTip(), hint);
+        const QAction *exportItem = s->form->findChild<TMenuItem *>(QStringLiteral("mniExportarPdf"))->Action();
+        QCOMPARE(exportItem->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+Shift+P"));
+        QVERIFY(s->form->sbtSalvarComo->menu()->actions().contains(exportItem));
+
+        // every field blank: an action that ran would say so
+        chooseReport(general);
+        bool listed = picklist::press(s->C<TBtnPesquisa>("btpEmpresa"), [&](QDialog *list) {
+            picklist::key(list, QKeyCombination(Qt::ControlModifier, Qt::Key_P).toCombined());
+            picklist::key(list, QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_P).toCombined());
+            QVERIFY(list->isVisible());
+            picklist::key(list, Qt::Key_Escape);
+        });
+        QVERIFY(listed);
+        QTest::qWait(30);
+        QCOMPARE(s->presenter->Texts(), QStringList());
+        QCOMPARE(s->presenter->questions, QStringList());
     }
 
     void checksThatPassedKeepWhatTheyNormalised()
@@ -223,7 +310,7 @@ private Q_SLOTS:
         type("medCdImposto", QStringLiteral("1"));
         type("medCdEmpresa", QStringLiteral("1"));
         DialogCloser closer;
-        QVERIFY(press("sbtPrint", closer).isEmpty());
+        QVERIFY(press(QStringLiteral("sbtPrint"), closer).isEmpty());
         QCOMPARE(s->presenter->Texts(), QStringList{QStringLiteral("Inscrição estadual deve ser informada.")});
         QCOMPARE(edit("medCdImposto")->Text(), QStringLiteral("01"));
         QCOMPARE(s->C<TEdit>("edtNmImposto")->Text(), QStringLiteral("ICMS"));
@@ -556,13 +643,126 @@ private Q_SLOTS:
         QCOMPARE(s->form->cbbReportNames->Items().size(), 2);
     }
 
+    // A new account has no documents folder: the export proposes one that
+    // exists, and then the folder the user exported to last.
+    void exportProposesAFolderThatExists()
+    {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qunsetenv("XDG_CONFIG_HOME"); // no user-dirs.dirs: the documents folder is ~/Documents
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            if (oldConfig.isNull())
+                qunsetenv("XDG_CONFIG_HOME");
+            else
+                qputenv("XDG_CONFIG_HOME", oldConfig);
+        });
+        fillValidTerm();
+        const auto exportAs = [&](const QString &file) {
+            s->presenter->questions.clear();
+            if (!file.isEmpty())
+                s->presenter->files.append(file);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+            // the file proposed, or what went wrong instead
+            if (!s->presenter->messages.isEmpty() || s->presenter->questions.size() != 1)
+                return (s->presenter->Texts() + s->presenter->questions).join(QLatin1Char('\n'));
+            return s->presenter->questions.first().section(QLatin1Char('|'), 1);
+        };
+
+        QVERIFY(!QFileInfo::exists(QDir(home.path()).filePath(QStringLiteral("Documents"))));
+        QCOMPARE(exportAs(QString()), QDir(home.path()).filePath(QStringLiteral("termo_de_teste.pdf")));
+
+        // what the user chose is kept, for the next export and the next screen
+        const QString elsewhere = home.filePath(QStringLiteral("Livros 2026"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        QCOMPARE(exportAs(QDir(elsewhere).filePath(QStringLiteral("um nome meu.pdf"))),
+                 QDir(home.path()).filePath(QStringLiteral("termo_de_teste.pdf")));
+        QVERIFY(QFileInfo::exists(QDir(elsewhere).filePath(QStringLiteral("um nome meu.pdf"))));
+        s->form->Close();
+        ScreenFixture::FlushDeletes();
+        s->Open();
+        fillValidTerm();
+        QCOMPARE(exportAs(QString()), QDir(elsewhere).filePath(QStringLiteral("termo_de_teste.pdf")));
+
+        // a folder gone since, and the documents folder made meanwhile
+        QVERIFY(QDir(elsewhere).removeRecursively());
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+        QCOMPARE(exportAs(QString()), QDir(home.path()).filePath(QStringLiteral("Documents/termo_de_teste.pdf")));
+    }
+
+    // The print dialog opens on what the user chose last, not on the
+    // system's default printer: a file in the same folder, or the printer.
+    void printDialogComesBackOnTheLastChoice_data()
+    {
+        QTest::addColumn<bool>("toFile");
+        QTest::newRow("print to file") << true;
+        QTest::newRow("a printer") << false;
+    }
+
+    void printDialogComesBackOnTheLastChoice()
+    {
+        QFETCH(bool, toFile);
+        const QStringList printers = QPrinterInfo::availablePrinterNames();
+        if (!toFile && printers.size() < 2)
+            QSKIP("no two printers here to choose between (the print system has none set up)");
+        fillValidTerm();
+        QTemporaryDir out;
+        const QString file = out.filePath(QStringLiteral("primeiro.pdf"));
+
+        // Ctrl+P, then in the dialog as the user does: the printer list, the
+        // file's name, then Imprimir
+        struct Seen
+        {
+            QString printer, file;
+        };
+        auto print = [&](const std::function<void(QComboBox *, QLineEdit *)> &choose) {
+            Seen seen;
+            QTimer::singleShot(0, [&] {
+                auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                auto *list = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+                QVERIFY(list && name);
+                seen = {list->currentText(), name->isEnabled() ? name->text() : QString()};
+                if (choose) {
+                    choose(list, name);
+                    dialog->accept();
+                } else {
+                    dialog->reject();
+                }
+            });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+            return seen;
+        };
+        const QString chosen = toFile ? QString() : printers.at(printers.at(0) == QPrinterInfo::defaultPrinterName() ? 1 : 0);
+        print([&](QComboBox *list, QLineEdit *name) {
+            if (toFile) {
+                list->setCurrentIndex(list->count() - 1); // the file, after the printers
+                name->setText(file);
+            } else {
+                list->setCurrentIndex(list->findText(chosen));
+            }
+        });
+        QCOMPARE(s->presenter->Texts(), QStringList());
+        if (toFile)
+            QTRY_VERIFY(QFileInfo::exists(file));
+        for (int again = 0; again < 2; ++again) {
+            // back from the dialog, the keyboard is in the screen again
+            QTRY_VERIFY(QApplication::focusWidget() && s->form->isAncestorOf(QApplication::focusWidget()));
+            const Seen seen = print(nullptr);
+            if (toFile) {
+                QCOMPARE(seen.file, out.filePath(QStringLiteral("termo_de_teste.pdf")));
+            } else {
+                QCOMPARE(seen.printer, chosen);
+                QCOMPARE(seen.file, QString());
+            }
+        }
+    }
+
     void printToAFileAndExportAsPdf()
     {
-        chooseReport(general);
-        type("medCdImposto", QStringLiteral("1"));
-        type("medCdEmpresa", QStringLiteral("1"));
-        type("edtNrInscricao", QStringLiteral("110042490114"));
-        fillPrintParameters();
+        fillValidTerm();
 
         QTemporaryDir out;
         DialogCloser closer;

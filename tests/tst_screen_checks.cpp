@@ -10,6 +10,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QTableView>
+
+#include <cmath>
 
 namespace {
 const QString aberturaInventario = QStringLiteral("Termo de Abertura (Registro de Inventário)");
@@ -125,7 +129,7 @@ private slots:
         QCOMPARE(s->C<TLabel>("lblEmpresa")->FocusControl(), empresa);
         const QColor info = QPalette().color(QPalette::ToolTipBase);
         for (TEdit *e : std::initializer_list<TEdit *>{imposto, empresa, inscr, inscrM, ordem, pagIni, pagFim, abertura})
-            QCOMPARE(e->palette().color(QPalette::Base), info);
+            QCOMPARE(e->palette().color(QPalette::Active, QPalette::Base), info);
         QCOMPARE(nmEmpresa->palette().color(QPalette::Disabled, QPalette::Base), QPalette().color(QPalette::Button));
         QCOMPARE(imposto->maxLength(), 2);
         QCOMPARE(pagIni->maxLength(), 5);
@@ -147,6 +151,68 @@ private slots:
         QCOMPARE(chain, (QList<QWidget *>{imposto, empresa, inscr, inscrM, ordem, abertura, encerramento,
                                           nmEmpresa, pagIni, pagFim, nmImposto}));
         QVERIFY(!nmImposto->isEnabled() && !nmEmpresa->isEnabled());
+    }
+
+    // What the eye sees of a row the screen switches off: an enabled field on
+    // its definition's colour, a disabled one on Qt's disabled colours, its
+    // label greyed; and the name fields, disabled for good, still readable.
+    void disabledRowsLookDisabled()
+    {
+        s->Enter(imposto, QStringLiteral("1")); // a state tax: the state row on, the municipal one off
+        s->Enter(empresa, QStringLiteral("1"));
+        s->Enter(ordem);
+        QCOMPARE(rows(), QStringLiteral("111|000"));
+        QCOMPARE(nmEmpresa->Text(), QStringLiteral("Comércio Alfa Ltda"));
+
+        // luminance and contrast as the eye weighs them (WCAG 2)
+        auto luminance = [](QColor c) {
+            auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        auto contrast = [&](QColor a, QColor b) {
+            const double la = luminance(a), lb = luminance(b);
+            return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+        };
+        // a control as painted: its background (the most common colour) and
+        // its text (the colour farthest from it)
+        struct Look
+        {
+            QColor background, text;
+        };
+        auto look = [&](QWidget *w) {
+            const QImage image = w->grab().toImage();
+            QHash<QRgb, int> counts;
+            for (int y = 3; y < image.height() - 3; ++y)
+                for (int x = 3; x < image.width() - 3; ++x)
+                    ++counts[image.pixel(x, y)];
+            QRgb background = counts.constBegin().key();
+            for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+                if (it.value() > counts.value(background))
+                    background = it.key();
+            QColor text = QColor(background);
+            for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+                if (contrast(QColor(it.key()), QColor(background)) > contrast(text, QColor(background)))
+                    text = QColor(it.key());
+            return Look{QColor(background), text};
+        };
+
+        inscr->SetText(QStringLiteral("110042490114"));
+        inscrM->SetText(QStringLiteral("3550308")); // a disabled field may hold a text
+        const QColor info = QPalette().color(QPalette::ToolTipBase);
+        QCOMPARE(look(inscr).background, info);
+        QVERIFY(look(inscrM).background != info);
+        QCOMPARE(look(inscrM).background, look(nmEmpresa).background); // as every disabled field
+        const Look onLabel = look(lblInscr), offLabel = look(lblInscrM);
+        QVERIFY2(luminance(offLabel.text) > luminance(onLabel.text) + 0.05, qPrintable(offLabel.text.name()));
+        for (QWidget *disabled : std::initializer_list<QWidget *>{inscrM, lblInscrM, nmEmpresa}) {
+            const Look seen = look(disabled);
+            QVERIFY2(contrast(seen.text, seen.background) >= 4.5,
+                     qPrintable(QStringLiteral("%1: %2 on %3").arg(disabled->objectName(), seen.text.name(), seen.background.name())));
+        }
+
+        // switched on again, the definition's colour comes back
+        chooseReport(aberturaInventario);
+        QCOMPARE(look(inscrM).background, info);
     }
 
     void initialStates()
@@ -493,10 +559,32 @@ private slots:
         QWidget *popup = QApplication::activePopupWidget();
         QVERIFY(popup);
         QStringList header;
-        for (auto *label : popup->findChildren<QLabel *>())
+        QList<QLabel *> labels = popup->findChildren<QLabel *>();
+        for (auto *label : labels)
             header.append(label->text());
         QCOMPARE(header, abertura->NomeSemana());
+        // each name has room of its own, a gap to the next, and the calendar
+        // stays on the screen, as shown (once its layouts have run)
+        QTest::qWait(20);
+        std::sort(labels.begin(), labels.end(), [](QLabel *a, QLabel *b) { return a->x() < b->x(); });
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            QLabel *label = labels.at(i);
+            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()) + 4, qPrintable(label->text()));
+            if (i > 0)
+                QVERIFY(labels.at(i - 1)->geometry().right() < label->x());
+        }
+        // (the offscreen platform puts a window a frame's width from where it was asked)
+        const QRect room = popup->screen()->availableGeometry().adjusted(-4, -4, 4, 4);
+        QVERIFY2(room.contains(popup->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(popup->x()).arg(popup->y()).arg(popup->width()).arg(popup->height())));
         auto *calendar = popup->findChild<QCalendarWidget *>();
+        // six weeks, each whole in sight and with room for its day numbers
+        const auto *days = calendar->findChild<QTableView *>();
+        QVERIFY(days);
+        int weeks = 0;
+        for (int row = 0; row < days->model()->rowCount(); ++row)
+            weeks += days->rowHeight(row) >= days->fontMetrics().height()
+                     && days->rowViewportPosition(row) + days->rowHeight(row) <= days->viewport()->height();
+        QCOMPARE(weeks, 6);
         QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 15));
         QCOMPARE(calendar->firstDayOfWeek(), Qt::Sunday);
         calendar->setSelectedDate(QDate(2026, 3, 20));

@@ -431,43 +431,56 @@ private slots:
         }
     }
 
-    // Texts whose case Unicode folds in ways of its own. They come after more
-    // rows than the list folds at a time, so that a text typed at once meets
-    // rows not folded yet, and the same text typed again, folded ones.
-    void filterIgnoresCaseAsQtComparesWithoutIt_data()
+    // The filter as a Brazilian user reads it: case and accents do not
+    // matter, on either side ("gaucha" finds "Rádio Gaúcha", "são" finds
+    // "Sao Paulo"), and Unicode's own case pairs fold as Qt folds them. The
+    // names come after more rows than the list prepares at a time, so that a
+    // text typed at once meets rows not prepared yet, and the same text typed
+    // again, prepared ones.
+    void filterIgnoresCaseAndAccents_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("accented, other case") << "ÉLAN" << QStringList{"900001"};
-        QTest::newRow("unaccented is another letter") << "elan" << QStringList{"900002"};
+        QTest::newRow("ú typed as u") << "gaucha" << QStringList{"900014"};
+        QTest::newRow("ú typed, other case") << "GAÚCHA" << QStringList{"900014"};
+        QTest::newRow("ç and ã typed bare") << "acucar uniao" << QStringList{"900015"};
+        QTest::newRow("ã typed, bare in the list") << "são" << QStringList{"900016", "900021"};
+        QTest::newRow("é typed bare") << "pele" << QStringList{"900016"};
+        QTest::newRow("é against a decomposed é") << "josé" << QStringList{"900020"};
+        QTest::newRow("Ü typed bare, other case") << "MULLER" << QStringList{"900017"};
+        QTest::newRow("ö typed") << "söhne" << QStringList{"900017"};
+        QTest::newRow("ř, outside Latin-1") << "dvorak" << QStringList{"900018"};
+        QTest::newRow("ễ, two accents on one letter") << "NGUYEN" << QStringList{"900019"};
+        QTest::newRow("ordinal indicator") << "1a vara" << QStringList{"900022"};
+        QTest::newRow("accented, other case") << "ÉLAN" << QStringList{"900001", "900002"};
+        QTest::newRow("unaccented finds the accented") << "elan" << QStringList{"900001", "900002"};
         QTest::newRow("capital sharp s") << "ẞ" << QStringList{"900003", "900004"};
         QTest::newRow("ss is not sharp s") << "SS" << QStringList{"900005"};
-        QTest::newRow("Greek with final sigma") << "ΣΟΦΊΑΣ" << QStringList{"900006", "900007"};
-        QTest::newRow("dotted capital I folds to nothing else") << "İ" << QStringList{"900008"};
-        QTest::newRow("dotless i") << "ı" << QStringList{"900009"};
-        QTest::newRow("Kelvin sign is a k") << "k" << QStringList{"900009", "900010"};
+        QTest::newRow("Greek with final sigma and tonos") << "ΣΟΦΙΑΣ" << QStringList{"900006", "900007"};
+        QTest::newRow("dotted capital I is an i") << "İ" << QStringList{"900008", "900014", "900015"};
+        QTest::newRow("dotless i is no i") << "ı" << QStringList{"900009"};
+        QTest::newRow("Kelvin sign is a k") << "k" << QStringList{"900009", "900010", "900018"};
         QTest::newRow("micro sign is a mu") << "µ" << QStringList{"900012"};
         QTest::newRow("titlecase digraph") << "Ǆ" << QStringList{"900013"};
         QTest::newRow("outside the BMP") << QString::fromUcs4(U"\U00010400") << QStringList{"900011"};
+        QTest::newRow("a lone accent filters nothing out") << QString::fromUcs4(U"\u0301") << QStringList{};
     }
-    void filterIgnoresCaseAsQtComparesWithoutIt()
+    void filterIgnoresCaseAndAccents()
     {
         QFETCH(QString, typed);
         QFETCH(QStringList, codes);
         const QStringList names{"Élan", "elan", "STRAẞE", "straße", "Strasse", "ΣΟΦΊΑΣ", "σοφίας", "İzmir", "ıspanak",
-                                QString::fromUcs4(U"\u212A"), QString::fromUcs4(U"\U00010428"), "μικρό", "ǅemal"};
+                                QString::fromUcs4(U"\u212A"), QString::fromUcs4(U"\U00010428"), "μικρό", "ǅemal",
+                                "Rádio Gaúcha", "AÇÚCAR UNIÃO", "Café São Pelé", "Müller & Söhne", "Dvořák", "Nguyễn",
+                                QString::fromUcs4(U"Jose\u0301 Alencar"), "Sao Paulo", "1ª Vara"};
         form->columns = QStringList{"CDEMPRESA", "NMEMPRESA"};
         form->values.clear();
         for (int i = 0; i < 20000; ++i)
             form->values << QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')) << QStringLiteral("%1").arg(i);
         for (int i = 0; i < int(names.size()); ++i)
             form->values << QStringLiteral("9%1").arg(i + 1, 5, 10, QLatin1Char('0')) << names.at(i);
-        // Qt's own comparison without case says which rows hold the text
-        QStringList holding;
-        for (int i = 0; i < int(names.size()); ++i)
-            if (names.at(i).contains(typed, Qt::CaseInsensitive))
-                holding.append(QStringLiteral("9%1").arg(i + 1, 5, 10, QLatin1Char('0')));
-        QCOMPARE(holding, codes);
+        // nothing filtered out: every row
+        const bool all = codes.isEmpty();
         QVERIFY(press([&](QDialog *list) {
             for (int round = 0; round < 2; ++round) {
                 QLineEdit *filter = picklist::filter(list);
@@ -478,10 +491,13 @@ private slots:
                     i += n - 1;
                 }
                 QCOMPARE(filter->text(), typed);
-                QCOMPARE(picklist::shownColumn(list, 0), codes);
+                if (all)
+                    QCOMPARE(picklist::table(list)->model()->rowCount(), 20000 + int(names.size()));
+                else
+                    QCOMPARE(picklist::shownColumn(list, 0), codes);
                 filter->clear();
                 if (round == 0)
-                    QTest::qWait(50); // the list folds its rows while idle
+                    QTest::qWait(50); // the list prepares its rows while idle
             }
         }));
     }

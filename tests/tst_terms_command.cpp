@@ -173,6 +173,10 @@ private Q_SLOTS:
             {Row(g, "1", "1", "110042490114", "", "3", ""), "Data abertura deve ser informada"},
             {Row(g, "1", "1", "110042490114", "", "3", "01/01/2026", ""), "Data encerramento deve ser informada"},
             {Row(g, "1", "1", "110042490114", "", "3", "31/02/2026"), "'31/02/2026' não é uma data válida."},
+            {Row(g, "1", "1", "110042490114", "", "3", "jan/2026"),
+             "o valor \"jan/2026\" da coluna data_abertura não é uma data em dd/mm/aaaa"},
+            {Row(g, "1", "1", "110042490114", "", "3", "01/01/2026", "31/12/26"),
+             "o valor \"31/12/26\" da coluna data_encerramento não é uma data em dd/mm/aaaa"},
             {Row(g, "1", "1", "110042490114", "", "3", "01/01/2026", "31/12/2025"),
              "Data abertura deve ser menor ou igual a data encerramento"},
             {Row(g, "1", "1", "110042490114", "", "3", "01/01/2026", "31/12/2026", ""), "Página inicial deve ser informada"},
@@ -534,6 +538,9 @@ private Q_SLOTS:
         QTest::newRow("--help") << QStringList{"--help"} << 0 << "--terms";
         QTest::newRow("-h") << QStringList{"-h"} << 0 << "--output-dir <pasta>";
         QTest::newRow("--version") << QStringList{"--version"} << 0 << "lvr ";
+        QTest::newRow("--help tells every option") << QStringList{"--help"} << 0 << "--no-demo-data";
+        QTest::newRow("--no-demo-data without --create-database") << QStringList{"--no-demo-data"} << 2
+                                                                  << "só vale com --create-database";
         QTest::newRow("help after other options") << QStringList{"--terms", "x.csv", "--help"} << 0 << "--pagina-final";
         QTest::newRow("an unknown option") << QStringList{"--desconhecida"} << 2 << "desconhecida";
         QTest::newRow("no output") << QStringList{"--terms", "lista.csv"} << 2 << "precisa de uma saída";

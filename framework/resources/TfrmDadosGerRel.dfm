@@ -47,6 +47,8 @@ object frmDadosGerRel: TfrmDadosGerRel
       Shape = bsTopLine
     end
   end
+  // The buttons' keys are none a line edit keeps for itself on a Linux
+  // desktop (there Ctrl+E, Ctrl+D and Ctrl+K move or delete in the field).
   object panMenu: TPanel
     Left = 0
     Top = 280
@@ -61,6 +63,7 @@ object frmDadosGerRel: TfrmDadosGerRel
       Width = 70
       Height = 23
       Caption = 'Imprimir'
+      ShortCut = 'Ctrl+P'
       Hint = 'Imprimir o relatório'
       Flat = True
       OnClick = sbtPrintClick
@@ -71,6 +74,7 @@ object frmDadosGerRel: TfrmDadosGerRel
       Width = 70
       Height = 23
       Caption = 'Visualizar'
+      ShortCut = 'Ctrl+Shift+O'
       Hint = 'Visualizar o relatório na tela'
       Flat = True
       OnClick = sbtPreviewClick
@@ -81,6 +85,7 @@ object frmDadosGerRel: TfrmDadosGerRel
       Width = 70
       Height = 23
       Caption = 'Editar'
+      ShortCut = 'Ctrl+Shift+E'
       Hint = 'Editar o relatório no editor de relatórios'
       Flat = True
       OnClick = sbtReportEditClick
@@ -91,6 +96,7 @@ object frmDadosGerRel: TfrmDadosGerRel
       Width = 80
       Height = 23
       Caption = 'Salvar como'
+      ShortCut = 'Ctrl+Shift+S'
       Hint = 'Salvar o relatório com outro título'
       Flat = True
       OnClick = sbtSalvarComoClick
@@ -135,6 +141,7 @@ object frmDadosGerRel: TfrmDadosGerRel
     end
     object mniExportarPdf: TMenuItem
       Caption = 'Exportar em PDF...'
+      ShortCut = 'Ctrl+Shift+P'
       OnClick = mniExportarPdfClick
     end
     object mniExcluirRelatorio: TMenuItem

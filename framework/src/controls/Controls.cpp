@@ -1,5 +1,6 @@
 #include <lvr/controls/Controls.h>
 #include <lvr/core/EventGuard.h>
+#include <lvr/core/Forms.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,6 +11,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QStyle>
 
 #include <algorithm>
@@ -449,6 +451,43 @@ void TSpeedButton::SetPopupMenu(TPopupMenu *menu)
 }
 
 void TSpeedButton::Click() { DoClick(); }
+
+void TSpeedButton::SetShortCut(const QString &keys)
+{
+    m_shortCut = lvr::DefinitionKeys(keys);
+    if (!Loading())
+        applyShortCut();
+}
+
+void TSpeedButton::Loaded()
+{
+    TControl::Loaded();
+    applyShortCut();
+}
+
+void TSpeedButton::applyShortCut()
+{
+    // The key belongs to the form, not to the window: several screens open
+    // in one main window each answer their own keys.
+    delete m_shortcutKey;
+    QString hint = toolTip();
+    if (!m_toldKeys.isEmpty() && hint.endsWith(m_toldKeys))
+        hint.chop(m_toldKeys.size());
+    m_toldKeys.clear();
+    TForm *form = lvr::FormOf(this);
+    if (m_shortCut.isEmpty() || !form) {
+        setToolTip(hint);
+        return;
+    }
+    m_shortcutKey = new QShortcut(m_shortCut, form, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    // the click the mouse makes: same signals, and no focus moves
+    connect(m_shortcutKey, &QShortcut::activated, this, [this] {
+        if (isVisible())
+            click();
+    });
+    m_toldKeys = QStringLiteral(" (%1)").arg(m_shortCut.toString(QKeySequence::NativeText));
+    setToolTip(hint + m_toldKeys);
+}
 
 void TSpeedButton::DoClick() { OnClick(this); }
 

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,15 +31,36 @@ public:
         calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         if (weekdays.size() == 7) {
             calendar->setHorizontalHeaderFormat(QCalendarWidget::NoHorizontalHeader);
-            auto *header = new QHBoxLayout;
+            auto *names = new QWidget(this);
+            auto *header = new QHBoxLayout(names);
+            header->setContentsMargins(0, 2, 0, 2);
             header->setSpacing(0);
+            // every column as wide as the longest name and a gap, so that
+            // the names never run into each other; the calendar widens with them
+            const QFontMetrics metrics = fontMetrics();
+            int widest = 0;
+            for (const QString &name : weekdays)
+                widest = qMax(widest, metrics.horizontalAdvance(name));
+            const int column = widest + 2 * metrics.averageCharWidth();
             for (const QString &name : weekdays) {
-                auto *label = new QLabel(name, this);
+                auto *label = new QLabel(name, names);
                 label->setAlignment(Qt::AlignCenter);
                 label->setToolTip(name);
+                label->setMinimumWidth(column);
                 header->addWidget(label, 1);
             }
-            layout->addLayout(header);
+            // the calendar sizes itself, not by its layout's contents
+            calendar->setMinimumWidth(qMax(calendar->minimumSizeHint().width(), 7 * column + 4));
+            // between the month's bar and the days, where the calendar's own
+            // header was; above both where its layout is not the one known
+            auto *inner = qobject_cast<QBoxLayout *>(calendar->layout());
+            if (inner && inner->count() == 2) {
+                inner->insertWidget(1, names);
+                // and taller by the names, so that six weeks still show whole
+                calendar->setMinimumHeight(calendar->minimumSizeHint().height() + names->sizeHint().height());
+            } else {
+                layout->addWidget(names);
+            }
         }
         layout->addWidget(calendar);
         const QDate current = edit->IsValidDate() ? edit->GetDate().date() : QDate::currentDate();
@@ -130,7 +152,17 @@ void TDateEditPlus::DropDown()
         return;
     auto *popup = new CalendarPopup(this, m_weekdays);
     popup->adjustSize();
-    popup->move(mapToGlobal(QPoint(0, height())));
+    // under the field, or above it, and always on the screen
+    QRect place(mapToGlobal(QPoint(0, height())), popup->size());
+    if (const QScreen *shown = screen()) {
+        const QRect room = shown->availableGeometry();
+        if (place.bottom() > room.bottom())
+            place.moveBottom(mapToGlobal(QPoint(0, 0)).y() - 1);
+        place.moveRight(qMin(place.right(), room.right()));
+        place.moveLeft(qMax(place.left(), room.left()));
+        place.moveTop(qMax(place.top(), room.top()));
+    }
+    popup->move(place.topLeft());
     popup->show();
     popup->calendar->setFocus(Qt::PopupFocusReason);
 }
@@ -154,8 +186,10 @@ void TDateEditPlus::keyPressEvent(QKeyEvent *event)
 
 void TDateEditPlus::updateColor()
 {
+    // a disabled field keeps its disabled colour
     QPalette pal = palette();
     const QColor normal = QPalette().color(QPalette::Text);
-    pal.setColor(QPalette::Text, IsValidDate() ? m_validColor : normal);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(group, QPalette::Text, IsValidDate() ? m_validColor : normal);
     setPalette(pal);
 }

@@ -1,10 +1,22 @@
 #include <lvr/core/Application.h>
+#include <lvr/core/Forms.h>
 #include <lvr/controls/Menus.h>
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+
+QKeySequence lvr::DefinitionKeys(const QString &text)
+{
+    const QKeySequence keys = QKeySequence::fromString(text.trimmed(), QKeySequence::PortableText);
+    bool known = !keys.isEmpty() || text.trimmed().isEmpty();
+    for (int i = 0; i < keys.count(); ++i)
+        known = known && keys[i].key() != Qt::Key_unknown;
+    if (!known)
+        throw EConvertError(QStringLiteral("tecla desconhecida '%1'").arg(text));
+    return keys;
+}
 
 TMenuItem::TMenuItem(QObject *owner) : TComponent(owner), m_action(new QAction(this))
 {
@@ -19,6 +31,18 @@ QString TMenuItem::Caption() const { return m_action->text(); }
 void TMenuItem::SetCaption(const QString &caption) { m_action->setText(caption); }
 bool TMenuItem::Enabled() const { return m_action->isEnabled(); }
 void TMenuItem::SetEnabled(bool enabled) { m_action->setEnabled(enabled); }
+QString TMenuItem::ShortCut() const { return m_action->shortcut().toString(QKeySequence::PortableText); }
+void TMenuItem::SetShortCut(const QString &keys) { m_action->setShortcut(lvr::DefinitionKeys(keys)); }
+
+void TMenuItem::Loaded()
+{
+    TComponent::Loaded();
+    // Its key works in the form that owns the menu, and only there: each
+    // open screen answers its own keys.
+    m_action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    if (TForm *form = lvr::FormOf(this); form && !m_action->shortcut().isEmpty())
+        form->addAction(m_action);
+}
 
 TPopupMenu::TPopupMenu(QObject *owner) : TComponent(owner) {}
 TPopupMenu::~TPopupMenu() { delete m_menu; }

@@ -3,6 +3,9 @@
 
 #include <QHash>
 
+#include <cmath>
+#include <utility>
+
 #include "core/ExitRule_p.h"
 #include "core/Modules_p.h"
 
@@ -71,11 +74,47 @@ void setFontStyle(QFont &font, const TDefinitionValue &v)
     }
 }
 
+// A definition's colour is the enabled control's; a disabled one shows Qt's
+// disabled colours, so that the eye sees which fields take input.
 void setRoleColor(QPalette &pal, QPalette::ColorRole role, const QColor &color)
 {
     pal.setColor(QPalette::Active, role, color);
     pal.setColor(QPalette::Inactive, role, color);
-    pal.setColor(QPalette::Disabled, role, color);
+}
+
+double luminance(const QColor &color)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// The disabled text on its background: Qt's where it can be read, else the
+// enabled text greyed toward the background only as far as it stays readable
+// (a contrast of 5 to 1, as the greyed text of other desktops: 4.5 is the
+// least for text, and a thin font paints lighter than its colour). A name
+// field is disabled all its life; its text is what the user reads.
+QColor readableDisabled(const QColor &disabled, const QColor &enabled, const QColor &background)
+{
+    constexpr double readable = 5;
+    if (contrast(disabled, background) >= readable)
+        return disabled;
+    auto mixed = [&](double toward) {
+        return QColor::fromRgbF(float(enabled.redF() + (background.redF() - enabled.redF()) * toward),
+                                float(enabled.greenF() + (background.greenF() - enabled.greenF()) * toward),
+                                float(enabled.blueF() + (background.blueF() - enabled.blueF()) * toward));
+    };
+    double low = 0, high = 1;
+    for (int step = 0; step < 12; ++step) {
+        const double middle = (low + high) / 2;
+        (contrast(mixed(middle), background) >= readable ? low : high) = middle;
+    }
+    return mixed(low);
 }
 } // namespace
 
@@ -165,7 +204,14 @@ void TControl::Loaded()
         m_pendingFont.reset();
     }
     if (m_pendingPalette) {
-        Widget()->setPalette(*m_pendingPalette);
+        QPalette &pal = *m_pendingPalette;
+        for (const auto &[text, background] : {std::pair{QPalette::Text, QPalette::Base},
+                                               std::pair{QPalette::WindowText, QPalette::Window},
+                                               std::pair{QPalette::ButtonText, QPalette::Button}})
+            pal.setColor(QPalette::Disabled, text,
+                         readableDisabled(pal.color(QPalette::Disabled, text), pal.color(QPalette::Active, text),
+                                          pal.color(QPalette::Disabled, background)));
+        Widget()->setPalette(pal);
         m_pendingPalette.reset();
     }
 }

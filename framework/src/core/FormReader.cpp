@@ -440,16 +440,28 @@ void ReadFormDefinitionText(TForm *form, const QString &text, const QString &fil
     readAll(form, {parseText(text, fileName)});
 }
 
-QStringList FormDefinitionFiles(const TForm *form)
+QStringList FormDefinitionFiles(const TForm *form) { return FormDefinitionFiles(*form->metaObject()); }
+
+QStringList FormDefinitionFiles(const QMetaObject &formClass)
 {
     QStringList files;
-    for (const QMetaObject *mo = form->metaObject(); mo && mo != &TForm::staticMetaObject; mo = mo->superClass()) {
+    for (const QMetaObject *mo = &formClass; mo && mo != &TForm::staticMetaObject; mo = mo->superClass()) {
         const int index = mo->indexOfClassInfo("FormDefinition");
         // Only a class's own declaration counts, not the one it inherits.
         if (index >= mo->classInfoOffset())
             files.prepend(QString::fromLatin1(mo->classInfo(index).value()));
     }
     return files;
+}
+
+QString DefinedCaption(const QMetaObject &formClass)
+{
+    QString caption;
+    for (const QString &file : FormDefinitionFiles(formClass))
+        for (const TDefinitionProperty &p : parseFile(file)->root.properties)
+            if (p.name == "Caption")
+                caption = ToString(p.value);
+    return caption;
 }
 
 } // namespace lvr

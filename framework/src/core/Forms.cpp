@@ -21,6 +21,14 @@ TFormHost *defaultHost = nullptr;
 TFormHost *TFormHost::Default() { return defaultHost; }
 void TFormHost::SetDefault(TFormHost *host) { defaultHost = host; }
 
+TForm *lvr::FormOf(QObject *component)
+{
+    for (QObject *o = component ? component->parent() : nullptr; o; o = o->parent())
+        if (auto *form = qobject_cast<TForm *>(o))
+            return form;
+    return nullptr;
+}
+
 TForm::TForm() : TControlT<QWidget>(nullptr), m_exitRule(std::make_unique<lvr::ExitRule>(this))
 {
     RegisterEvent("OnActivate", OnActivate);
@@ -87,6 +95,17 @@ void TForm::ensureSubWindow()
     sub->setWidget(this);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setWindowIcon(windowIcon()); // the program's, not the style's default
+    if (m_borderStyle == bsSingle || m_borderStyle == bsDialog) {
+        // A fixed-size form cannot fill the area: no maximize button, and
+        // when the area maximizes it anyway (a maximized window was active
+        // before it), it comes back to its own size, frame and all.
+        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        connect(sub, &QMdiSubWindow::windowStateChanged, sub, [sub](Qt::WindowStates, Qt::WindowStates now) {
+            if (now & Qt::WindowMaximized)
+                QMetaObject::invokeMethod(sub, [sub] { if (sub->isMaximized()) sub->showNormal(); }, Qt::QueuedConnection);
+        });
+    }
     area->addSubWindow(sub);
     sub->adjustSize();
     if (m_left >= 0 && m_top >= 0)

@@ -12,10 +12,11 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <memory>
+
+#include "reports/OutputChoices_p.h"
 
 namespace {
 // Fills "%s" placeholders in order, as the message table's texts use them.
@@ -252,6 +253,8 @@ void TfrmDadosGerRel::sbtPrintClick(QObject *)
     std::unique_ptr<QPrinter> printer;
     if (!destination) {
         printer = printerFor(*layout);
+        // where the user printed last, not the system's default every time
+        lvr::RestorePrinterChoice(*printer, fileStem(layout->title()));
         QPrintDialog dialog(printer.get(), this);
         dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
         // every page is printed: a term is printed whole
@@ -261,6 +264,7 @@ void TfrmDadosGerRel::sbtPrintClick(QObject *)
         activateWindow();
         if (!accepted)
             return;
+        lvr::NotePrinterChoice(*printer);
         destination = lvr::ReportDestination::device(*printer);
     }
     destination->print(*layout);
@@ -452,13 +456,9 @@ void TfrmDadosGerRel::PrintTo(const lvr::ReportDestination &destination, QObject
 std::optional<lvr::ReportDestination> TfrmDadosGerRel::askExportFile()
 {
     const TReportInfo report = ChosenReport();
-    // the folder of the last export, else the user's documents
-    const QString last = svdSaveReport->FileName();
-    const QString folder = QFileInfo(last).isAbsolute()
-                               ? QFileInfo(last).absolutePath()
-                               : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    svdSaveReport->SetFileName(QDir(folder).filePath(fileStem(report.title) + QStringLiteral(".pdf")));
+    svdSaveReport->SetFileName(QDir(lvr::ProposedPdfFolder()).filePath(fileStem(report.title) + QStringLiteral(".pdf")));
     if (!svdSaveReport->Execute())
         return std::nullopt;
+    lvr::NotePdfFile(svdSaveReport->FileName());
     return lvr::ReportDestination::pdfFile(svdSaveReport->FileName());
 }

@@ -8,10 +8,13 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
+
+class QShortcut;
 
 class LVR_FRAMEWORK_EXPORT TLabel : public TControlT<QLabel>
 {
@@ -217,6 +220,7 @@ class LVR_FRAMEWORK_EXPORT TSpeedButton : public TControlT<QToolButton>
     Q_PROPERTY(int NumGlyphs READ NumGlyphs WRITE SetNumGlyphs)
     Q_PROPERTY(bool Flat READ autoRaise WRITE setAutoRaise)
     Q_PROPERTY(TPopupMenu *PopupMenu READ PopupMenu WRITE SetPopupMenu)
+    Q_PROPERTY(QString ShortCut READ ShortCut WRITE SetShortCut)
 public:
     explicit TSpeedButton(QWidget *parent = nullptr);
     ~TSpeedButton() override;
@@ -230,7 +234,13 @@ public:
     // A menu of further choices, opened from an arrow beside the button.
     TPopupMenu *PopupMenu() const { return m_popupMenu; }
     void SetPopupMenu(TPopupMenu *menu);
+    // A key ("Ctrl+P") that clicks the button while the focus is in its
+    // form, as the mouse does: the field being edited keeps the focus. The
+    // hint tells it.
+    QString ShortCut() const { return m_shortCut.toString(QKeySequence::PortableText); }
+    void SetShortCut(const QString &keys);
     void Click();
+    void Loaded() override;
 
     TNotifyEvent OnClick;
 
@@ -240,7 +250,11 @@ protected:
 
 private:
     void updateIcon();
+    void applyShortCut();
     QString m_glyph;
     int m_numGlyphs = 1;
     QPointer<TPopupMenu> m_popupMenu;
+    QKeySequence m_shortCut;
+    QPointer<QShortcut> m_shortcutKey;
+    QString m_toldKeys; // what the hint says of the key
 };

@@ -4,16 +4,24 @@
 
 #include <lvr/core/Component.h>
 
+#include <QKeySequence>
 #include <QPointer>
 
 class QAction;
 class QMenu;
+
+namespace lvr {
+// A key of a definition in Qt's portable text ("Ctrl+Shift+E"); raises
+// EConvertError for a text that names no key.
+LVR_FRAMEWORK_EXPORT QKeySequence DefinitionKeys(const QString &text);
+} // namespace lvr
 
 class LVR_FRAMEWORK_EXPORT TMenuItem : public TComponent
 {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+    Q_PROPERTY(QString ShortCut READ ShortCut WRITE SetShortCut)
 public:
     explicit TMenuItem(QObject *owner = nullptr);
     ~TMenuItem() override;
@@ -22,7 +30,12 @@ public:
     void SetCaption(const QString &caption);
     bool Enabled() const;
     void SetEnabled(bool enabled);
+    // A key ("Ctrl+Shift+E") that chooses the item while the focus is in
+    // its form, menu closed; the menu shows it beside the caption.
+    QString ShortCut() const;
+    void SetShortCut(const QString &keys);
     QAction *Action() const { return m_action; }
+    void Loaded() override;
 
     TNotifyEvent OnClick;
 

@@ -27,6 +27,7 @@
 #include <QStringList>
 
 class TForm;
+struct QMetaObject;
 
 namespace lvr {
 // Reads the definitions into `form`, in order (base class first). Raises
@@ -37,4 +38,8 @@ LVR_FRAMEWORK_EXPORT void ReadFormDefinitionText(TForm *form, const QString &tex
 // The definition files of the class chain of `form`, base class first, as
 // the classes declare them with Q_CLASSINFO("FormDefinition", path).
 LVR_FRAMEWORK_EXPORT QStringList FormDefinitionFiles(const TForm *form);
+LVR_FRAMEWORK_EXPORT QStringList FormDefinitionFiles(const QMetaObject &formClass);
+// The caption a form of that class gets from its definitions, read without
+// making one (the host's menu names a package's screen with it).
+LVR_FRAMEWORK_EXPORT QString DefinedCaption(const QMetaObject &formClass);
 } // namespace lvr

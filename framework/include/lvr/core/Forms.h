@@ -36,6 +36,13 @@ public:
     static void SetDefault(TFormHost *host);
 };
 
+class TForm;
+namespace lvr {
+// The form a component or control belongs to (its nearest form among its
+// owners), or none.
+LVR_FRAMEWORK_EXPORT TForm *FormOf(QObject *component);
+} // namespace lvr
+
 class LVR_FRAMEWORK_EXPORT TForm : public TControlT<QWidget>
 {
     Q_OBJECT
