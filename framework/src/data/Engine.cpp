@@ -130,13 +130,15 @@ QString SqliteEngine::configure(QSqlDatabase &db, const TDatabaseTarget &target,
 }
 
 namespace {
-int readOnlyAuthorizer(void *, int action, const char *, const char *, const char *, const char *)
+int readOnlyAuthorizer(void *, int action, const char *, const char *function, const char *, const char *)
 {
     switch (action) {
     case SQLITE_SELECT:
     case SQLITE_READ:
-    case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE: return SQLITE_OK;
+    // any function but the one that loads native code (off in this driver,
+    // and refused should it ever be on)
+    case SQLITE_FUNCTION: return function && sqlite3_stricmp(function, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;
     default: return SQLITE_DENY;
     }
 }
