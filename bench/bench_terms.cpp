@@ -6,7 +6,10 @@
 // name an unknown title or an unknown company); and LibreOffice converting
 // the same TERMS terms, as documents in the terms' font, to PDF (the goal: the
 // program at least 8 times faster per term, in wall and in CPU time, also on
-// 2 cores: `taskset -c 0,1 build/bin/bench_terms`).
+// 2 cores: `taskset -c 0,1 build/bin/bench_terms`). Then the lists of 100 and
+// of TERMS terms signed by two A1 certificates of a test authority made for
+// the run, beside the same unsigned, and one term's two signatures and their
+// verification alone, in this process.
 //
 //   build/bin/bench_terms [--figures] [TERMS [MEMORY_TERMS [REFUSED]]]
 //       (default 1000, 10000 and 1000 refused rows of each kind; LibreOffice's
@@ -14,6 +17,9 @@
 
 #include "BenchSpawn.h"
 #include "DemoTerms.h"
+
+#include <lvr/signing/PdfSigning.h>
+#include <lvr/signing/PdfVerification.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +29,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <map>
 #include <fcntl.h>
 
@@ -121,6 +129,46 @@ struct Report
 };
 
 double Ms(double seconds, int count) { return 1000 * seconds / std::max(count, 1); }
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// One term's PDF signed by both certificates and verified, in this process.
+void SignInProcess(const Report &out, const QByteArray &term, const QString &certs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    auto open = [&](const QString &name) {
+        return lvr::SigningCertificate::open(QDir(certs).filePath(name + QStringLiteral(".p12")), [name](const QString &) {
+            return std::optional<QString>(QStringLiteral("senha ") + name);
+        });
+    };
+    const QList<lvr::PdfSigner> signers{{open(QStringLiteral("representante")), QStringLiteral("Representante"), QString()},
+                                        {open(QStringLiteral("contador")), QStringLiteral("Contador"), QString()}};
+    const double opening = double(clock.nsecsElapsed()) / 1e6;
+    const QList<QByteArray> roots = lvr::CertificatesInFolder(certs);
+    std::vector<double> signing, verifying;
+    QByteArray signedTerm;
+    bool valid = true;
+    for (int i = 0; i < 30; ++i) {
+        clock.restart();
+        signedTerm = lvr::SignPdf(term, signers, QDateTime::currentDateTime());
+        signing.push_back(double(clock.nsecsElapsed()) / 1e6);
+        clock.restart();
+        const QList<lvr::PdfSignatureCheck> checks = lvr::VerifyPdfSignatures(signedTerm, roots);
+        verifying.push_back(double(clock.nsecsElapsed()) / 1e6);
+        valid = valid && checks.size() == 2 && checks.at(0).valid() && checks.at(1).valid();
+    }
+    out.line("one term in this process: opening both A1 files %.1f ms; the two signatures %.2f ms; verifying both %.2f ms "
+             "(medians of 30)%s; %.1f KiB unsigned, %.1f KiB signed\n",
+             opening, Median(signing), Median(verifying), valid ? "" : " (NOT VALID)", term.size() / 1024.0,
+             signedTerm.size() / 1024.0);
+    out.figure("signing_two_ms", Median(signing));
+    out.figure("verifying_two_ms", Median(verifying));
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -142,12 +190,13 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "could not make the demo database\n");
         return 1;
     }
-    const auto makeTerms = [&](const QString &name, const QByteArray &csv) {
+    const auto makeTerms = [&](const QString &name, const QByteArray &csv, const QStringList &more = {}) {
         const QString list = work.filePath(name + QStringLiteral(".csv"));
         const QString folder = work.filePath(name);
         Write(list, csv);
-        Measure m = Run({lvr, QStringLiteral("--terms"), list, QStringLiteral("--output-dir"), folder, QStringLiteral("--database"),
-                         database},
+        Measure m = Run(QStringList{lvr, QStringLiteral("--terms"), list, QStringLiteral("--output-dir"), folder,
+                                    QStringLiteral("--database"), database}
+                            + more,
                         work.filePath(name + QStringLiteral(".log")));
         const int made = Count(folder, QStringLiteral("*.pdf"));
         QDir(folder).removeRecursively(); // the next run's disk as this one's
@@ -190,6 +239,41 @@ int main(int argc, char *argv[])
                  refused, each, Ms(m.cpuSeconds - good.cpuSeconds, refused),
                  made == 1 && goodMade == 1 && m.status == 1 ? "" : "  (unexpected: not one term made and the rest refused)");
         out.figure((QByteArray("refused_") + name + "_ms").constData(), each);
+    }
+
+    // Signed: the same lists, each term signed by the representative and the
+    // accountant with A1 files of a test authority made for the run.
+    const QString certs = work.filePath(QStringLiteral("certificados"));
+    if (Run({QStringLiteral("/bin/bash"), QStringLiteral(LVR_SOURCE_DIR "/tests/signing/make_certificates.sh"), certs},
+            work.filePath(QStringLiteral("certificados.log")))
+            .status
+        == 0) {
+        const QString passwords = work.filePath(QStringLiteral("senhas.txt"));
+        Write(passwords, "representante.p12=senha representante\ncontador.p12=senha contador\n");
+        QFile::setPermissions(passwords, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QStringList signing{QStringLiteral("--assinar-representante"), QDir(certs).filePath(QStringLiteral("representante.p12")),
+                                  QStringLiteral("--assinar-contador"), QDir(certs).filePath(QStringLiteral("contador.p12")),
+                                  QStringLiteral("--senha-arquivo"), passwords};
+        out.line("\nthe same, each term signed by two A1 certificates (PAdES, two incremental updates)\n");
+        out.line("%8s %10s %10s %14s %10s %8s %18s\n", "terms", "wall s", "ms/term", "CPU ms/term", "peak MiB", "made", "signing ms/term");
+        for (int n : {100, terms}) {
+            const auto [m, made] = makeTerms(QStringLiteral("assinados%1").arg(n), List(n), signing);
+            const double more = Ms(m.seconds - runs[n].seconds, n);
+            out.line("%8d %10.2f %10.2f %14.2f %10.1f %8d %18.2f%s\n", n, m.seconds, Ms(m.seconds, n), Ms(m.cpuSeconds, n), m.peakMb,
+                     made, more, m.status == 0 && made == n ? "" : "  (not all made)");
+            const QByteArray key = QByteArray::number(n);
+            out.figure("signed_" + key + "_wall_ms_per_term", Ms(m.seconds, n));
+            out.figure("signed_" + key + "_cpu_ms_per_term", Ms(m.cpuSeconds, n));
+        }
+        const QString one = work.filePath(QStringLiteral("um_termo"));
+        Run({lvr, QStringLiteral("--terms"), work.filePath(QStringLiteral("um.csv")), QStringLiteral("--output-dir"), one,
+             QStringLiteral("--database"), database},
+            work.filePath(QStringLiteral("um_termo.log")));
+        QFile term(QDir(one).filePath(QDir(one).entryList({QStringLiteral("*.pdf")}, QDir::Files).value(0)));
+        if (term.open(QIODevice::ReadOnly))
+            SignInProcess(out, term.readAll(), certs);
+    } else {
+        out.line("signed terms: the test certificates could not be made (openssl, certutil); left out\n");
     }
 
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));

@@ -23,7 +23,8 @@ void AddHostOptions(QCommandLineParser &parser)
     parser.setApplicationDescription(QStringLiteral(
         "Livros Fiscais: abre as telas dos pacotes instalados.\n"
         "Termos sem janela: lvr --terms [LISTA.csv] [--COLUNA VALOR...] --output-dir PASTA | --output-pdf ARQUIVO | "
-        "--printer NOME"));
+        "--printer NOME\n"
+        "Assinaturas de um PDF: lvr --verificar ARQUIVO.pdf [--raizes PASTA]"));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(QCommandLineOption({QStringLiteral("p"), QStringLiteral("packages")},
@@ -48,6 +49,17 @@ void AddHostOptions(QCommandLineParser &parser)
                                         QStringLiteral("Com --create-database: cria só as tabelas, sem os dados de demonstração.")));
     parser.addOption(QCommandLineOption({QStringLiteral("o"), QStringLiteral("open")},
                                         QStringLiteral("Abre a tela do pacote NOME ao iniciar."), QStringLiteral("NOME")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("modulo-pkcs11"),
+        QStringLiteral("Biblioteca PKCS#11 do token ou cartão dos certificados A3 (pode repetir)."), QStringLiteral("biblioteca")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("verificar"),
+        QStringLiteral("Verifica as assinaturas do PDF e sai: 0 se todas são válidas, 1 se alguma não é, 2 se não se pôde ler."),
+        QStringLiteral("ARQUIVO.pdf")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("raizes"),
+        QStringLiteral("Com --verificar: certificados raiz confiáveis nesta pasta, além dos do sistema (pode repetir)."),
+        QStringLiteral("pasta")));
     AddTermsOptions(parser);
     parser.addPositionalArgument(QStringLiteral("LISTA.csv"),
                                  QStringLiteral("Com --terms: a lista de termos (\"-\" lê a entrada padrão)."),
@@ -64,6 +76,21 @@ bool ReadHostOptions(const QCommandLineParser &parser, HostOptions &options, QSt
         return false;
     }
     options.terms = parser.isSet(QStringLiteral("terms"));
+    options.verify = parser.isSet(QStringLiteral("verificar"));
+    options.pkcs11Modules = parser.values(QStringLiteral("modulo-pkcs11"));
+    if (options.verify) {
+        if (options.terms || parser.isSet(QStringLiteral("open")) || !parser.positionalArguments().isEmpty()) {
+            error = QStringLiteral("--verificar verifica um PDF só: tire --terms, --open e os outros argumentos");
+            return false;
+        }
+        options.verifyOptions.file = parser.value(QStringLiteral("verificar"));
+        options.verifyOptions.rootFolders = parser.values(QStringLiteral("raizes"));
+        return true;
+    }
+    if (parser.isSet(QStringLiteral("raizes"))) {
+        error = QStringLiteral("a opção --raizes só vale com --verificar");
+        return false;
+    }
     if (options.terms) {
         if (parser.isSet(QStringLiteral("open"))) {
             error = QStringLiteral("--terms não abre telas: tire --open");
@@ -78,7 +105,7 @@ bool ReadHostOptions(const QCommandLineParser &parser, HostOptions &options, QSt
         }
         for (const QString &name : parser.optionNames()) {
             const bool ofTerms = name == QLatin1String("output-dir") || name == QLatin1String("output-pdf")
-                || name == QLatin1String("printer")
+                || name == QLatin1String("printer") || IsSigningOption(name)
                 || std::any_of(TermColumns().cbegin(), TermColumns().cend(), [&](const TermColumnInfo &c) { return c.option == name; });
             if (ofTerms) {
                 error = QStringLiteral("a opção --%1 só vale com --terms").arg(name);
@@ -114,6 +141,8 @@ HostStart PlanHostStart(const QStringList &arguments)
     QString error;
     if (!ReadHostOptions(parser, options, error))
         return HostStart::Console; // told without a window
+    if (options.verify)
+        return HostStart::Verify;
     return options.terms ? HostStart::Terms : HostStart::Window;
 }
 

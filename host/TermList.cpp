@@ -82,6 +82,12 @@ const QList<TermColumnInfo> &TermColumns()
          {QStringLiteral("folha_inicial"), QStringLiteral("pag_inicial")}},
         {TermColumn::PaginaFinal, QStringLiteral("pagina_final"), QStringLiteral("pagina-final"), QStringLiteral("medPagFinal"),
          QStringLiteral("Página final"), true, {QStringLiteral("folha_final"), QStringLiteral("pag_final")}},
+        {TermColumn::AssinarRepresentante, QStringLiteral("assinar_representante"), QStringLiteral("assinar-representante"),
+         QString(), QStringLiteral("Certificado do representante"), false,
+         {QStringLiteral("certificado_representante")}},
+        {TermColumn::AssinarContador, QStringLiteral("assinar_contador"), QStringLiteral("assinar-contador"), QString(),
+         QStringLiteral("Certificado do contador"), false,
+         {QStringLiteral("certificado_contador")}},
     };
     return columns;
 }

@@ -23,15 +23,18 @@ enum class TermColumn {
     DataEncerramento,
     PaginaInicial,
     PaginaFinal,
+    // the signers' certificates, for signed terms
+    AssinarRepresentante,
+    AssinarContador,
 };
-inline constexpr int TermColumnCount = 10;
+inline constexpr int TermColumnCount = 12;
 
 struct TermColumnInfo
 {
     TermColumn column;
     QString name;    // in the header: "inscricao_estadual"
     QString option;  // on the command line: "inscricao-estadual"
-    QString field;   // the screen's control; empty for the report list
+    QString field;   // the screen's control; empty for the report list and the signers
     QString caption; // the screen's label
     bool required;   // every term needs it, whatever its report and tax
     QStringList aliases;
@@ -67,6 +70,8 @@ public:
     QStringList TakeWarnings();
     // The next row; false at the end of the list (or when it cannot be used).
     bool Next(TermRow &row);
+    // Whether the rows have `column`: from the header or the command line.
+    bool Names(TermColumn column) const { return m_at[size_t(column)] >= 0 || m_fixed.contains(column); }
 
 private:
     void warnOfEncoding();

@@ -223,7 +223,8 @@ bool TermScreen::fill(const TermColumnInfo &column, const QString &value, QStrin
     return messages.isEmpty();
 }
 
-TermScreen::Outcome TermScreen::Print(const TermRow &row, const std::function<void(const lvr::ReportLayout &)> &print)
+TermScreen::Outcome TermScreen::Print(const TermRow &row, const std::function<void(const lvr::ReportLayout &)> &print,
+                                      const lvr::ReportStamps &stamps)
 {
     Outcome outcome;
     bool printed = false;
@@ -235,7 +236,7 @@ TermScreen::Outcome TermScreen::Print(const TermRow &row, const std::function<vo
         m_presenter.Take(); // what opening said concerns no row
         bool typed = chooseReport(row.Value(TermColumn::Relatorio), outcome.messages);
         for (const TermColumnInfo &column : TermColumns()) {
-            if (!typed || column.column == TermColumn::Relatorio)
+            if (!typed || column.field.isEmpty())
                 continue;
             typed = fill(column, row.Value(column.column), outcome.messages);
         }
@@ -244,7 +245,7 @@ TermScreen::Outcome TermScreen::Print(const TermRow &row, const std::function<vo
             m_form->PrintTo(lvr::ReportDestination::function([&](const lvr::ReportLayout &layout) {
                 print(layout);
                 printed = true;
-            }));
+            }).withStamps(stamps));
         }
     } catch (const EAbort &) {
         // its message has been shown

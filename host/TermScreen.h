@@ -52,9 +52,11 @@ public:
         QStringList messages; // what the screen showed, or why the row was not typed
     };
     // Types `row` into the screen and runs its print action, whose pages go
-    // to `print` once the checks have passed. Raises nothing: a failure of
-    // the screen or of `print` is the outcome's message.
-    Outcome Print(const TermRow &row, const std::function<void(const lvr::ReportLayout &)> &print);
+    // to `print` once the checks have passed, painting `stamps` (a signed
+    // term's). Raises nothing: a failure of the screen or of `print` is the
+    // outcome's message.
+    Outcome Print(const TermRow &row, const std::function<void(const lvr::ReportLayout &)> &print,
+                  const lvr::ReportStamps &stamps = {});
 
     // The screen's fields as they stand (inside `print`: checked and normalised).
     TermIdentity Identity() const;

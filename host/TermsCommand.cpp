@@ -7,12 +7,14 @@
 #include "MainWindow.h"
 #include "PdfBook.h"
 #include "PackageLoader.h"
+#include "SignerPasswords.h"
 #include "StopSignals.h"
 #include "TermScreen.h"
 
 #include <lvr/core/Application.h>
 #include <lvr/data/DBGeral.h>
 #include <lvr/reports/ReportDestination.h>
+#include <lvr/signing/PdfSigning.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,6 +31,7 @@
 #include <deque>
 #include <future>
 #include <memory>
+#include <optional>
 #include <cstdio>
 #include <unistd.h>
 
@@ -97,6 +100,46 @@ bool CheckOutput(const TermsOptions &options, QString &error)
     return true;
 }
 
+// The signers of signed terms in the order they sign, with the column that
+// names each one's certificate.
+struct SignerRole
+{
+    TermColumn column;
+    lvr::SignerRole role;
+};
+const QList<SignerRole> &SignerRoles()
+{
+    static const QList<SignerRole> roles{{TermColumn::AssinarRepresentante, lvr::TermSignerRoles().at(0)},
+                                         {TermColumn::AssinarContador, lvr::TermSignerRoles().at(1)}};
+    return roles;
+}
+
+// Every certificate the list names, each opened once before the first
+// term, so that a password is asked once and a refusal is told up front.
+struct Certificates
+{
+    QHash<QString, lvr::SigningCertificate> opened;
+    QHash<QString, QString> refused; // why, for the user
+};
+
+// Opens the certificate at `location` once, or notes why it cannot sign.
+void OpenCertificate(Certificates &certificates, const QString &location, SignerPasswords &passwords)
+{
+    if (location.isEmpty() || certificates.opened.contains(location) || certificates.refused.contains(location))
+        return;
+    try {
+        certificates.opened.insert(location, lvr::SigningCertificate::open(location, [&](const QString &prompt) {
+            return passwords.For(location, prompt);
+        }));
+    } catch (const EAbort &) {
+        certificates.refused.insert(location, passwords.Missing().isEmpty()
+                                                  ? QStringLiteral("sem senha para o certificado %1").arg(location)
+                                                  : passwords.Missing());
+    } catch (const Exception &e) {
+        certificates.refused.insert(location, e.Message());
+    }
+}
+
 // The list of terms, read as it comes: a row at a time, from the list file
 // or the standard input, or the one term of the command line.
 class TermSource
@@ -125,18 +168,45 @@ public:
             error = QStringLiteral("%1: %2").arg(options.list, m_reader->error());
             return false;
         }
-        // A file is counted beforehand, reading it once without keeping it,
-        // for the progress; a pipe is told as it comes.
+        // A file is read once beforehand without being kept: its count for
+        // the progress, the certificates it names to be opened first; a pipe
+        // is told as it comes.
         if (!standardInput && QFileInfo(options.list).isFile()) {
             QFile again(options.list);
             if (again.open(QIODevice::ReadOnly)) {
-                TermListReader counter(again, options.values);
+                TermListReader ahead(again, options.values);
                 TermRow row;
-                while (counter.Next(row))
+                while (ahead.Next(row)) {
                     ++m_total;
+                    for (const SignerRole &role : SignerRoles())
+                        if (const QString location = row.Value(role.column); !location.isEmpty())
+                            m_certificates.insert(location);
+                }
             }
         }
         return true;
+    }
+
+    // The certificates the list names, as far as they are known before it
+    // is read (those of a pipe are met as it comes).
+    QSet<QString> Certificates() const
+    {
+        QSet<QString> certificates = m_certificates;
+        for (const TermRow &row : m_single.rows)
+            for (const SignerRole &role : SignerRoles())
+                if (const QString location = row.Value(role.column); !location.isEmpty())
+                    certificates.insert(location);
+        return certificates;
+    }
+    // Whether a row may name a certificate.
+    bool MaySign() const
+    {
+        if (!Certificates().isEmpty())
+            return true;
+        if (!m_reader || m_total > 0)
+            return false;
+        return std::any_of(SignerRoles().cbegin(), SignerRoles().cend(),
+                           [&](const SignerRole &role) { return m_reader->Names(role.column); });
     }
 
     bool Next(TermRow &row)
@@ -159,6 +229,7 @@ private:
     std::unique_ptr<TermListReader> m_reader;
     TermList m_single;
     int m_total = 0;
+    QSet<QString> m_certificates;
 };
 
 } // namespace
@@ -202,7 +273,7 @@ int RunTerms(const HostOptions &options)
 
     TermSource list;
     QString error;
-    if (!list.Open(terms, error) || !CheckOutput(terms, error)) {
+    if (!list.Open(terms, error)) {
         Complain(error);
         return 2;
     }
@@ -211,6 +282,50 @@ int RunTerms(const HostOptions &options)
             Complain(QStringLiteral("aviso: %1: %2").arg(terms.list, warning));
     };
     warn();
+
+    // Signed terms: one signed PDF per term; every certificate the list is
+    // known to name opened first, one met later when its row comes.
+    const bool signing = list.MaySign();
+    Certificates certificates;
+    std::optional<SignerPasswords> passwords;
+    if (signing) {
+        if (terms.outputDir.isEmpty()) {
+            Complain(QStringLiteral("termos assinados são um PDF por termo: use --output-dir PASTA"));
+            return 2;
+        }
+        passwords.emplace(terms.passwordFile);
+        QString warning;
+        if (!passwords->Load(error, warning)) {
+            Complain(error);
+            return 2;
+        }
+        if (!warning.isEmpty())
+            Complain(QStringLiteral("aviso: %1").arg(warning));
+        try {
+            for (const QString &module : options.pkcs11Modules)
+                lvr::LoadPkcs11Module(module); // a module that cannot load is a usage error
+            for (const QString &location : list.Certificates())
+                OpenCertificate(certificates, location, *passwords);
+        } catch (const Exception &e) {
+            Complain(e.Message());
+            return 2;
+        }
+        // a certificate of every term that cannot sign: nothing is made
+        bool refusedForAll = false;
+        for (const SignerRole &role : SignerRoles()) {
+            const QString location = terms.values.value(role.column);
+            if (certificates.refused.contains(location)) {
+                Complain(certificates.refused.value(location));
+                refusedForAll = true;
+            }
+        }
+        if (refusedForAll)
+            return 1;
+    }
+    if (!CheckOutput(terms, error)) {
+        Complain(error);
+        return 2;
+    }
 
     TApplication app;
     app.SetTitle(QStringLiteral("Livros Fiscais"));
@@ -299,14 +414,19 @@ int RunTerms(const HostOptions &options)
     }
     QString madeFile;
     std::shared_future<QString> writing;
+    QList<lvr::PdfSigner> signers; // of the row being made
+    QDateTime signedAt;
     auto deliver = [&](const lvr::ReportLayout &layout) {
         if (!terms.outputDir.isEmpty()) {
             const QString file = QDir(terms.outputDir).filePath(names.Unique(TermFileStem(screen.Identity())));
             auto promise = std::make_shared<std::promise<QString>>();
             writing = promise->get_future().share();
-            writers.start([layout, file, promise] {
+            const lvr::ReportDestination destination = signers.isEmpty()
+                ? lvr::ReportDestination::pdfFile(file)
+                : lvr::ReportDestination::signedPdfFile(file, signers, signedAt);
+            writers.start([layout, destination, promise] {
                 try {
-                    lvr::ReportDestination::pdfFile(file).print(layout);
+                    destination.print(layout);
                     promise->set_value(QString());
                 } catch (const Exception &e) {
                     promise->set_value(e.Message());
@@ -339,12 +459,26 @@ int RunTerms(const HostOptions &options)
             sinceEvents.restart();
         }
         Told told{row, {}, {}, {}};
+        signers.clear();
+        for (const SignerRole &role : SignerRoles()) {
+            const QString location = row.Value(role.column);
+            if (location.isEmpty())
+                continue;
+            if (passwords)
+                OpenCertificate(certificates, location, *passwords);
+            if (certificates.refused.contains(location))
+                told.messages.append(certificates.refused.value(location));
+            else if (certificates.opened.contains(location))
+                signers.append({certificates.opened.value(location), role.role.field, role.role.caption});
+        }
+        signedAt = QDateTime::currentDateTime();
         if (!row.error.isEmpty()) {
             told.messages.append(row.error);
-        } else {
+        } else if (told.messages.isEmpty()) {
             madeFile.clear();
             writing = {};
-            const TermScreen::Outcome outcome = screen.Print(row, deliver);
+            const TermScreen::Outcome outcome
+                = screen.Print(row, deliver, lvr::ReportDestination::signatureStamps(signers, signedAt));
             // a row a stop request cut short is not a row in error: it was not done
             if (StopSignals::Requested() && !outcome.made)
                 break;

@@ -19,7 +19,14 @@ void AddTermsOptions(QCommandLineParser &parser)
                                         QStringLiteral("Com --terms: todos os termos num só PDF."), QStringLiteral("arquivo")));
     parser.addOption(QCommandLineOption(QStringLiteral("printer"),
                                         QStringLiteral("Com --terms: todos os termos para esta impressora."), QStringLiteral("nome")));
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("senha-arquivo"),
+        QStringLiteral("Com --terms e certificados: as senhas, uma por linha, CERTIFICADO=SENHA (ou só a senha, se for "
+                       "uma para todos); sem esta opção, pedidas no terminal sem eco."),
+        QStringLiteral("arquivo")));
 }
+
+bool IsSigningOption(const QString &name) { return name == QLatin1String("senha-arquivo"); }
 
 bool ReadTermsOptions(const QCommandLineParser &parser, const QStringList &positional, TermsOptions &options,
                       QString &error)
@@ -45,6 +52,7 @@ bool ReadTermsOptions(const QCommandLineParser &parser, const QStringList &posit
         options.printer = parser.value(QStringLiteral("printer"));
         ++outputs;
     }
+    options.passwordFile = parser.value(QStringLiteral("senha-arquivo"));
     if (outputs != 1) {
         error = QStringLiteral("--terms precisa de uma saída, e só uma: --output-dir PASTA, --output-pdf ARQUIVO ou --printer NOME");
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the terms made without a window:
 //   lvr --terms [LISTA.csv] [--COLUNA VALOR...] (--output-dir PASTA | --output-pdf ARQUIVO | --printer NOME)
+//       [--assinar-representante CERT] [--assinar-contador CERT] [--senha-arquivo ARQUIVO]
 
 #include "TermList.h"
 
@@ -16,7 +17,11 @@ struct TermsOptions
     QString outputDir;  // one PDF per term
     QString outputPdf;  // every term in one PDF
     QString printer;    // every term to this printer
+    QString passwordFile; // the certificates' passwords; empty: asked on the terminal
 };
+
+// The options of signed terms that are no column of the list.
+bool IsSigningOption(const QString &name);
 
 void AddTermsOptions(QCommandLineParser &parser);
 // Reads what --terms needs from a parsed command line (`positional`: its

@@ -9,6 +9,7 @@
 #include <lvr/core/Application.h>
 #include <lvr/data/DBGeral.h>
 #include <lvr/data/DatabaseCreation.h>
+#include <lvr/signing/SigningCertificate.h>
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -55,27 +56,32 @@ int main(int argc, char *argv[])
         return RunCreateDatabase(QCoreApplication::arguments());
     }
 
-    // Help, version and a faulty command line need no display either.
+    // Help, version, a faulty command line and verifying a signed PDF need
+    // no display either.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const HostStart start = PlanHostStart(arguments);
-    if (start == HostStart::Console) {
+    if (start == HostStart::Console || start == HostStart::Verify) {
         QCoreApplication app(argc, argv);
         NameTheProgram();
         QTranslator qtTranslator;
         SpeakPortuguese(qtTranslator);
         HostOptions options;
         QString error;
-        if (!ParseHostOptions(QCoreApplication::arguments(), options, error))
+        if (!ParseHostOptions(QCoreApplication::arguments(), options, error)) {
             std::fprintf(stderr, "lvr: %s\n", qPrintable(error));
+            return 2;
+        }
+        if (options.verify)
+            return RunVerify(options.verifyOptions);
         return 2; // help and version have left with 0
     }
     if (start == HostStart::Window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         // Qt would abort with a note about plug-ins: say what works instead
         std::fprintf(stderr, "lvr: não há tela gráfica (DISPLAY) para a janela do programa; sem janela: "
-                             "--terms, --create-database, --help\n");
+                             "--terms, --verificar, --create-database, --help\n");
         return 1;
     }
     if (start == HostStart::Terms) {
@@ -122,6 +128,14 @@ int main(int argc, char *argv[])
     PackageLoader loader(options.packageDir);
     MainWindow window(loader);
     lvrApp.SetMainWindow(&window, window.MdiArea());
+    // the tokens' drivers, so that their certificates can be chosen to sign
+    for (const QString &module : std::as_const(options.pkcs11Modules)) {
+        try {
+            lvr::LoadPkcs11Module(module);
+        } catch (const Exception &e) {
+            lvrApp.ShowException(e);
+        }
+    }
     // F1 and the Ajuda menu show the help pages in the program's own window.
     HelpRouter helpRouter(options.helpDir, [&window](const QString &page) { window.ShowHelpPage(page); });
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &helpRouter, "Open");

@@ -227,13 +227,15 @@ def field(x, y, label_width, width, label, value):
 
 # A signer's block: the line to sign on (with room above it), the role, and
 # the signer's name and numbers. One block per signer, so that each can be
-# told apart on the page.
+# told apart on the page. A term signed digitally has the signer's stamp
+# where the hand would sign, in the block of the signer's CPF.
 SIGN_LEFT, SIGN_WIDTH, SIGN_HEIGHT = 30, 105, 28
 
 
-def signer_block(query, role, last_row):
+def signer_block(query, signer, role, last_row):
     left, width = SIGN_LEFT, SIGN_WIDTH
-    items = [line(left, 8, left + width, 8),
+    items = [text(left, 0, width, 8, "{assinatura('%s', %s.NRCPF)}" % (signer, query), size=8, align="center"),
+             line(left, 8, left + width, 8),
              text(left, 9, width, 4.5, role, size=9, align="center")]
     items += field(left, 13.5, 14, width, "Nome:", "{%s.NMSIGNATARIO}" % query)
     items += field(left, 18, 14, width, "CPF:", "{%s.NRCPF}" % query)
@@ -242,10 +244,10 @@ def signer_block(query, role, last_row):
 
 
 def signature_bands():
-    representative = signer_block("representante", "Contribuinte ou seu representante legal",
+    representative = signer_block("representante", "representante", "Contribuinte ou seu representante legal",
                                   field(SIGN_LEFT, 22.5, 14, SIGN_WIDTH, "Cargo:", "{representante.DSCARGO}"))
     crc_width = 70
-    accountant = signer_block("contabilista", "Contabilista",
+    accountant = signer_block("contabilista", "contador", "Contabilista",
                               field(SIGN_LEFT, 22.5, 14, crc_width, "CRC:", "{contabilista.NRCRC}")
                               + field(SIGN_LEFT + crc_width + 3, 22.5, 8, SIGN_WIDTH - crc_width - 3, "UF:",
                                       "{contabilista.SGUFCRC}"))

@@ -211,7 +211,7 @@ private Q_SLOTS:
         const QStringList expected{"Termo de Abertura (Registro de Inventário)", "", "1", "062.307.904/0081", "0023581",
                                    "03", "2026-01-02", "31/12/2026", "00001", "250"};
         for (const TermColumnInfo &c : TermColumns())
-            QCOMPARE(row.Value(c.column), expected.at(int(c.column)));
+            QCOMPARE(row.Value(c.column), expected.value(int(c.column))); // the signers' columns are not in it
     }
 
     // Columns given on the command line fill every row, or make one term alone.

@@ -8,12 +8,15 @@
 #include "TestDefinitions.h"
 
 #include "reports/ReportTestSupport.h"
+#include "signing/SigningTestSupport.h"
 
 #include <lvr/reports/ReportDestination.h>
 #include <lvr/reports/ReportXml.h>
 #include <lvr/reports/Reports.h>
 #include <lvr/reports/designer/ReportDesignerWindow.h>
 #include <lvr/reports/designer/ReportDocument.h>
+#include <lvr/signing/PdfVerification.h>
+#include <lvr/signing/SignersDialog.h>
 
 #include <QComboBox>
 #include <QInputDialog>
@@ -61,6 +64,43 @@ struct DialogCloser
     QTimer timer;
     QStringList seen;
     QString printTo;
+};
+// Answers the signers' dialog as a user does: each certificate typed into
+// its field (over what the field held), then "Assinar"; or cancels it.
+struct SignersTyper
+{
+    explicit SignersTyper(QStringList typed, bool sign = true) : typed(std::move(typed)), sign(sign)
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto *dialog = qobject_cast<lvr::SignersDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer.stop();
+            const QList<QLineEdit *> edits{dialog->findChild<QLineEdit *>(QStringLiteral("edtCertificadoRepresentante")),
+                                           dialog->findChild<QLineEdit *>(QStringLiteral("edtCertificadoContador"))};
+            for (int i = 0; i < edits.size(); ++i) {
+                shown.append(edits.at(i)->text());
+                edits.at(i)->setFocus();
+                edits.at(i)->selectAll();
+                QTest::keyClick(edits.at(i), Qt::Key_Backspace);
+                QTest::keyClicks(edits.at(i), this->typed.value(i));
+            }
+            QPushButton *button = nullptr;
+            for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                if (b->text() == QLatin1String("Assinar"))
+                    button = b;
+            if (this->sign && button && button->isEnabled())
+                QTest::mouseClick(button, Qt::LeftButton);
+            else
+                dialog->reject();
+        });
+        timer.start();
+    }
+    QTimer timer;
+    QStringList typed;
+    bool sign;
+    QStringList shown; // what the fields held when the dialog opened
 };
 } // namespace
 
@@ -789,6 +829,100 @@ private Q_SLOTS:
         lvr::Dispatch([&] { s->form->findChild<TMenuItem *>(QStringLiteral("mniExportarPdf"))->OnClick(nullptr); });
         QCOMPARE(s->presenter->Texts(), QStringList{QStringLiteral("Empresa deve ser informada")});
         QVERIFY(!QFileInfo::exists(out.filePath(QStringLiteral("nao.pdf"))));
+    }
+
+    // Signed by the representative and the accountant with A1 files chosen
+    // in the dialog; the choice is remembered for the company, the passwords
+    // asked each time; a refusal writes nothing.
+    void exportSignedPdf()
+    {
+        using namespace signingtest;
+        chooseReport(general);
+        type("medCdImposto", QStringLiteral("1"));
+        type("medCdEmpresa", QStringLiteral("1"));
+        type("edtNrInscricao", QStringLiteral("110042490114"));
+        fillPrintParameters();
+        const QString representative = certificate(QStringLiteral("representante.p12"));
+        const QString accountant = certificate(QStringLiteral("contador.p12"));
+        auto exportSigned = [&] {
+            lvr::Dispatch([&] { s->form->findChild<TMenuItem *>(QStringLiteral("mniExportarPdfAssinado"))->OnClick(nullptr); });
+        };
+        QTemporaryDir out;
+        const QString file = out.filePath(QStringLiteral("assinado.pdf"));
+        s->presenter->passwords = {passwordOf(QStringLiteral("representante")), passwordOf(QStringLiteral("contador"))};
+        s->presenter->files.append(file);
+        {
+            SignersTyper typer({representative, accountant});
+            exportSigned();
+            QCOMPARE(typer.shown, (QStringList{QString(), QString()}));
+        }
+        QCOMPARE(s->presenter->Texts(), QStringList());
+        QCOMPARE(s->presenter->questions.mid(0, 2),
+                 (QStringList{QStringLiteral("Assinar o PDF|Representante da empresa\nSenha do certificado representante.p12:"),
+                              QStringLiteral("Assinar o PDF|Contador\nSenha do certificado contador.p12:")}));
+        QVERIFY2(s->presenter->questions.at(2).endsWith(QStringLiteral("termo_de_teste_assinado.pdf")), qPrintable(s->presenter->questions.at(2)));
+        const QList<lvr::PdfSignatureCheck> checks = lvr::VerifyPdfSignatures(reporttest::readFile(file), lvr::CertificatesInFolder(certificates()));
+        QCOMPARE(checks.size(), 2);
+        QCOMPARE(checks.at(0).signer.name, QStringLiteral("MARIA DA SILVA"));
+        QCOMPARE(checks.at(1).signer.name, QStringLiteral("JOÃO CONTÁBIL SOUZA"));
+        for (const lvr::PdfSignatureCheck &c : checks)
+            QVERIFY2(c.valid(), qPrintable(c.problem));
+        QString error;
+        const QString text = reporttest::poppler(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}, &error);
+        QVERIFY2(text.contains(QStringLiteral("Assinado digitalmente por MARIA DA SILVA em")) && text.contains(QStringLiteral("CPF ***.654.321-**"))
+                     && text.contains(QStringLiteral("Empresa 01 Comércio Alfa Ltda")),
+                 qPrintable(text + error));
+
+        // the same company again: its certificates are offered, the passwords asked again;
+        // a wrong one is told and nothing is written
+        s->presenter->questions.clear();
+        s->presenter->passwords = {QStringLiteral("errada")};
+        s->presenter->files.append(out.filePath(QStringLiteral("nao.pdf")));
+        {
+            SignersTyper typer({representative, accountant});
+            exportSigned();
+            QCOMPARE(typer.shown, (QStringList{representative, accountant}));
+        }
+        QCOMPARE(s->presenter->Texts(), QStringList{QStringLiteral("A senha do certificado %1 está errada.").arg(representative)});
+        QCOMPARE(s->presenter->questions.size(), 1);
+        QCOMPARE(reporttest::entries(out.path()), QStringList{QStringLiteral("assinado.pdf")});
+        for (const QString &q : std::as_const(s->presenter->questions))
+            QVERIFY(!q.contains(QStringLiteral("errada")));
+
+        // the dialog cancelled: nothing asked, nothing written
+        s->presenter->messages.clear();
+        s->presenter->questions.clear();
+        {
+            SignersTyper typer({}, false);
+            exportSigned();
+        }
+        QCOMPARE(s->presenter->Texts(), QStringList());
+        QCOMPARE(s->presenter->questions, QStringList());
+
+        // another company starts with no certificates (offscreen, a closed
+        // dialog leaves the window inactive)
+        s->window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s->window));
+        type("medCdEmpresa", QStringLiteral("2"));
+        type("edtNrInscricao", QStringLiteral("220000000001"));
+        {
+            SignersTyper typer({}, false);
+            exportSigned();
+            QVERIFY2(typer.shown == (QStringList{QString(), QString()}), qPrintable(s->presenter->Texts().join(QLatin1Char('|'))));
+        }
+        QCOMPARE(s->presenter->Texts(), QStringList());
+
+        // the checks run before any dialog
+        s->Enter(edit("medCdEmpresa"), QStringLiteral("  "));
+        s->presenter->messages.clear();
+        {
+            SignersTyper typer({}, false);
+            exportSigned();
+            QCOMPARE(typer.shown, QStringList());
+        }
+        QCOMPARE(s->presenter->Texts(), QStringList{QStringLiteral("Empresa deve ser informada")});
+        s->presenter->files.clear();
+        s->presenter->passwords.clear();
     }
 
     // Without a dialog, for a caller that knows where the pages go: the print

@@ -10,13 +10,18 @@
 #include "TermsCommand.h"
 
 #include "reports/ReportTestSupport.h"
+#include "signing/SigningTestSupport.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 
+#include <lvr/signing/PdfVerification.h>
+
 #include <csignal>
+#include <unistd.h>
 #include <sys/resource.h>
 
 namespace {
@@ -562,6 +567,18 @@ private Q_SLOTS:
         QTest::newRow("a column option without --terms") << QStringList{"--empresa", "01"} << 2 << "só vale com --terms";
         QTest::newRow("--terms with --open") << QStringList{"--terms", "--open", "Pkg_Lvr00400"} << 2 << "tire --open";
         QTest::newRow("the window, with no display: told, not aborted") << QStringList() << 1 << "sem janela: --terms";
+        QTest::newRow("signed terms into one PDF")
+            << QStringList{"--terms", "lista.csv", "--output-pdf", "b.pdf", "--assinar-representante", "a.p12"} << 2 << "um PDF por termo";
+        QTest::newRow("a password file that is not there")
+            << QStringList{"--terms", "lista.csv", "--output-dir", "a", "--assinar-contador", "a.p12", "--senha-arquivo", "nao-ha.txt"}
+            << 2 << "não foi possível ler o arquivo de senhas nao-ha.txt";
+        QTest::newRow("a token module that is not there")
+            << QStringList{"--terms", "lista.csv", "--output-dir", "a", "--assinar-contador", "pkcs11:token=T", "--modulo-pkcs11", "/nao/ha.so"}
+            << 2 << "O módulo PKCS#11 /nao/ha.so não foi encontrado.";
+        QTest::newRow("--senha-arquivo without --terms") << QStringList{"--senha-arquivo", "s.txt"} << 2 << "só vale com --terms";
+        QTest::newRow("--raizes without --verificar") << QStringList{"--raizes", "r"} << 2 << "só vale com --verificar";
+        QTest::newRow("--verificar a file that is not there") << QStringList{"--verificar", "nao-ha.pdf"} << 2 << "não foi possível ler nao-ha.pdf";
+        QTest::newRow("--verificar with --terms") << QStringList{"--verificar", "x.pdf", "--terms"} << 2 << "verifica um PDF só";
     }
 
     void commandLineWithoutDisplay()
@@ -578,6 +595,185 @@ private Q_SLOTS:
         QVERIFY2((run.out + run.err).contains(said), qPrintable(run.out + run.err));
         if (status == 2) // nothing made, not even an output folder
             QCOMPARE(reporttest::entries(work.path()), before);
+    }
+
+    // Terms signed by the representative and the accountant with A1 files,
+    // their passwords from a file; the signatures checked by the program's
+    // own verifier, with no display, against the test root or none.
+    void signedTermsAndTheirVerification()
+    {
+        using namespace signingtest;
+        const QString passwords = path(QStringLiteral("senhas.txt"));
+        QVERIFY(reporttest::writeFile(passwords, QStringLiteral("representante.p12=%1\r\n%2=%3\n")
+                                                     .arg(passwordOf(QStringLiteral("representante")), certificate(QStringLiteral("contador.p12")),
+                                                          passwordOf(QStringLiteral("contador")))
+                                                     .toUtf8()));
+        QFile::setPermissions(passwords, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QString out = path(QStringLiteral("assinados"));
+        const QStringList term{QStringLiteral("--terms"), QStringLiteral("--relatorio"), general, QStringLiteral("--imposto"), QStringLiteral("1"),
+                               QStringLiteral("--empresa"), QStringLiteral("1"), QStringLiteral("--inscricao-estadual"), QStringLiteral("110042490114"),
+                               QStringLiteral("--numero-ordem"), QStringLiteral("3"), QStringLiteral("--data-abertura"), QStringLiteral("01/01/2026"),
+                               QStringLiteral("--data-encerramento"), QStringLiteral("31/12/2026"), QStringLiteral("--pagina-inicial"), QStringLiteral("1"),
+                               QStringLiteral("--pagina-final"), QStringLiteral("250"), QStringLiteral("--output-dir"), out,
+                               QStringLiteral("--assinar-representante"), certificate(QStringLiteral("representante.p12")),
+                               QStringLiteral("--assinar-contador"), certificate(QStringLiteral("contador.p12")),
+                               QStringLiteral("--senha-arquivo"), passwords};
+        const ::Run made = lvr(term + common());
+        QVERIFY2(made.status == 0, qPrintable(made.out + made.err));
+        const QStringList files = pdfs(out);
+        QCOMPARE(files.size(), 1);
+        const QString pdf = QDir(out).filePath(files.first());
+        const QString t = text(pdf);
+        QVERIFY2(t.contains(QStringLiteral("Assinado digitalmente por MARIA DA SILVA em")) && t.contains(QStringLiteral("CPF ***.456.789-**"))
+                     && t.contains(QStringLiteral("Assinado digitalmente por JOÃO CONTÁBIL SOUZA em")),
+                 qPrintable(t));
+
+        const QString roots = path(QStringLiteral("raizes"));
+        QDir().mkpath(roots);
+        QVERIFY(QFile::copy(certificate(QStringLiteral("raiz.pem")), QDir(roots).filePath(QStringLiteral("raiz.pem"))));
+        ::Run verified = lvr({QStringLiteral("--verificar"), pdf, QStringLiteral("--raizes"), roots});
+        QVERIFY2(verified.status == 0, qPrintable(verified.out + verified.err));
+        for (const QString &line : {QStringLiteral("Assinatura 1 (campo \"Representante\")"), QStringLiteral("  Signatário: MARIA DA SILVA"),
+                                    QStringLiteral("  CPF: ***.456.789-**"), QStringLiteral("Assinatura 2 (campo \"Contador\")"),
+                                    QStringLiteral("  Signatário: JOÃO CONTÁBIL SOUZA"), QStringLiteral("  CPF: ***.654.321-**"),
+                                    QStringLiteral("  Tipo: ETSI.CAdES.detached"),
+                                    QStringLiteral("  Documento inalterado desde a assinatura: sim (depois dela vêm só outras assinaturas)"),
+                                    QStringLiteral("  Cadeia até uma raiz confiável: sim"), QStringLiteral("Todas as assinaturas são válidas.")})
+            QVERIFY2(verified.out.split(QLatin1Char('\n')).contains(line), qPrintable(line + QStringLiteral("\n") + verified.out));
+        QVERIFY2(verified.out.contains(QStringLiteral("  Assinado em: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))), qPrintable(verified.out));
+
+        verified = lvr({QStringLiteral("--verificar"), pdf});
+        QCOMPARE(verified.status, 1);
+        QCOMPARE(verified.out.count(QStringLiteral("  Cadeia até uma raiz confiável: não")), 2);
+        QVERIFY(verified.out.contains(QStringLiteral("2 de 2 assinatura(s) não são válidas.")));
+
+        // one byte changed in what the signatures cover
+        QByteArray bytes = reporttest::readFile(pdf);
+        bytes[bytes.indexOf("/Title") + 1] = 'X';
+        QVERIFY(reporttest::writeFile(path(QStringLiteral("mudado.pdf")), bytes));
+        verified = lvr({QStringLiteral("--verificar"), path(QStringLiteral("mudado.pdf")), QStringLiteral("--raizes"), roots});
+        QCOMPARE(verified.status, 1);
+        QCOMPARE(verified.out.count(QStringLiteral("  Documento inalterado desde a assinatura: não")), 2);
+
+        // a PDF with no signature is not a signed one
+        const QString plain = path(QStringLiteral("sem_assinaturas"));
+        QCOMPARE(lvr(term.mid(0, term.indexOf(QStringLiteral("--output-dir")) + 1) + QStringList{plain} + common()).status, 0);
+        verified = lvr({QStringLiteral("--verificar"), QDir(plain).filePath(pdfs(plain).value(0))});
+        QCOMPARE(verified.status, 1);
+        QVERIFY2(verified.out.contains(QStringLiteral("o documento não tem assinaturas")), qPrintable(verified.out));
+
+        // the passwords appear nowhere
+        for (const QString &said : {made.out, made.err})
+            QVERIFY(!said.contains(passwordOf(QStringLiteral("representante"))) && !said.contains(passwordOf(QStringLiteral("contador"))));
+    }
+
+    // A certificate that cannot sign: its message, and no file at all.
+    void refusedCertificatesLeaveNothing_data()
+    {
+        QTest::addColumn<QString>("certificate");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong password") << "representante.p12" << "senha errada" << "A senha do certificado %1 está errada.";
+        QTest::newRow("expired") << "vencido.p12" << "senha vencido" << "O certificado de ANA VENCIDA venceu em 01/01/2021: não pode mais assinar.";
+        QTest::newRow("not yet valid") << "futuro.p12" << "senha futuro"
+                                       << "O certificado de RUI FUTURO só vale a partir de 01/01/2099: ainda não pode assinar.";
+        QTest::newRow("no digital signature")
+            << "sem_assinatura.p12" << "senha sem_assinatura"
+            << "O certificado de LIA CIFRA não serve para assinar: o uso da sua chave não inclui a assinatura digital.";
+        QTest::newRow("random bytes") << "nao_certificado.p12" << "x" << "O arquivo %1 não é um certificado A1 (PKCS#12, .pfx ou .p12).";
+        QTest::newRow("a text") << "texto.p12" << "x" << "O arquivo %1 não é um certificado A1 (PKCS#12, .pfx ou .p12).";
+        QTest::newRow("a certificate without its key, in PEM") << "raiz.pem" << "x" << "O arquivo %1 não é um certificado A1 (PKCS#12, .pfx ou .p12).";
+        QTest::newRow("not there") << "nao_ha.p12" << "x" << "O arquivo do certificado %1 não foi encontrado.";
+    }
+
+    void refusedCertificatesLeaveNothing()
+    {
+        QFETCH(QString, certificate);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        const QString file = signingtest::certificate(certificate);
+        const QString passwords = path(QStringLiteral("senha.txt"));
+        QVERIFY(reporttest::writeFile(passwords, password.toUtf8() + '\n'));
+        QFile::setPermissions(passwords, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        writeList(QStringLiteral("um.csv"), header + Row(general, "1", "1", "110042490114", ""));
+        const QString out = path(QStringLiteral("recusado"));
+        const ::Run run = lvr(QStringList{QStringLiteral("--terms"), QStringLiteral("um.csv"), QStringLiteral("--output-dir"), out,
+                                          QStringLiteral("--assinar-representante"), file, QStringLiteral("--senha-arquivo"), passwords}
+                              + common());
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.errLines().last(), QStringLiteral("lvr: ") + message.arg(file));
+        QVERIFY(!run.err.contains(password) || password == QLatin1String("x"));
+        QVERIFY(!QFileInfo::exists(out));
+    }
+
+    // A certificate per company in the list's columns: a row whose
+    // certificate cannot sign fails alone; without a terminal or a password
+    // file, nobody is asked.
+    void aCertificatePerRow()
+    {
+        using namespace signingtest;
+        const QString passwords = path(QStringLiteral("senhas-linhas.txt"));
+        QVERIFY(reporttest::writeFile(passwords, QStringLiteral("representante.p12=%1\nvencido.p12=%2\n")
+                                                     .arg(passwordOf(QStringLiteral("representante")), passwordOf(QStringLiteral("vencido")))
+                                                     .toUtf8()));
+        QByteArray list = QByteArray(header).replace("Observação", "assinar_representante");
+        list += Row(general, "1", "1", "110042490114", "").replace(";\n", ";" + certificate(QStringLiteral("representante.p12")).toUtf8() + "\n");
+        list += Row(general, "1", "1", "110042490114", "", "4").replace(";\n", ";" + certificate(QStringLiteral("vencido.p12")).toUtf8() + "\n");
+        list += Row(general, "1", "1", "110042490114", "", "5");
+        writeList(QStringLiteral("porlinha.csv"), list);
+        const QString out = path(QStringLiteral("porlinha"));
+        ::Run run = lvr(QStringList{QStringLiteral("--terms"), QStringLiteral("porlinha.csv"), QStringLiteral("--output-dir"), out,
+                                    QStringLiteral("--senha-arquivo"), passwords}
+                        + common());
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("linha 3: O certificado de ANA VENCIDA venceu em 01/01/2021")), qPrintable(run.err));
+        QCOMPARE(pdfs(out).size(), 2);
+        const QList<lvr::PdfSignatureCheck> checks
+            = lvr::VerifyPdfSignatures(reporttest::readFile(QDir(out).filePath(pdfs(out).first())), {});
+        QCOMPARE(checks.size(), 1);
+        QCOMPARE(checks.first().signer.name, QStringLiteral("MARIA DA SILVA"));
+
+        // no password file, and no terminal to ask on: told, nothing signed
+        run = lvr(QStringList{QStringLiteral("--terms"), QStringLiteral("porlinha.csv"), QStringLiteral("--output-dir"), path(QStringLiteral("sem_senha"))}
+                      + common(),
+                  [](QProcess &p) { p.setChildProcessModifier([] { ::setsid(); }); });
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("não há terminal para pedir a senha de ")), qPrintable(run.err));
+        QCOMPARE(pdfs(path(QStringLiteral("sem_senha"))).size(), 1); // the row that signs nothing
+    }
+
+    // On a terminal the password is asked with its echo off, and typed once.
+    void passwordAskedOnTheTerminal()
+    {
+        using namespace signingtest;
+        const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+        if (script.isEmpty())
+            QSKIP("no script(1) for a terminal (bsdutils)");
+        const QString out = path(QStringLiteral("terminal"));
+        QStringList command{qEnvironmentVariable("LVR_PROGRAM"), QStringLiteral("--terms"), QStringLiteral("--relatorio"), general,
+                            QStringLiteral("--imposto"), QStringLiteral("1"), QStringLiteral("--empresa"), QStringLiteral("1"),
+                            QStringLiteral("--inscricao-estadual"), QStringLiteral("110042490114"), QStringLiteral("--numero-ordem"),
+                            QStringLiteral("3"), QStringLiteral("--data-abertura"), QStringLiteral("01/01/2026"),
+                            QStringLiteral("--data-encerramento"), QStringLiteral("31/12/2026"), QStringLiteral("--pagina-inicial"),
+                            QStringLiteral("1"), QStringLiteral("--pagina-final"), QStringLiteral("250"), QStringLiteral("--output-dir"), out,
+                            QStringLiteral("--assinar-representante"), certificate(QStringLiteral("representante.p12"))};
+        command += common();
+        for (QString &word : command)
+            word = QLatin1Char('\'') + word.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+        QProcess terminal;
+        terminal.setProcessEnvironment(WithoutDisplay());
+        terminal.start(script, {QStringLiteral("-qec"), command.join(QLatin1Char(' ')), QStringLiteral("/dev/null")});
+        QByteArray seen;
+        QDeadlineTimer deadline(60000);
+        while (!seen.contains("Senha do certificado representante.p12:") && !deadline.hasExpired() && terminal.waitForReadyRead(1000))
+            seen += terminal.readAllStandardOutput();
+        QVERIFY2(seen.contains("Senha do certificado representante.p12:"), seen.constData());
+        terminal.write((passwordOf(QStringLiteral("representante")) + QLatin1Char('\n')).toUtf8());
+        QVERIFY(terminal.waitForFinished(60000));
+        seen += terminal.readAllStandardOutput();
+        QCOMPARE(terminal.exitCode(), 0);
+        QVERIFY2(!seen.contains(passwordOf(QStringLiteral("representante")).toUtf8()), seen.constData());
+        QCOMPARE(pdfs(out).size(), 1);
     }
 
     void fileNamesAreSafe_data()

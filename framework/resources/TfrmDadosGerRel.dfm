@@ -144,6 +144,10 @@ object frmDadosGerRel: TfrmDadosGerRel
       ShortCut = 'Ctrl+Shift+P'
       OnClick = mniExportarPdfClick
     end
+    object mniExportarPdfAssinado: TMenuItem
+      Caption = 'Exportar em PDF assinado...'
+      OnClick = mniExportarPdfAssinadoClick
+    end
     object mniExcluirRelatorio: TMenuItem
       Caption = 'Excluir a minha versão...'
       OnClick = mniExcluirRelatorioClick

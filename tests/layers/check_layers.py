@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The framework's layers: no unit includes another in a circle, and no
-layer reaches into one above it (core <- data <- controls <- reports).
+layer reaches into one above it (core <- data <- controls <- signing <- reports).
 
 A unit is a header and its source (and a private header, Name_p.h). A
 folder inside a layer's folder (reports/designer) belongs to that layer."""
@@ -9,7 +9,7 @@ import os
 import re
 import sys
 
-ORDER = ["core", "data", "controls", "reports"]
+ORDER = ["core", "data", "controls", "signing", "reports"]
 INCLUDE = re.compile(r'#include [<"](?:lvr/)?(\w+)/(?:\w+/)*(\w+?)(?:_p)?\.h[>"]')
 
 

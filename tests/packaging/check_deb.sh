@@ -55,7 +55,7 @@ dpkg-deb -c "$lib" | awk '{print $6}' | sed 's|^\./|/|' >"$work/lib-files.txt"
 for wanted in /usr/lib/liblvrframework.so.0 /usr/share/doc/liblvrframework0/copyright; do
   grep -q "^$wanted" "$work/lib-files.txt" || faults "the library package lacks $wanted"
 done
-for needed in libqt6core6 libqt6widgets6 libqt6sql6 libqt6printsupport6 libsqlite3-0 libc6; do
+for needed in libqt6core6 libqt6widgets6 libqt6sql6 libqt6printsupport6 libsqlite3-0 libc6 libnss3 libqpdf29; do
   depends "$lib" | grep -Fqx "$needed" || faults "the library's Depends lacks $needed"
 done
 control="$work/lib-control"
@@ -80,8 +80,12 @@ root="$work/root"
 dpkg-deb -x "$lib" "$root"
 dpkg-deb -x "$deb" "$root"
 python3 "$here/check_runpath.py" "$root" || fail=1
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/lvr" --version | grep -q '^lvr ' || faults "the installed lvr --version"
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/lvr" --help | grep -q -- '--terms' || faults "the installed lvr --help"
+# read whole first: grep -q leaves at its first match, and a program still
+# writing then dies of SIGPIPE, which pipefail counts as a failure
+version="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/lvr" --version)"
+grep -q '^lvr ' <<<"$version" || faults "the installed lvr --version"
+help="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/lvr" --help)"
+grep -q -- '--terms' <<<"$help" || faults "the installed lvr --help"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root/usr/share/applications/lvr.desktop" || faults "the desktop entry"
 fi

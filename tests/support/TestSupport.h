@@ -44,6 +44,14 @@ public:
             return std::nullopt;
         return texts.takeFirst();
     }
+    // The prompt is recorded, never the password.
+    std::optional<QString> AskPassword(const QString &title, const QString &prompt) override
+    {
+        questions.append(title + QLatin1Char('|') + prompt);
+        if (passwords.isEmpty())
+            return std::nullopt;
+        return passwords.takeFirst();
+    }
     std::optional<QString> AskSaveFile(const QString &title, const QStringList &, const QString &proposal,
                                        const QString &) override
     {
@@ -64,6 +72,7 @@ public:
     QList<bool> confirmations;
     QList<Answer> answers;
     QList<std::optional<QString>> texts;
+    QList<std::optional<QString>> passwords;
     QStringList files;
 };
 

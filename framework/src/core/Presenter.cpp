@@ -105,6 +105,23 @@ std::optional<QString> TMessageBoxPresenter::AskText(const QString &title, const
     return dialog.textValue();
 }
 
+std::optional<QString> TMessageBoxPresenter::AskPassword(const QString &title, const QString &prompt)
+{
+    QWidget *parent = dialogParent(m_mainWindow);
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    bool accepted = false;
+    runOver(parent, [&] { accepted = dialog.exec() == QDialog::Accepted; });
+    QString typed = dialog.textValue();
+    dialog.setTextValue(QString());
+    if (!accepted)
+        return std::nullopt;
+    return typed;
+}
+
 std::optional<QString> TMessageBoxPresenter::AskSaveFile(const QString &title, const QStringList &filters,
                                                          const QString &proposal, const QString &suffix)
 {
@@ -141,6 +158,8 @@ std::optional<QString> TStdErrPresenter::AskText(const QString &, const QString 
 {
     return std::nullopt;
 }
+
+std::optional<QString> TStdErrPresenter::AskPassword(const QString &, const QString &) { return std::nullopt; }
 
 std::optional<QString> TStdErrPresenter::AskSaveFile(const QString &, const QStringList &, const QString &,
                                                      const QString &)

@@ -2,12 +2,14 @@
 #include <lvr/core/Consiste.h>
 #include <lvr/reports/DadosGerRel.h>
 #include <lvr/reports/ReportXml.h>
+#include <lvr/signing/SignersDialog.h>
 #include <lvr/reports/designer/ReportDesignerHost.h>
 #include <lvr/reports/designer/ReportDesignerWindow.h>
 
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -197,7 +199,7 @@ TReportInfo TfrmDadosGerRel::ChosenReport()
     return {};
 }
 
-std::optional<lvr::ReportLayout> TfrmDadosGerRel::PrepareChosenReport()
+std::optional<lvr::ReportLayout> TfrmDadosGerRel::PrepareChosenReport(const lvr::ReportStamps &stamps)
 {
     const TReportInfo report = ChosenReport();
     Screen->SetCursor(crHourGlass);
@@ -205,7 +207,7 @@ std::optional<lvr::ReportLayout> TfrmDadosGerRel::PrepareChosenReport()
     {
         ~Restore() { Screen->SetCursor(crDefault); }
     } restore;
-    return rpddPadrao->Prepare(report.file);
+    return rpddPadrao->Prepare(report.file, stamps);
 }
 
 void TfrmDadosGerRel::ChooseReport(const QString &title)
@@ -247,7 +249,7 @@ void TfrmDadosGerRel::sbtPrintClick(QObject *)
         if (!destination)
             return;
     }
-    const std::optional<lvr::ReportLayout> layout = PrepareChosenReport();
+    const std::optional<lvr::ReportLayout> layout = PrepareChosenReport(destination ? destination->stamps() : lvr::ReportStamps());
     if (!layout)
         return;
     std::unique_ptr<QPrinter> printer;
@@ -453,12 +455,70 @@ void TfrmDadosGerRel::PrintTo(const lvr::ReportDestination &destination, QObject
     printByName(Sender, [destination]() -> std::optional<lvr::ReportDestination> { return destination; });
 }
 
-std::optional<lvr::ReportDestination> TfrmDadosGerRel::askExportFile()
+std::optional<QString> TfrmDadosGerRel::askPdfFile(const QString &suffix)
 {
     const TReportInfo report = ChosenReport();
-    svdSaveReport->SetFileName(QDir(lvr::ProposedPdfFolder()).filePath(fileStem(report.title) + QStringLiteral(".pdf")));
+    svdSaveReport->SetFileName(QDir(lvr::ProposedPdfFolder()).filePath(fileStem(report.title) + suffix + QStringLiteral(".pdf")));
     if (!svdSaveReport->Execute())
         return std::nullopt;
     lvr::NotePdfFile(svdSaveReport->FileName());
-    return lvr::ReportDestination::pdfFile(svdSaveReport->FileName());
+    return svdSaveReport->FileName();
+}
+
+std::optional<lvr::ReportDestination> TfrmDadosGerRel::askExportFile()
+{
+    const std::optional<QString> file = askPdfFile(QString());
+    if (!file)
+        return std::nullopt;
+    return lvr::ReportDestination::pdfFile(*file);
+}
+
+void TfrmDadosGerRel::mniExportarPdfAssinadoClick(QObject *Sender)
+{
+    printByName(Sender, [this] { return askSignedExport(); });
+}
+
+QString TfrmDadosGerRel::companyOfReport()
+{
+    // the screen gives P_EMPRESA to its reports, as it would to a query
+    TParams params;
+    params.CreateParam(ftString, QStringLiteral("P_EMPRESA"), ptInput);
+    bool proceed = true;
+    rpddPadrao->BeforeGetQueryParams(&params, proceed);
+    return params.ParamByName(QStringLiteral("P_EMPRESA"))->AsString().trimmed();
+}
+
+std::optional<lvr::ReportDestination> TfrmDadosGerRel::askSignedExport()
+{
+    ChosenReport();
+    const QList<lvr::SignerRole> &roles = lvr::TermSignerRoles();
+    // where each company's signers' certificates are, for this session
+    static QHash<QString, QStringList> chosen;
+    const QString company = companyOfReport();
+    QWidget *parent = Application->MainWindow() ? static_cast<QWidget *>(Application->MainWindow()) : this;
+    lvr::SignersDialog dialog(roles, parent);
+    dialog.setLocations(chosen.value(company));
+    bool accepted = false;
+    lvr::RunModal([&] { accepted = dialog.exec() == QDialog::Accepted; });
+    activateWindow();
+    if (!accepted)
+        return std::nullopt;
+    const QStringList locations = dialog.locations();
+    chosen.insert(company, locations);
+
+    // each certificate opened and checked before any file is asked for
+    QList<lvr::PdfSigner> signers;
+    for (int i = 0; i < roles.size(); ++i) {
+        if (locations.value(i).isEmpty())
+            continue;
+        const QString caption = roles.at(i).caption;
+        lvr::SigningCertificate certificate = lvr::SigningCertificate::open(locations.at(i), [&](const QString &prompt) {
+            return Application->Presenter()->AskPassword(QStringLiteral("Assinar o PDF"), QStringLiteral("%1\n%2").arg(caption, prompt));
+        });
+        signers.append({certificate, roles.at(i).field, caption});
+    }
+    const std::optional<QString> file = askPdfFile(QStringLiteral("_assinado"));
+    if (!file)
+        return std::nullopt;
+    return lvr::ReportDestination::signedPdfFile(*file, signers, QDateTime::currentDateTime());
 }

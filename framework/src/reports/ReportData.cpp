@@ -36,4 +36,8 @@ const ReportData::Table *ReportData::table(const QString &query) const
     return it == m_tables.constEnd() ? nullptr : &it.value();
 }
 
+void ReportData::setStamp(const QString &role, const ReportStamp &stamp) { m_stamps.insert(role.toLower(), stamp); }
+
+ReportStamp ReportData::stamp(const QString &role) const { return m_stamps.value(role.toLower()); }
+
 } // namespace lvr

@@ -1,6 +1,8 @@
 #include <lvr/core/Exceptions.h>
+#include <lvr/core/ReplacingFile.h>
 #include <lvr/reports/ReportDestination.h>
 
+#include <QDir>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -41,11 +43,45 @@ ReportDestination ReportDestination::device(QPagedPaintDevice &device)
 
 ReportDestination ReportDestination::function(Printing printing) { return ReportDestination(std::move(printing)); }
 
+ReportStamps ReportDestination::signatureStamps(const QList<PdfSigner> &signers, const QDateTime &when)
+{
+    ReportStamps stamps;
+    for (const PdfSigner &signer : signers)
+        stamps.insert(signer.field.toLower(), {SignatureStamp(signer.certificate.identity(), when), signer.certificate.identity().cpf});
+    return stamps;
+}
+
+ReportDestination ReportDestination::signedPdfFile(const QString &file, const QList<PdfSigner> &signers, const QDateTime &when)
+{
+    ReportDestination destination([file, signers, when](const ReportLayout &layout) {
+        const QString shown = QDir::toNativeSeparators(file);
+        QByteArray pdf;
+        try {
+            pdf = SignPdf(ReportPdf(layout, archived()), signers, when);
+        } catch (const Exception &e) {
+            throw Exception(QStringLiteral("O PDF assinado %1 não foi gravado: %2").arg(shown, e.Message()));
+        }
+        // whole or not at all, and never through a link at its name
+        ReplacingFile out(file);
+        if (!out.open() || out.device()->write(pdf) != pdf.size() || !out.commit())
+            throw Exception(QStringLiteral("Não foi possível gravar o PDF %1: %2").arg(shown, out.errorString()));
+    });
+    destination.m_stamps = signatureStamps(signers, when);
+    return destination;
+}
+
 bool ReportDestination::printerExists(const QString &name)
 {
     return !name.isEmpty() && QPrinterInfo::availablePrinterNames().contains(name);
 }
 
 void ReportDestination::print(const ReportLayout &layout) const { m_printing(layout); }
+
+ReportDestination ReportDestination::withStamps(const ReportStamps &stamps) const
+{
+    ReportDestination stamped(*this);
+    stamped.m_stamps = stamps;
+    return stamped;
+}
 
 } // namespace lvr

@@ -3,6 +3,7 @@
 #include <lvr/core/Interruption.h>
 #include <lvr/core/ReplacingFile.h>
 
+#include <QBuffer>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -49,6 +50,19 @@ void PrintReports(const QList<const ReportLayout *> &layouts, QPagedPaintDevice 
 
 void PrintReport(const ReportLayout &layout, QPagedPaintDevice &device) { PrintReports({&layout}, device); }
 
+namespace {
+void PaintPdf(const QList<const ReportLayout *> &layouts, QIODevice &out, const ReportPdfOptions &options)
+{
+    QPdfWriter writer(&out);
+    writer.setResolution(options.resolution);
+    writer.setTitle(options.title.isEmpty() ? layouts.first()->title() : options.title);
+    writer.setCreator(options.creator);
+    if (options.archive)
+        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+    PrintReports(layouts, writer);
+}
+} // namespace
+
 void WriteReportPdf(const QList<const ReportLayout *> &layouts, const QString &file, const ReportPdfOptions &options)
 {
     auto failed = [&](const QString &reason) {
@@ -59,18 +73,10 @@ void WriteReportPdf(const QList<const ReportLayout *> &layouts, const QString &f
     ReplacingFile out(file);
     if (!out.open())
         failed(out.errorString());
-    {
-        QPdfWriter writer(out.device());
-        writer.setResolution(options.resolution);
-        writer.setTitle(options.title.isEmpty() ? layouts.first()->title() : options.title);
-        writer.setCreator(options.creator);
-        if (options.archive)
-            writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
-        try {
-            PrintReports(layouts, writer);
-        } catch (const Exception &e) {
-            failed(e.Message());
-        }
+    try {
+        PaintPdf(layouts, *out.device(), options);
+    } catch (const Exception &e) {
+        failed(e.Message());
     }
     if (!out.commit())
         failed(out.errorString());
@@ -79,6 +85,15 @@ void WriteReportPdf(const QList<const ReportLayout *> &layouts, const QString &f
 void WriteReportPdf(const ReportLayout &layout, const QString &file, const ReportPdfOptions &options)
 {
     WriteReportPdf(QList<const ReportLayout *>{&layout}, file, options);
+}
+
+QByteArray ReportPdf(const ReportLayout &layout, const ReportPdfOptions &options)
+{
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    PaintPdf({&layout}, out, options);
+    return bytes;
 }
 
 } // namespace lvr

@@ -74,7 +74,7 @@ QString DateInWords(const QDate &date)
 
 namespace {
 
-enum class Function { Folhas, Numero, Extenso, DataExtenso, Pagina, Paginas, Maiusculas, Plural };
+enum class Function { Folhas, Numero, Extenso, DataExtenso, Pagina, Paginas, Maiusculas, Plural, Assinatura };
 
 struct FunctionInfo
 {
@@ -87,6 +87,7 @@ const FunctionInfo functions[] = {
     {"extenso", Function::Extenso, 1},       {"data_extenso", Function::DataExtenso, 1},
     {"pagina", Function::Pagina, 0},         {"paginas", Function::Paginas, 0},
     {"maiusculas", Function::Maiusculas, 1}, {"plural", Function::Plural, 3},
+    {"assinatura", Function::Assinatura, 2},
 };
 
 struct Expr
@@ -441,6 +442,36 @@ public:
     }
 
 private:
+    // The stamp of the signer of `role` in the block whose CPF is `cpf`: the
+    // signer's own block, or, when the signer is not among the rows of the
+    // block's query, its first row; an empty text when the report is unsigned.
+    QString stamp(const QString &role, const Expr &where, const QVariant &cpf) const
+    {
+        if (!m_scope.data)
+            return {};
+        const ReportStamp signer = m_scope.data->stamp(role);
+        if (signer.text.isEmpty())
+            return {};
+        const auto digits = [](const QVariant &v) {
+            QString d;
+            for (const QChar c : toText(v))
+                if (c.isDigit())
+                    d += c;
+            return d;
+        };
+        if (!signer.cpf.isEmpty() && digits(cpf) == signer.cpf)
+            return signer.text;
+        if (where.kind != Expr::Kind::Column)
+            return digits(cpf).isEmpty() ? signer.text : QString();
+        const ReportData::Table *table = m_scope.data->table(where.name);
+        const int c = table ? table->columnIndex(where.column) : -1;
+        bool onFile = false;
+        for (qsizetype r = 0; c >= 0 && r < table->rows.size() && !signer.cpf.isEmpty(); ++r)
+            onFile = onFile || digits(table->rows.at(r).value(c)) == signer.cpf;
+        const bool laterRow = m_scope.detailRow > 0 && m_scope.detailQuery.compare(where.name, Qt::CaseInsensitive) == 0;
+        return onFile || laterRow ? QString() : signer.text;
+    }
+
     QVariant column(const Expr &e) const
     {
         const ReportData::Table *table = m_scope.data ? m_scope.data->table(e.name) : nullptr;
@@ -526,6 +557,8 @@ private:
                 return {};
             return toText(*n == 1 ? args[1] : args[2]);
         }
+        case Function::Assinatura:
+            return stamp(toText(args[0]).trimmed(), e.args[1], args[1]);
         }
         return {};
     }

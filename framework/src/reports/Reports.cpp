@@ -132,17 +132,19 @@ namespace {
 QStringList *askedNames = nullptr;
 } // namespace
 
-std::optional<lvr::ReportLayout> TReportDesignerDialog::Prepare(const QString &file)
+std::optional<lvr::ReportLayout> TReportDesignerDialog::Prepare(const QString &file, const lvr::ReportStamps &stamps)
 {
-    return Prepare(lvr::ReportXml::read(file));
+    return Prepare(lvr::ReportXml::read(file), stamps);
 }
 
-std::optional<lvr::ReportLayout> TReportDesignerDialog::Prepare(const lvr::ReportModel &model)
+std::optional<lvr::ReportLayout> TReportDesignerDialog::Prepare(const lvr::ReportModel &model, const lvr::ReportStamps &stamps)
 {
-    const std::optional<lvr::ReportData> data
+    std::optional<lvr::ReportData> data
         = lvr::ReportRunner(model).run([this](TParams &params, bool &proceed) { BeforeGetQueryParams(&params, proceed); });
     if (!data)
         return std::nullopt;
+    for (auto it = stamps.cbegin(); it != stamps.cend(); ++it)
+        data->setStamp(it.key(), it.value());
     return lvr::ReportLayout(model, *data);
 }
 

@@ -28,6 +28,9 @@ public:
     virtual Answer AskYesNoCancel(const QString &text) = 0;
     // A line of text, `proposal` offered; nothing when the user cancels.
     virtual std::optional<QString> AskText(const QString &title, const QString &prompt, const QString &proposal) = 0;
+    // A password or PIN, never shown as it is typed nor kept; nothing when
+    // the user cancels.
+    virtual std::optional<QString> AskPassword(const QString &title, const QString &prompt) = 0;
     // A file to write: Qt's name filters ("PDF (*.pdf)"), the proposed path
     // and suffix; nothing when the user cancels.
     virtual std::optional<QString> AskSaveFile(const QString &title, const QStringList &filters,
@@ -50,6 +53,7 @@ public:
     bool Confirm(const QString &text) override;
     Answer AskYesNoCancel(const QString &text) override;
     std::optional<QString> AskText(const QString &title, const QString &prompt, const QString &proposal) override;
+    std::optional<QString> AskPassword(const QString &title, const QString &prompt) override;
     std::optional<QString> AskSaveFile(const QString &title, const QStringList &filters, const QString &proposal,
                                        const QString &suffix) override;
 };
@@ -63,6 +67,7 @@ public:
     bool Confirm(const QString &text) override;
     Answer AskYesNoCancel(const QString &text) override;
     std::optional<QString> AskText(const QString &title, const QString &prompt, const QString &proposal) override;
+    std::optional<QString> AskPassword(const QString &title, const QString &prompt) override;
     std::optional<QString> AskSaveFile(const QString &title, const QStringList &filters, const QString &proposal,
                                        const QString &suffix) override;
 };

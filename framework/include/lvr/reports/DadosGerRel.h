@@ -66,9 +66,10 @@ public:
     const QList<TReportInfo> &Reports() const { return m_reports; }
     // Reads the report list again, keeping the chosen title where it still exists.
     void RefreshReportList();
-    // The chosen report read, its queries run and laid out; nothing when
+    // The chosen report read, its queries run and laid out (with the
+    // signature stamps of a signed export); nothing when
     // BeforeGetQueryParams stopped it.
-    std::optional<lvr::ReportLayout> PrepareChosenReport();
+    std::optional<lvr::ReportLayout> PrepareChosenReport(const lvr::ReportStamps &stamps = {});
     // The definition of the report chosen in the list; shows "Arq_Rel_Err"
     // and aborts when there is none.
     TReportInfo ChosenReport();
@@ -109,13 +110,20 @@ public Q_SLOTS:
     void sbtSalvarComoClick(QObject *Sender);
     // The save popup's export: the print action's checks, then a PDF file.
     void mniExportarPdfClick(QObject *Sender);
+    // The same, signed by the company's representative and the accountant
+    // with the certificates chosen then (remembered per company for the
+    // session, never their passwords).
+    void mniExportarPdfAssinadoClick(QObject *Sender);
     // The save popup's delete: the user's own version of the chosen report,
     // once they agree; a shared definition of its title comes back.
     void mniExcluirRelatorioClick(QObject *Sender);
 
 private:
     void printByName(QObject *Sender, std::function<std::optional<lvr::ReportDestination>()> choose);
+    std::optional<QString> askPdfFile(const QString &suffix);
     std::optional<lvr::ReportDestination> askExportFile();
+    std::optional<lvr::ReportDestination> askSignedExport();
+    QString companyOfReport();
     QString reportFolder(const QString &base) const;
     bool isSharedTitle(const QString &title) const;
 

@@ -15,6 +15,16 @@
 
 namespace lvr {
 
+// What a signed report paints for a signer: the stamp's text, and the
+// signer's CPF, which tells its block among several.
+struct ReportStamp
+{
+    QString text;
+    QString cpf; // digits
+};
+// Signature stamps by the signer's role.
+using ReportStamps = QHash<QString, ReportStamp>;
+
 class LVR_FRAMEWORK_EXPORT ReportData
 {
 public:
@@ -33,6 +43,11 @@ public:
     QVariant parameter(const QString &name) const;
     QStringList parameterNames() const;
 
+    // The signature stamps of a signed report, by the signer's role
+    // ("representante"): what assinatura(role) prints; empty when unsigned.
+    void setStamp(const QString &role, const ReportStamp &stamp);
+    ReportStamp stamp(const QString &role) const;
+
     void setTable(const QString &query, Table table);
     // Null when the query has not run.
     const Table *table(const QString &query) const;
@@ -45,6 +60,7 @@ private:
     };
     QHash<QString, Named> m_parameters;
     QHash<QString, Table> m_tables;
+    ReportStamps m_stamps;
 };
 
 } // namespace lvr

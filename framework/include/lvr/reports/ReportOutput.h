@@ -35,5 +35,8 @@ LVR_FRAMEWORK_EXPORT void WriteReportPdf(const QList<const ReportLayout *> &layo
                                          const ReportPdfOptions &options = {});
 LVR_FRAMEWORK_EXPORT void WriteReportPdf(const ReportLayout &layout, const QString &file,
                                          const ReportPdfOptions &options = {});
+// The same PDF in memory, for what is done to it before it is written
+// (signing). Raises Exception.
+LVR_FRAMEWORK_EXPORT QByteArray ReportPdf(const ReportLayout &layout, const ReportPdfOptions &options = {});
 
 } // namespace lvr

@@ -16,7 +16,10 @@
 //   {{ and }}           a brace
 // Functions: folhas(first, last), numero(x), extenso(n), data_extenso(d),
 // pagina(), paginas(), maiusculas(x), plural(n, one, many) (`one` when n
-// is 1, else `many`: "folha", "folhas"). A NULL or blank argument gives an
+// is 1, else `many`: "folha", "folhas"), assinatura(role, cpf) (in a signed
+// report, the stamp of the signer of that role, in the block whose cpf is
+// the signer's, or the first block of its query when none is; else empty).
+// A NULL or blank argument gives an
 // empty text, as does a NULL parameter. A name that is no parameter, query,
 // column or function is a fault of the definition, never a blank.
 // Contract names: none.

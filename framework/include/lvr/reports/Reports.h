@@ -49,9 +49,10 @@ public:
     // Reads the definition in `file`, runs its queries and lays it out;
     // nothing when BeforeGetQueryParams stopped it. Raises
     // EReportDefinitionError or the query layer's EDatabaseError.
-    std::optional<lvr::ReportLayout> Prepare(const QString &file);
+    // `stamps`: the signature stamps of a signed report.
+    std::optional<lvr::ReportLayout> Prepare(const QString &file, const lvr::ReportStamps &stamps = {});
     // The same for a definition in memory (the designer's, unsaved).
-    std::optional<lvr::ReportLayout> Prepare(const lvr::ReportModel &model);
+    std::optional<lvr::ReportLayout> Prepare(const lvr::ReportModel &model, const lvr::ReportStamps &stamps = {});
 
     // The names the BeforeGetQueryParams handler looks for (with ExistParam),
     // asked once with an empty list: the parameters the screen gives.

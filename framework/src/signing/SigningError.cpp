@@ -1,0 +1,5 @@
+#include <lvr/signing/SigningError.h>
+
+namespace lvr {
+ESigningError::~ESigningError() = default;
+} // namespace lvr
