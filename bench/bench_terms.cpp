@@ -16,6 +16,7 @@
 //        soffice when installed; --figures prints "name value" lines)
 
 #include "BenchSpawn.h"
+#include "DemoTerms.h"
 
 #include <lvr/signing/PdfSigning.h>
 #include <lvr/signing/PdfVerification.h>
@@ -35,6 +36,12 @@
 #include <fcntl.h>
 
 namespace {
+using demoterms::Book;
+using demoterms::books;
+using demoterms::header;
+using demoterms::List;
+using demoterms::Row;
+
 struct Measure
 {
     int status = -1;
@@ -64,47 +71,6 @@ Measure Run(const QStringList &args, const QString &log)
     m.cpuSeconds = r.cpuMs / 1e3;
     m.peakMb = r.peakMb;
     return m;
-}
-
-// The demo database's books: a tax and the registration it takes, or the
-// inventory register with both registrations.
-struct Book
-{
-    const char *report, *tax, *company, *ie, *im;
-};
-const Book books[] = {
-    {"Termo de Abertura", "01", "01", "110042490114", ""},
-    {"Termo de Encerramento", "01", "01", "114287653110", ""},
-    {"Termo de Abertura", "02", "01", "", "31452789"},
-    {"Termo de Abertura", "01", "02", "062.307.904/0081", ""},
-    {"Termo de Encerramento", "02", "02", "", "0023581"},
-    {"Termo de Abertura", "01", "03", "0960412385", ""},
-    {"Termo de Abertura", "02", "04", "", "0112457893"},
-    {"Termo de Encerramento", "01", "05", "032145678", ""},
-    {"Termo de Abertura", "02", "06", "", "45872"},
-    {"Termo de Abertura", "03", "07", "", ""},
-    {"Termo de Abertura (Registro de Inventário)", "", "08", "104578932", "2014578963"},
-    {"Termo de Encerramento (Registro de Inventário)", "", "10", "0741235600152", "074123560015"},
-};
-
-const char header[] = "relatorio;imposto;empresa;inscricao_estadual;inscricao_municipal;numero_ordem;"
-                      "data_abertura;data_encerramento;pagina_inicial;pagina_final\n";
-
-QByteArray Row(const Book &b, int i)
-{
-    return QStringLiteral("%1;%2;%3;%4;%5;%6;01/01/2026;31/12/2026;1;%7\n")
-        .arg(QString::fromUtf8(b.report), QLatin1String(b.tax), QLatin1String(b.company), QLatin1String(b.ie), QLatin1String(b.im))
-        .arg(i / int(std::size(books)) % 99 + 1)
-        .arg(100 + i % 400)
-        .toUtf8();
-}
-
-QByteArray List(int terms)
-{
-    QByteArray csv = header;
-    for (int i = 0; i < terms; ++i)
-        csv += Row(books[i % std::size(books)], i);
-    return csv;
 }
 
 // One good term, then `refused` rows the screen refuses as `bad` is.

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace lvr {
@@ -520,6 +521,9 @@ private:
                 return {};
             if (*last < *first)
                 fail(QStringLiteral("a folha final %1 vem antes da inicial %2").arg(*last).arg(*first));
+            // both are at least 0: only the count of every number overflows
+            if (*last - *first == std::numeric_limits<qint64>::max())
+                fail(QStringLiteral("folhas demais de %1 a %2").arg(*first).arg(*last));
             return *last - *first + 1;
         }
         case Function::Numero: {
