@@ -25,6 +25,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -136,6 +138,25 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The test certificates' holders as every company's two signers, in place
+// of the demo's, so that each stamp has its block.
+bool PutTestSignersOnFile(const QString &file)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("signers"));
+        db.setDatabaseName(file);
+        QSqlQuery q(db);
+        const QString insert = QStringLiteral(
+            "INSERT INTO SIGNATARIO (CDEMPRESA, NRSEQUENCIA, IDPAPEL, NMSIGNATARIO, NRCPF, DSCARGO, NRCRC, SGUFCRC) SELECT CDEMPRESA, %1 FROM EMPRESA");
+        ok = db.open() && q.exec(QStringLiteral("DELETE FROM SIGNATARIO"))
+            && q.exec(insert.arg(QStringLiteral("1, 'R', 'Maria da Silva', '123.456.789-09', 'Procuradora', NULL, NULL")))
+            && q.exec(insert.arg(QStringLiteral("2, 'C', 'João Contábil Souza', '987.654.321-00', 'Contador', '123456/O-1', 'MG'")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("signers"));
+    return ok;
+}
+
 // One term's PDF signed by both certificates and verified, in this process.
 void SignInProcess(const Report &out, const QByteArray &term, const QString &certs)
 {
@@ -190,12 +211,12 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "could not make the demo database\n");
         return 1;
     }
-    const auto makeTerms = [&](const QString &name, const QByteArray &csv, const QStringList &more = {}) {
+    const auto makeTerms = [&](const QString &name, const QByteArray &csv, const QStringList &more = {}, const QString &over = {}) {
         const QString list = work.filePath(name + QStringLiteral(".csv"));
         const QString folder = work.filePath(name);
         Write(list, csv);
         Measure m = Run(QStringList{lvr, QStringLiteral("--terms"), list, QStringLiteral("--output-dir"), folder,
-                                    QStringLiteral("--database"), database}
+                                    QStringLiteral("--database"), over.isEmpty() ? database : over}
                             + more,
                         work.filePath(name + QStringLiteral(".log")));
         const int made = Count(folder, QStringLiteral("*.pdf"));
@@ -254,10 +275,15 @@ int main(int argc, char *argv[])
         const QStringList signing{QStringLiteral("--assinar-representante"), QDir(certs).filePath(QStringLiteral("representante.p12")),
                                   QStringLiteral("--assinar-contador"), QDir(certs).filePath(QStringLiteral("contador.p12")),
                                   QStringLiteral("--senha-arquivo"), passwords};
+        // the certificates' holders on file as every company's two signers,
+        // so that each stamp has its block
+        const QString signedDatabase = work.filePath(QStringLiteral("assinados.db"));
+        if (!QFile::copy(database, signedDatabase) || !PutTestSignersOnFile(signedDatabase))
+            std::fprintf(stderr, "could not put the test signers on file\n");
         out.line("\nthe same, each term signed by two A1 certificates (PAdES, two incremental updates)\n");
         out.line("%8s %10s %10s %14s %10s %8s %18s\n", "terms", "wall s", "ms/term", "CPU ms/term", "peak MiB", "made", "signing ms/term");
         for (int n : {100, terms}) {
-            const auto [m, made] = makeTerms(QStringLiteral("assinados%1").arg(n), List(n), signing);
+            const auto [m, made] = makeTerms(QStringLiteral("assinados%1").arg(n), List(n), signing, signedDatabase);
             const double more = Ms(m.seconds - runs[n].seconds, n);
             out.line("%8d %10.2f %10.2f %14.2f %10.1f %8d %18.2f%s\n", n, m.seconds, Ms(m.seconds, n), Ms(m.cpuSeconds, n), m.peakMb,
                      made, more, m.status == 0 && made == n ? "" : "  (not all made)");

@@ -47,7 +47,8 @@ ReportStamps ReportDestination::signatureStamps(const QList<PdfSigner> &signers,
 {
     ReportStamps stamps;
     for (const PdfSigner &signer : signers)
-        stamps.insert(signer.field.toLower(), {SignatureStamp(signer.certificate.identity(), when), signer.certificate.identity().cpf});
+        stamps.insert(signer.field.toLower(),
+                      {SignatureStamp(signer.certificate.identity(), when), signer.certificate.identity().cpf, signer.certificate.identity().name});
     return stamps;
 }
 
