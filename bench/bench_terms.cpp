@@ -16,6 +16,7 @@
 //        soffice when installed; --figures prints "name value" lines)
 
 #include "BenchSpawn.h"
+#include "DemoTerms.h"
 
 #include <lvr/signing/PdfSigning.h>
 #include <lvr/signing/PdfVerification.h>
@@ -24,6 +25,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -35,6 +38,12 @@
 #include <fcntl.h>
 
 namespace {
+using demoterms::Book;
+using demoterms::books;
+using demoterms::header;
+using demoterms::List;
+using demoterms::Row;
+
 struct Measure
 {
     int status = -1;
@@ -64,47 +73,6 @@ Measure Run(const QStringList &args, const QString &log)
     m.cpuSeconds = r.cpuMs / 1e3;
     m.peakMb = r.peakMb;
     return m;
-}
-
-// The demo database's books: a tax and the registration it takes, or the
-// inventory register with both registrations.
-struct Book
-{
-    const char *report, *tax, *company, *ie, *im;
-};
-const Book books[] = {
-    {"Termo de Abertura", "01", "01", "110042490114", ""},
-    {"Termo de Encerramento", "01", "01", "114287653110", ""},
-    {"Termo de Abertura", "02", "01", "", "31452789"},
-    {"Termo de Abertura", "01", "02", "062.307.904/0081", ""},
-    {"Termo de Encerramento", "02", "02", "", "0023581"},
-    {"Termo de Abertura", "01", "03", "0960412385", ""},
-    {"Termo de Abertura", "02", "04", "", "0112457893"},
-    {"Termo de Encerramento", "01", "05", "032145678", ""},
-    {"Termo de Abertura", "02", "06", "", "45872"},
-    {"Termo de Abertura", "03", "07", "", ""},
-    {"Termo de Abertura (Registro de Inventário)", "", "08", "104578932", "2014578963"},
-    {"Termo de Encerramento (Registro de Inventário)", "", "10", "0741235600152", "074123560015"},
-};
-
-const char header[] = "relatorio;imposto;empresa;inscricao_estadual;inscricao_municipal;numero_ordem;"
-                      "data_abertura;data_encerramento;pagina_inicial;pagina_final\n";
-
-QByteArray Row(const Book &b, int i)
-{
-    return QStringLiteral("%1;%2;%3;%4;%5;%6;01/01/2026;31/12/2026;1;%7\n")
-        .arg(QString::fromUtf8(b.report), QLatin1String(b.tax), QLatin1String(b.company), QLatin1String(b.ie), QLatin1String(b.im))
-        .arg(i / int(std::size(books)) % 99 + 1)
-        .arg(100 + i % 400)
-        .toUtf8();
-}
-
-QByteArray List(int terms)
-{
-    QByteArray csv = header;
-    for (int i = 0; i < terms; ++i)
-        csv += Row(books[i % std::size(books)], i);
-    return csv;
 }
 
 // One good term, then `refused` rows the screen refuses as `bad` is.
@@ -170,6 +138,25 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The test certificates' holders as every company's two signers, in place
+// of the demo's, so that each stamp has its block.
+bool PutTestSignersOnFile(const QString &file)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("signers"));
+        db.setDatabaseName(file);
+        QSqlQuery q(db);
+        const QString insert = QStringLiteral(
+            "INSERT INTO SIGNATARIO (CDEMPRESA, NRSEQUENCIA, IDPAPEL, NMSIGNATARIO, NRCPF, DSCARGO, NRCRC, SGUFCRC) SELECT CDEMPRESA, %1 FROM EMPRESA");
+        ok = db.open() && q.exec(QStringLiteral("DELETE FROM SIGNATARIO"))
+            && q.exec(insert.arg(QStringLiteral("1, 'R', 'Maria da Silva', '123.456.789-09', 'Procuradora', NULL, NULL")))
+            && q.exec(insert.arg(QStringLiteral("2, 'C', 'João Contábil Souza', '987.654.321-00', 'Contador', '123456/O-1', 'MG'")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("signers"));
+    return ok;
+}
+
 // One term's PDF signed by both certificates and verified, in this process.
 void SignInProcess(const Report &out, const QByteArray &term, const QString &certs)
 {
@@ -224,12 +211,12 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "could not make the demo database\n");
         return 1;
     }
-    const auto makeTerms = [&](const QString &name, const QByteArray &csv, const QStringList &more = {}) {
+    const auto makeTerms = [&](const QString &name, const QByteArray &csv, const QStringList &more = {}, const QString &over = {}) {
         const QString list = work.filePath(name + QStringLiteral(".csv"));
         const QString folder = work.filePath(name);
         Write(list, csv);
         Measure m = Run(QStringList{lvr, QStringLiteral("--terms"), list, QStringLiteral("--output-dir"), folder,
-                                    QStringLiteral("--database"), database}
+                                    QStringLiteral("--database"), over.isEmpty() ? database : over}
                             + more,
                         work.filePath(name + QStringLiteral(".log")));
         const int made = Count(folder, QStringLiteral("*.pdf"));
@@ -288,10 +275,15 @@ int main(int argc, char *argv[])
         const QStringList signing{QStringLiteral("--assinar-representante"), QDir(certs).filePath(QStringLiteral("representante.p12")),
                                   QStringLiteral("--assinar-contador"), QDir(certs).filePath(QStringLiteral("contador.p12")),
                                   QStringLiteral("--senha-arquivo"), passwords};
+        // the certificates' holders on file as every company's two signers,
+        // so that each stamp has its block
+        const QString signedDatabase = work.filePath(QStringLiteral("assinados.db"));
+        if (!QFile::copy(database, signedDatabase) || !PutTestSignersOnFile(signedDatabase))
+            std::fprintf(stderr, "could not put the test signers on file\n");
         out.line("\nthe same, each term signed by two A1 certificates (PAdES, two incremental updates)\n");
         out.line("%8s %10s %10s %14s %10s %8s %18s\n", "terms", "wall s", "ms/term", "CPU ms/term", "peak MiB", "made", "signing ms/term");
         for (int n : {100, terms}) {
-            const auto [m, made] = makeTerms(QStringLiteral("assinados%1").arg(n), List(n), signing);
+            const auto [m, made] = makeTerms(QStringLiteral("assinados%1").arg(n), List(n), signing, signedDatabase);
             const double more = Ms(m.seconds - runs[n].seconds, n);
             out.line("%8d %10.2f %10.2f %14.2f %10.1f %8d %18.2f%s\n", n, m.seconds, Ms(m.seconds, n), Ms(m.cpuSeconds, n), m.peakMb,
                      made, more, m.status == 0 && made == n ? "" : "  (not all made)");

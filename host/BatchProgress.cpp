@@ -25,6 +25,13 @@ QString BatchProgress::Duration(double seconds)
 QString BatchProgress::BarLine(int done, int total, double seconds, int width)
 {
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    if (total <= 0) {
+        // a list read as it comes (a pipe): the count and the rate only
+        QString line = QStringLiteral("%1 termo(s)").arg(done);
+        if (done > 0 && seconds > 0)
+            line += QStringLiteral("  %1 termos/s").arg(brazil.toString(done / seconds, 'f', done / seconds < 100 ? 1 : 0));
+        return line.left(std::max(width, 0));
+    }
     const int digits = int(QString::number(std::max(total, 1)).size());
     const QString count = QStringLiteral("%1/%2").arg(done, digits).arg(total);
     const int percent = total > 0 ? int(std::floor(100.0 * done / total)) : 100;
@@ -59,7 +66,9 @@ int BatchProgress::width() const
 
 void BatchProgress::write(const QString &text)
 {
-    std::fputs(text.toLocal8Bit().constData(), m_out);
+    // whole: a NUL in a message would end it where fputs stops
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), m_out);
     std::fflush(m_out);
 }
 

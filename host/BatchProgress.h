@@ -12,6 +12,7 @@
 class BatchProgress
 {
 public:
+    // `total`: the rows of the list, 0 when it is not known (a list read as it comes).
     BatchProgress(std::FILE *out, bool terminal, int total);
 
     bool Terminal() const { return m_terminal; }
@@ -26,7 +27,7 @@ public:
     void Finish();
 
     // "  57/200 [#####-----]  28%  31,2 termos/s  faltam 0:04", at most
-    // `width` characters.
+    // `width` characters; "57 termo(s)  31,2 termos/s" when the total is not known.
     static QString BarLine(int done, int total, double seconds, int width);
     // "0:04", "12:30", "1:02:03".
     static QString Duration(double seconds);

@@ -2,6 +2,7 @@
 
 #include <lvr/data/DBGeral.h>
 #include <lvr/data/DatabaseCreation.h>
+#include <lvr/reports/ReportRunner.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -16,6 +17,15 @@ bool ConnectDataModule(TdtmDBGeral &module, const QString &database, QString &er
     const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("lvr"), QStringLiteral("lvr"));
     if (const int seconds = settings.value(QStringLiteral("database/waitLimit")).toInt(); seconds > 0)
         module.SetWaitLimit(seconds);
+    // and what a report's query may read (a definition is a file users edit)
+    // (0 is no bound; what is no number keeps the default)
+    auto bound = [&settings](const char *key, qint64 fallback) {
+        bool ok = false;
+        const qint64 value = settings.value(QLatin1String(key)).toLongLong(&ok);
+        return ok && value >= 0 ? value : fallback;
+    };
+    lvr::ReportRunner::setReadLimits(bound("reports/maxRows", lvr::ReportRunner::defaultMaxRows),
+                                     bound("reports/maxBytes", lvr::ReportRunner::defaultMaxBytes));
     try {
         module.Connect(lvr::ChooseDatabase(database));
         return true;

@@ -11,7 +11,7 @@ PdfBook::~PdfBook()
     if (m_painter.isActive())
         m_painter.end();
     m_writer.reset();
-    m_out.cancelWriting();
+    m_out.cancel();
 }
 
 void PdfBook::fail(const QString &reason)
@@ -28,9 +28,9 @@ void PdfBook::Add(const lvr::ReportLayout &layout)
         const QPageLayout paper = layout.pageLayout();
         if (!m_painter.isActive()) {
             // the paper of the first page is set before the painter begins
-            if (!m_out.open(QIODevice::WriteOnly))
+            if (!m_out.open())
                 fail(m_out.errorString());
-            m_writer = std::make_unique<QPdfWriter>(&m_out);
+            m_writer = std::make_unique<QPdfWriter>(m_out.device());
             m_writer->setResolution(m_options.resolution);
             m_writer->setTitle(m_options.title.isEmpty() ? layout.title() : m_options.title);
             m_writer->setCreator(m_options.creator);
@@ -62,12 +62,6 @@ void PdfBook::Close()
     if (!m_painter.end())
         fail(QStringLiteral("o PDF não pôde ser terminado"));
     m_writer.reset();
-    // a failed last write would be committed all the same
-    if (!m_out.flush()) {
-        const QString reason = m_out.errorString();
-        m_out.cancelWriting();
-        fail(QStringLiteral("a gravação não terminou (%1)").arg(reason));
-    }
     if (!m_out.commit())
         fail(m_out.errorString());
 }

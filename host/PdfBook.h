@@ -3,12 +3,12 @@
 // run holds one report at a time. The file is written whole or not at all:
 // it takes its name only when the book is closed.
 
+#include <lvr/core/ReplacingFile.h>
 #include <lvr/reports/ReportLayout.h>
 #include <lvr/reports/ReportOutput.h>
 
 #include <QPageLayout>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -34,7 +34,7 @@ private:
 
     QString m_file;
     lvr::ReportPdfOptions m_options;
-    QSaveFile m_out;
+    lvr::ReplacingFile m_out;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
     QPageLayout m_paper;

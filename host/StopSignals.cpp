@@ -1,7 +1,8 @@
 #include "StopSignals.h"
 
-#include <QSocketNotifier>
+#include <lvr/core/Interruption.h>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,12 +25,14 @@ extern "C" void onStopSignal(int signal)
 StopSignals::StopSignals()
 {
     requested = 0;
-    if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
+    lvr::ClearInterruption();
+    // the handler's end never blocks; the listener's waits
+    if (::pipe2(pipeEnds, O_CLOEXEC) == 0)
+        ::fcntl(pipeEnds[1], F_SETFL, ::fcntl(pipeEnds[1], F_GETFL) | O_NONBLOCK);
+    else
         pipeEnds[0] = pipeEnds[1] = -1;
-    if (pipeEnds[0] >= 0) {
-        m_notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
-        connect(m_notifier, &QSocketNotifier::activated, this, &StopSignals::readPipe);
-    }
+    if (pipeEnds[0] >= 0)
+        m_listener = std::thread([this] { listen(); });
     struct sigaction action = {};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
@@ -42,7 +45,11 @@ StopSignals::~StopSignals()
 {
     sigaction(SIGINT, &formerInt, nullptr);
     sigaction(SIGTERM, &formerTerm, nullptr);
-    delete m_notifier;
+    if (m_listener.joinable()) {
+        const unsigned char done = 0;
+        [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], &done, 1);
+        m_listener.join();
+    }
     for (int &end : pipeEnds) {
         if (end >= 0)
             ::close(end);
@@ -52,9 +59,17 @@ StopSignals::~StopSignals()
 
 int StopSignals::Requested() { return requested; }
 
-void StopSignals::readPipe()
+void StopSignals::listen()
 {
     unsigned char byte = 0;
-    while (::read(pipeEnds[0], &byte, 1) == 1)
-        Q_EMIT Received(byte);
+    for (;;) {
+        const ssize_t got = ::read(pipeEnds[0], &byte, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0 || byte == 0)
+            return;
+        lvr::RequestInterruption();
+        const int signal = byte;
+        QMetaObject::invokeMethod(this, [this, signal] { Q_EMIT Received(signal); }, Qt::QueuedConnection);
+    }
 }

@@ -1,11 +1,14 @@
 #pragma once
 // Ctrl+C (SIGINT) and SIGTERM ask long work to stop at its next safe point
 // instead of ending the process in the middle of a file. The handler only
-// notes the signal and writes to a pipe; the event loop hears the pipe.
+// notes the signal and writes to a pipe; a thread of its own hears the pipe
+// at once, whatever the program is doing (a query, a wait on a server),
+// and requests an interruption (lvr::RequestInterruption), which ends
+// those; the event loop hears it too.
 
 #include <QObject>
 
-class QSocketNotifier;
+#include <thread>
 
 class StopSignals : public QObject
 {
@@ -23,7 +26,7 @@ Q_SIGNALS:
     void Received(int signal);
 
 private:
-    void readPipe();
+    void listen();
 
-    QSocketNotifier *m_notifier = nullptr;
+    std::thread m_listener;
 };

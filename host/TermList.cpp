@@ -1,5 +1,6 @@
 #include "TermList.h"
 
+#include <QBuffer>
 
 namespace {
 // "Inscrição Estadual", "inscricao-estadual" and "INSCRICAO_ESTADUAL" alike.
@@ -34,6 +35,24 @@ bool IsBlank(const QStringList &fields)
         if (!f.trimmed().isEmpty())
             return false;
     return true;
+}
+
+// A control character has no key to be typed with (a NUL would end the
+// value where a C string is read): the row is refused, saying where.
+QString ControlCharacterIn(const TermRow &row)
+{
+    for (const TermColumnInfo &c : TermColumns()) {
+        const QString &value = row.values.at(size_t(c.column));
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const char16_t u = value.at(i).unicode();
+            if (u < 0x20 || u == 0x7f)
+                return QStringLiteral("a coluna %1 tem um caractere de controle (U+%2) na posição %3")
+                    .arg(c.name)
+                    .arg(int(u), 4, 16, QLatin1Char('0'))
+                    .arg(i + 1);
+        }
+    }
+    return {};
 }
 } // namespace
 
@@ -84,78 +103,115 @@ const TermColumnInfo *FindTermColumn(const QString &header)
     return nullptr;
 }
 
-TermList ReadTermList(const QByteArray &bytes, const QHash<TermColumn, QString> &fixed)
+TermListReader::TermListReader(QIODevice &device, const QHash<TermColumn, QString> &fixed)
+    : m_csv(device), m_fixed(fixed)
 {
-    TermList list;
-    const CsvDocument csv = ReadCsv(bytes);
-    if (csv.encoding == QLatin1String("Latin-1"))
-        list.warnings.append(QStringLiteral("a lista não está em UTF-8: lida como Latin-1"));
-    if (csv.records.isEmpty()) {
-        list.error = QStringLiteral("a lista está vazia: falta a linha de cabeçalho com os nomes das colunas");
-        return list;
+    m_at.fill(-1);
+    CsvRecord header;
+    if (!m_csv.next(header)) {
+        m_error = m_csv.readError().isEmpty()
+                      ? QStringLiteral("a lista está vazia: falta a linha de cabeçalho com os nomes das colunas")
+                      : m_csv.readError();
+        return;
     }
-    const CsvRecord &header = csv.records.first();
+    warnOfEncoding();
     if (!header.error.isEmpty()) {
-        list.error = QStringLiteral("linha %1: %2").arg(header.line).arg(header.error);
-        return list;
+        m_error = QStringLiteral("linha %1: %2").arg(header.line).arg(header.error);
+        return;
     }
-
-    // where each column is in a record; -1 when the header lacks it
-    std::array<int, TermColumnCount> at;
-    at.fill(-1);
     QList<bool> present(TermColumnCount, false);
     for (int i = 0; i < header.fields.size(); ++i) {
         const QString name = header.fields.at(i).trimmed();
         const TermColumnInfo *column = FindTermColumn(name);
         if (!column) {
             if (!name.isEmpty())
-                list.warnings.append(QStringLiteral("coluna desconhecida, deixada de lado: \"%1\"").arg(name));
+                m_warnings.append(QStringLiteral("coluna desconhecida, deixada de lado: \"%1\"").arg(name));
             continue;
         }
-        if (at[size_t(column->column)] >= 0) {
-            list.error = QStringLiteral("linha %1: a coluna %2 aparece duas vezes").arg(header.line).arg(column->name);
-            return list;
+        if (m_at[size_t(column->column)] >= 0) {
+            m_error = QStringLiteral("linha %1: a coluna %2 aparece duas vezes").arg(header.line).arg(column->name);
+            return;
         }
         if (fixed.contains(column->column)) {
-            list.error = QStringLiteral("a coluna %1 está na lista e também foi dada como opção --%2")
-                             .arg(column->name, column->option);
-            return list;
+            m_error = QStringLiteral("a coluna %1 está na lista e também foi dada como opção --%2")
+                          .arg(column->name, column->option);
+            return;
         }
-        at[size_t(column->column)] = i;
+        m_at[size_t(column->column)] = i;
         present[int(column->column)] = true;
     }
     for (auto it = fixed.cbegin(); it != fixed.cend(); ++it)
         present[int(it.key())] = true;
     const QStringList missing = MissingColumns(present);
     if (!missing.isEmpty()) {
-        QString separator = csv.separator == QLatin1Char('\t') ? QStringLiteral("tabulação") : QString(csv.separator);
-        list.error = QStringLiteral("faltam colunas na lista: %1 (o cabeçalho tem %2 coluna(s) separadas por \"%3\")")
-                         .arg(missing.join(QStringLiteral(", ")))
-                         .arg(header.fields.size())
-                         .arg(separator);
-        return list;
+        const QString separator = m_csv.separator() == QLatin1Char('\t') ? QStringLiteral("tabulação") : QString(m_csv.separator());
+        m_error = QStringLiteral("faltam colunas na lista: %1 (o cabeçalho tem %2 coluna(s) separadas por \"%3\")")
+                      .arg(missing.join(QStringLiteral(", ")))
+                      .arg(header.fields.size())
+                      .arg(separator);
+        return;
     }
+    m_headerFields = header.fields.size();
+}
 
-    for (qsizetype r = 1; r < csv.records.size(); ++r) {
-        const CsvRecord &record = csv.records.at(r);
+TermListReader::~TermListReader() = default;
+
+QStringList TermListReader::TakeWarnings() { return std::exchange(m_warnings, {}); }
+
+void TermListReader::warnOfEncoding()
+{
+    if (m_toldEncoding || m_csv.firstLatin1Line() == 0)
+        return;
+    m_toldEncoding = true;
+    m_warnings.append(QStringLiteral("a linha %1 não está em UTF-8: ela e as outras assim são lidas como Latin-1")
+                          .arg(m_csv.firstLatin1Line()));
+}
+
+bool TermListReader::Next(TermRow &row)
+{
+    if (!m_error.isEmpty())
+        return false;
+    CsvRecord record;
+    for (;;) {
+        if (!m_csv.next(record)) {
+            if (!m_csv.readError().isEmpty())
+                m_warnings.append(QStringLiteral("a lista não pôde ser lida até o fim: %1").arg(m_csv.readError()));
+            return false;
+        }
+        warnOfEncoding();
         if (record.error.isEmpty() && IsBlank(record.fields))
             continue; // spreadsheets leave empty rows at the end
-        TermRow row;
-        row.line = record.line;
-        if (!record.error.isEmpty()) {
-            row.error = record.error;
-        } else if (record.fields.size() < header.fields.size()
-                   || (record.fields.size() > header.fields.size()
-                       && !IsBlank(record.fields.mid(header.fields.size())))) {
-            row.error = QStringLiteral("a linha tem %1 campo(s) e o cabeçalho, %2").arg(record.fields.size()).arg(header.fields.size());
-        } else {
-            for (const TermColumnInfo &c : TermColumns()) {
-                const int index = at[size_t(c.column)];
-                row.values[size_t(c.column)] = index >= 0 ? record.fields.at(index).trimmed() : fixed.value(c.column).trimmed();
-            }
-        }
-        list.rows.append(row);
+        break;
     }
+    row = TermRow();
+    row.line = record.line;
+    if (!record.error.isEmpty()) {
+        row.error = record.error;
+    } else if (record.fields.size() < m_headerFields
+               || (record.fields.size() > m_headerFields && !IsBlank(record.fields.mid(m_headerFields)))) {
+        row.error = QStringLiteral("a linha tem %1 campo(s) e o cabeçalho, %2").arg(record.fields.size()).arg(m_headerFields);
+    } else {
+        for (const TermColumnInfo &c : TermColumns()) {
+            const int index = m_at[size_t(c.column)];
+            row.values[size_t(c.column)] = index >= 0 ? record.fields.at(index).trimmed() : m_fixed.value(c.column).trimmed();
+        }
+        row.error = ControlCharacterIn(row);
+    }
+    return true;
+}
+
+TermList ReadTermList(const QByteArray &bytes, const QHash<TermColumn, QString> &fixed)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    TermListReader reader(buffer, fixed);
+    TermList list;
+    list.error = reader.error();
+    TermRow row;
+    while (reader.Next(row))
+        list.rows.append(row);
+    list.warnings = reader.TakeWarnings();
     return list;
 }
 
@@ -177,6 +233,7 @@ TermList TermFromValues(const QHash<TermColumn, QString> &fixed)
     TermRow row;
     for (const TermColumnInfo &c : TermColumns())
         row.values[size_t(c.column)] = fixed.value(c.column).trimmed();
+    row.error = ControlCharacterIn(row);
     list.rows.append(row);
     return list;
 }

@@ -55,6 +55,36 @@ struct TermRow
     QString Value(TermColumn column) const { return values.at(size_t(column)); }
 };
 
+// The rows of a CSV list, read one at a time from a device (a file, the
+// standard input): the list is never held whole. `fixed` gives columns to
+// every row and may not name a column the header has.
+class TermListReader
+{
+public:
+    // Reads the header; error() tells when the list cannot be used.
+    TermListReader(QIODevice &device, const QHash<TermColumn, QString> &fixed = {});
+    ~TermListReader();
+
+    QString error() const { return m_error; }
+    // The warnings since the last call: columns left out, a line read as Latin-1.
+    QStringList TakeWarnings();
+    // The next row; false at the end of the list (or when it cannot be used).
+    bool Next(TermRow &row);
+    // Whether the rows have `column`: from the header or the command line.
+    bool Names(TermColumn column) const { return m_at[size_t(column)] >= 0 || m_fixed.contains(column); }
+
+private:
+    void warnOfEncoding();
+
+    CsvStream m_csv;
+    QHash<TermColumn, QString> m_fixed;
+    std::array<int, TermColumnCount> m_at; // where each column is in a record; -1 when the header lacks it
+    qsizetype m_headerFields = 0;
+    QString m_error;
+    QStringList m_warnings;
+    bool m_toldEncoding = false;
+};
+
 struct TermList
 {
     QList<TermRow> rows;
@@ -62,8 +92,7 @@ struct TermList
     QString error;        // the list as a whole cannot be used
 };
 
-// Reads the rows of a CSV list; `fixed` gives columns to every row and may
-// not name a column the header has.
+// Every row of a list held in memory, through a TermListReader.
 TermList ReadTermList(const QByteArray &bytes, const QHash<TermColumn, QString> &fixed = {});
 // One term from `fixed` alone.
 TermList TermFromValues(const QHash<TermColumn, QString> &fixed);

@@ -65,6 +65,12 @@ QString InputsOf(const QString &text)
 
 bool IsDateField(const TMaskEdit *field) { return field->inherits("TDateEditPlus"); }
 
+// A value for a message: a few dozen characters at most.
+QString Quoted(const QString &value)
+{
+    return QLatin1Char('"') + (value.size() > 40 ? value.left(40) + QStringLiteral("…") : value) + QLatin1Char('"');
+}
+
 // The screen's titles compared the way a person reads them.
 QString TitleKey(const QString &title)
 {
@@ -180,26 +186,36 @@ bool TermScreen::fill(const TermColumnInfo &column, const QString &value, QStrin
         messages.append(QStringLiteral("o campo %1 não recebeu o foco").arg(column.caption));
         return false;
     }
-    field->selectAll();
-    SendKey(field, Qt::Key_Backspace);
     const bool date = IsDateField(field);
     const std::optional<QString> dateKeys = date ? DateKeys(value) : std::nullopt;
     if (date && !dateKeys && !value.trimmed().isEmpty()) {
-        messages.append(QStringLiteral("o valor \"%1\" da coluna %2 não é uma data em dd/mm/aaaa").arg(value, column.name));
+        messages.append(QStringLiteral("o valor %1 da coluna %2 não é uma data em dd/mm/aaaa").arg(Quoted(value), column.name));
         return false;
     }
     const QString keys = dateKeys.value_or(value);
+    // what cannot fit is said before a key is typed, whatever its length
+    const int room = field->MaxLength();
+    if (room > 0 && (date ? InputsOf(keys) : keys).size() > room) {
+        messages.append(QStringLiteral("o valor %1 da coluna %2 não cabe no campo %3: tem %4 caracteres, e o campo, %5")
+                            .arg(Quoted(value), column.name, column.caption)
+                            .arg(keys.size())
+                            .arg(room));
+        return false;
+    }
+    field->selectAll();
+    SendKey(field, Qt::Key_Backspace);
     for (const QChar c : keys)
         SendKey(field, KeyOf(c), QString(c));
     messages += takeMessages();
     if (!messages.isEmpty())
         return false;
-    // a mask drops what it refuses: the row must not lose a digit unseen
+    // a mask drops what it refuses ("-1" in a field of digits): the row must
+    // not lose a character unseen
     const bool masked = !field->EditMask().isEmpty();
     const QString held = masked ? InputsOf(field->TMaskEdit::Text()) : field->Text();
-    if (held != (masked ? InputsOf(keys) : keys)) {
-        messages.append(QStringLiteral("o valor \"%1\" da coluna %2 não cabe no campo %3, que ficou com \"%4\"")
-                            .arg(value, column.name, column.caption, field->Text().trimmed()));
+    if (held != (date ? InputsOf(keys) : keys)) {
+        messages.append(QStringLiteral("o valor %1 da coluna %2 não cabe no campo %3, que ficou com \"%4\"")
+                            .arg(Quoted(value), column.name, column.caption, field->Text().trimmed()));
         return false;
     }
     SendKey(field, Qt::Key_Tab);

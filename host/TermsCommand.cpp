@@ -31,13 +31,15 @@
 #include <deque>
 #include <future>
 #include <memory>
+#include <optional>
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
 void PrintLine(std::FILE *out, const QString &line)
 {
-    std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), out);
+    const QByteArray bytes = (line + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
     std::fflush(out);
 }
 
@@ -120,52 +122,131 @@ struct Certificates
     QHash<QString, QString> refused; // why, for the user
 };
 
-Certificates OpenCertificates(const TermList &list, const QStringList &modules, SignerPasswords &passwords)
+// Opens the certificate at `location` once, or notes why it cannot sign.
+void OpenCertificate(Certificates &certificates, const QString &location, SignerPasswords &passwords)
 {
-    Certificates certificates;
-    for (const QString &module : modules)
-        lvr::LoadPkcs11Module(module); // a module that cannot load is a usage error
-    for (const TermRow &row : list.rows)
-        for (const SignerRole &role : SignerRoles()) {
-            const QString location = row.Value(role.column);
-            if (location.isEmpty() || certificates.opened.contains(location) || certificates.refused.contains(location))
-                continue;
-            try {
-                certificates.opened.insert(location, lvr::SigningCertificate::open(location, [&](const QString &prompt) {
-                    return passwords.For(location, prompt);
-                }));
-            } catch (const EAbort &) {
-                certificates.refused.insert(location, passwords.Missing().isEmpty()
-                                                          ? QStringLiteral("sem senha para o certificado %1").arg(location)
-                                                          : passwords.Missing());
-            } catch (const Exception &e) {
-                certificates.refused.insert(location, e.Message());
-            }
-        }
-    return certificates;
+    if (location.isEmpty() || certificates.opened.contains(location) || certificates.refused.contains(location))
+        return;
+    try {
+        certificates.opened.insert(location, lvr::SigningCertificate::open(location, [&](const QString &prompt) {
+            return passwords.For(location, prompt);
+        }));
+    } catch (const EAbort &) {
+        certificates.refused.insert(location, passwords.Missing().isEmpty()
+                                                  ? QStringLiteral("sem senha para o certificado %1").arg(location)
+                                                  : passwords.Missing());
+    } catch (const Exception &e) {
+        certificates.refused.insert(location, e.Message());
+    }
 }
 
-bool ReadList(const TermsOptions &options, TermList &list, QString &error)
+// The list of terms, read as it comes: a row at a time, from the list file
+// or the standard input, or the one term of the command line.
+class TermSource
 {
-    if (options.list.isEmpty()) {
-        list = TermFromValues(options.values);
-    } else {
-        QFile file;
+public:
+    bool Open(const TermsOptions &options, QString &error)
+    {
+        if (options.list.isEmpty()) {
+            m_single = TermFromValues(options.values);
+            m_total = 1;
+            if (!m_single.error.isEmpty()) {
+                error = m_single.error;
+                return false;
+            }
+            return true;
+        }
         const bool standardInput = options.list == QLatin1String("-");
-        const bool opened = standardInput ? file.open(stdin, QIODevice::ReadOnly) : (file.setFileName(options.list), file.open(QIODevice::ReadOnly));
+        const bool opened = standardInput ? m_file.open(stdin, QIODevice::ReadOnly)
+                                          : (m_file.setFileName(options.list), m_file.open(QIODevice::ReadOnly));
         if (!opened) {
-            error = QStringLiteral("não foi possível ler a lista %1: %2").arg(options.list, file.errorString());
+            error = QStringLiteral("não foi possível ler a lista %1: %2").arg(options.list, m_file.errorString());
             return false;
         }
-        list = ReadTermList(file.readAll(), options.values);
+        m_reader = std::make_unique<TermListReader>(m_file, options.values);
+        if (!m_reader->error().isEmpty()) {
+            error = QStringLiteral("%1: %2").arg(options.list, m_reader->error());
+            return false;
+        }
+        // A file is read once beforehand without being kept: its count for
+        // the progress, the certificates it names to be opened first; a pipe
+        // is told as it comes.
+        if (!standardInput && QFileInfo(options.list).isFile()) {
+            QFile again(options.list);
+            if (again.open(QIODevice::ReadOnly)) {
+                TermListReader ahead(again, options.values);
+                TermRow row;
+                while (ahead.Next(row)) {
+                    ++m_total;
+                    for (const SignerRole &role : SignerRoles())
+                        if (const QString location = row.Value(role.column); !location.isEmpty())
+                            m_certificates.insert(location);
+                }
+            }
+        }
+        return true;
     }
-    if (!list.error.isEmpty()) {
-        error = options.list.isEmpty() ? list.error : QStringLiteral("%1: %2").arg(options.list, list.error);
-        return false;
+
+    // The certificates the list names, as far as they are known before it
+    // is read (those of a pipe are met as it comes).
+    QSet<QString> Certificates() const
+    {
+        QSet<QString> certificates = m_certificates;
+        for (const TermRow &row : m_single.rows)
+            for (const SignerRole &role : SignerRoles())
+                if (const QString location = row.Value(role.column); !location.isEmpty())
+                    certificates.insert(location);
+        return certificates;
     }
-    return true;
-}
+    // Whether a row may name a certificate.
+    bool MaySign() const
+    {
+        if (!Certificates().isEmpty())
+            return true;
+        if (!m_reader || m_total > 0)
+            return false;
+        return std::any_of(SignerRoles().cbegin(), SignerRoles().cend(),
+                           [&](const SignerRole &role) { return m_reader->Names(role.column); });
+    }
+
+    bool Next(TermRow &row)
+    {
+        if (!m_reader) {
+            if (m_single.rows.isEmpty())
+                return false;
+            row = m_single.rows.takeFirst();
+            return true;
+        }
+        return m_reader->Next(row);
+    }
+
+    QStringList TakeWarnings() { return m_reader ? m_reader->TakeWarnings() : QStringList(); }
+    // 0 when not known.
+    int Total() const { return m_total; }
+
+private:
+    QFile m_file;
+    std::unique_ptr<TermListReader> m_reader;
+    TermList m_single;
+    int m_total = 0;
+    QSet<QString> m_certificates;
+};
+
 } // namespace
+
+QString TermFileNames::Unique(const QString &stem)
+{
+    QString name = stem + QStringLiteral(".pdf");
+    int &next = m_next[qHash(stem, m_seed)];
+    if (next == 0)
+        next = 2;
+    else
+        name = QStringLiteral("%1_%2.pdf").arg(stem).arg(next++);
+    while (m_given.contains(qHash(name, m_seed)))
+        name = QStringLiteral("%1_%2.pdf").arg(stem).arg(next++);
+    m_given.insert(qHash(name, m_seed));
+    return name;
+}
 
 QString TermFileStem(const TermIdentity &term)
 {
@@ -190,36 +271,41 @@ int RunTerms(const HostOptions &options)
     const TermsOptions &terms = options.termsOptions;
     StopSignals stop; // from the start: an early Ctrl+C must not end the process mid-file either
 
-    TermList list;
+    TermSource list;
     QString error;
-    if (!ReadList(terms, list, error)) {
+    if (!list.Open(terms, error)) {
         Complain(error);
         return 2;
     }
-    for (const QString &warning : std::as_const(list.warnings))
-        Complain(QStringLiteral("aviso: %1: %2").arg(terms.list, warning));
+    auto warn = [&] {
+        for (const QString &warning : list.TakeWarnings())
+            Complain(QStringLiteral("aviso: %1: %2").arg(terms.list, warning));
+    };
+    warn();
 
-    // Signed terms: one signed PDF per term; every certificate opened first.
-    bool signing = false;
-    for (const TermRow &row : std::as_const(list.rows))
-        for (const SignerRole &role : SignerRoles())
-            signing = signing || !row.Value(role.column).isEmpty();
+    // Signed terms: one signed PDF per term; every certificate the list is
+    // known to name opened first, one met later when its row comes.
+    const bool signing = list.MaySign();
     Certificates certificates;
+    std::optional<SignerPasswords> passwords;
     if (signing) {
         if (terms.outputDir.isEmpty()) {
             Complain(QStringLiteral("termos assinados são um PDF por termo: use --output-dir PASTA"));
             return 2;
         }
-        SignerPasswords passwords(terms.passwordFile);
+        passwords.emplace(terms.passwordFile);
         QString warning;
-        if (!passwords.Load(error, warning)) {
+        if (!passwords->Load(error, warning)) {
             Complain(error);
             return 2;
         }
         if (!warning.isEmpty())
             Complain(QStringLiteral("aviso: %1").arg(warning));
         try {
-            certificates = OpenCertificates(list, options.pkcs11Modules, passwords);
+            for (const QString &module : options.pkcs11Modules)
+                lvr::LoadPkcs11Module(module); // a module that cannot load is a usage error
+            for (const QString &location : list.Certificates())
+                OpenCertificate(certificates, location, *passwords);
         } catch (const Exception &e) {
             Complain(e.Message());
             return 2;
@@ -270,11 +356,11 @@ int RunTerms(const HostOptions &options)
         return 1;
     }
 
-    const int total = int(list.rows.size());
+    const int total = list.Total(); // 0: not known
     const bool terminal = ::isatty(fileno(stderr)) == 1;
     BatchProgress progress(stderr, terminal, total);
     QObject::connect(&stop, &StopSignals::Received, &stop, [&](int signal) {
-        progress.Note(QStringLiteral("lvr: %1: parando depois do termo em curso...").arg(SignalName(signal)));
+        progress.Note(QStringLiteral("lvr: %1: parando...").arg(SignalName(signal)));
     });
 
     // Each term's PDF is painted and written on a worker thread while the
@@ -286,7 +372,7 @@ int RunTerms(const HostOptions &options)
     const size_t inFlight = size_t(2 * writers.maxThreadCount());
     struct Told
     {
-        const TermRow *row;
+        TermRow row;
         QStringList messages;         // why it was not made
         QString made;                 // where it went
         std::shared_future<QString> write; // the file's writing: its error, or empty
@@ -294,6 +380,7 @@ int RunTerms(const HostOptions &options)
     std::deque<Told> waiting;
     int made = 0, done = 0;
     QList<int> failedLines;
+    QList<int> madeLines; // of the terms in the one PDF, which its closing may still lose
     auto tell = [&](bool wait) {
         while (!waiting.empty()) {
             Told &t = waiting.front();
@@ -304,20 +391,21 @@ int RunTerms(const HostOptions &options)
                     t.messages.append(error);
             }
             ++done;
-            const QString counter = QStringLiteral("[%1/%2]").arg(done).arg(total);
+            const QString counter = total > 0 ? QStringLiteral("[%1/%2]").arg(done).arg(total) : QStringLiteral("[%1]").arg(done);
             if (t.messages.isEmpty()) {
                 ++made;
-                progress.Row(QStringLiteral("lvr: %1 %2: feito: %3").arg(counter, RowLabel(*t.row), t.made), false);
+                madeLines.append(t.row.line);
+                progress.Row(QStringLiteral("lvr: %1 %2: feito: %3").arg(counter, RowLabel(t.row), t.made), false);
             } else {
-                failedLines.append(t.row->line);
-                progress.Row(QStringLiteral("lvr: %1 %2: %3").arg(counter, RowLabel(*t.row), t.messages.join(QStringLiteral(" | "))),
+                failedLines.append(t.row.line);
+                progress.Row(QStringLiteral("lvr: %1 %2: %3").arg(counter, RowLabel(t.row), t.messages.join(QStringLiteral(" | "))),
                              true);
             }
             waiting.pop_front();
         }
     };
 
-    QSet<QString> usedNames;
+    TermFileNames names;
     std::unique_ptr<PdfBook> book; // one PDF of all
     if (!terms.outputPdf.isEmpty()) {
         lvr::ReportPdfOptions pdf = lvr::ReportDestination::archived();
@@ -330,12 +418,7 @@ int RunTerms(const HostOptions &options)
     QDateTime signedAt;
     auto deliver = [&](const lvr::ReportLayout &layout) {
         if (!terms.outputDir.isEmpty()) {
-            const QString stem = TermFileStem(screen.Identity());
-            QString name = stem + QStringLiteral(".pdf");
-            for (int n = 2; usedNames.contains(name); ++n)
-                name = QStringLiteral("%1_%2.pdf").arg(stem).arg(n);
-            usedNames.insert(name);
-            const QString file = QDir(terms.outputDir).filePath(name);
+            const QString file = QDir(terms.outputDir).filePath(names.Unique(TermFileStem(screen.Identity())));
             auto promise = std::make_shared<std::promise<QString>>();
             writing = promise->get_future().share();
             const lvr::ReportDestination destination = signers.isEmpty()
@@ -365,24 +448,27 @@ int RunTerms(const HostOptions &options)
     progress.Start();
     QElapsedTimer sinceEvents;
     sinceEvents.start();
-    for (const TermRow &row : std::as_const(list.rows)) {
-        // Now and then the event loop hears the stop request and paints the
-        // unseen window; every row would cost a paint of it.
+    bool interrupted = false;
+    TermRow row;
+    while (!StopSignals::Requested() && list.Next(row)) {
+        warn();
+        // Now and then the event loop paints the unseen window; every row
+        // would cost a paint of it.
         if (sinceEvents.elapsed() >= 100) {
             QCoreApplication::processEvents();
             sinceEvents.restart();
         }
-        if (StopSignals::Requested())
-            break;
-        Told told{&row, {}, {}, {}};
+        Told told{row, {}, {}, {}};
         signers.clear();
         for (const SignerRole &role : SignerRoles()) {
             const QString location = row.Value(role.column);
             if (location.isEmpty())
                 continue;
+            if (passwords)
+                OpenCertificate(certificates, location, *passwords);
             if (certificates.refused.contains(location))
                 told.messages.append(certificates.refused.value(location));
-            else
+            else if (certificates.opened.contains(location))
                 signers.append({certificates.opened.value(location), role.role.field, role.role.caption});
         }
         signedAt = QDateTime::currentDateTime();
@@ -393,6 +479,9 @@ int RunTerms(const HostOptions &options)
             writing = {};
             const TermScreen::Outcome outcome
                 = screen.Print(row, deliver, lvr::ReportDestination::signatureStamps(signers, signedAt));
+            // a row a stop request cut short is not a row in error: it was not done
+            if (StopSignals::Requested() && !outcome.made)
+                break;
             if (outcome.made) {
                 told.made = madeFile;
                 told.write = writing;
@@ -403,6 +492,8 @@ int RunTerms(const HostOptions &options)
         waiting.push_back(std::move(told));
         tell(waiting.size() >= inFlight);
     }
+    interrupted = StopSignals::Requested() != 0;
+    warn();
     // an interrupted run, too, ends with every file it began complete
     tell(true);
     writers.waitForDone();
@@ -414,8 +505,11 @@ int RunTerms(const HostOptions &options)
         try {
             book->Close();
         } catch (const Exception &e) {
-            Complain(e.Message());
+            // the terms told as pages of it were not made after all
+            Complain(QStringLiteral("%1; nenhum dos %2 termo(s) foi gravado").arg(e.Message()).arg(made));
             written = false;
+            failedLines += madeLines;
+            std::sort(failedLines.begin(), failedLines.end());
             made = 0;
         }
     }
@@ -430,16 +524,21 @@ int RunTerms(const HostOptions &options)
                          : QStringLiteral("nenhum PDF gravado");
     else
         where = QStringLiteral("na impressora %1").arg(terms.printer);
-    QString summary = QStringLiteral("Termos: %1 feito(s), %2 com erro, de %3; %4.").arg(made).arg(failed).arg(total).arg(where);
+    const QString of = total > 0 ? QStringLiteral("de %1").arg(total) : QStringLiteral("de %1 lido(s)").arg(done);
+    QString summary = QStringLiteral("Termos: %1 feito(s), %2 com erro, %3; %4.").arg(made).arg(failed).arg(of, where);
     if (failed > 0) {
         QStringList lines;
         for (int line : std::as_const(failedLines))
             lines.append(line > 0 ? QString::number(line) : QStringLiteral("do comando"));
         summary += QStringLiteral("\nCom erro: linha(s) %1.").arg(lines.join(QStringLiteral(", ")));
     }
-    const bool interrupted = done < total;
-    if (interrupted)
-        summary += QStringLiteral("\nInterrompido (%1): %2 termo(s) não processado(s).").arg(SignalName(StopSignals::Requested())).arg(total - done);
+    if (interrupted) {
+        summary += total > 0 ? QStringLiteral("\nInterrompido (%1): %2 termo(s) não processado(s).")
+                                   .arg(SignalName(StopSignals::Requested()))
+                                   .arg(total - done)
+                             : QStringLiteral("\nInterrompido (%1): o resto da lista não foi processado.")
+                                   .arg(SignalName(StopSignals::Requested()));
+    }
     PrintLine(stdout, summary);
     return failed == 0 && !interrupted && written ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes, with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the form-definition reader, the marker rewriting and the database address
-# reader, each for SECONDS (default 60; CI runs 5), starting from its kept
+# the form-definition reader, the marker rewriting, the database address
+# reader and the report-definition reader, each for SECONDS (default 60; CI runs 5), starting from its kept
 # corpus in tests/fuzz/corpus/<target>/:
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 # New inputs go to build-sanitize/fuzz/<target>/corpus; an input that fails
@@ -12,7 +12,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds=60
 if [[ ${1:-} =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
 targets=("$@")
-((${#targets[@]})) || targets=(fuzz_form_reader fuzz_statement_markers fuzz_database_target)
+((${#targets[@]})) || targets=(fuzz_form_reader fuzz_statement_markers fuzz_database_target fuzz_report_definition)
 # shellcheck source=scripts/checkbuild.sh
 source "$root/scripts/checkbuild.sh"
 check_build "${targets[@]}"

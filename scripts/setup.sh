@@ -11,8 +11,8 @@ packages=(
   libqt6sql6-sqlite qt6-translations-l10n fonts-liberation fonts-dejavu-core
   libqt6sql6-psql libqt6sql6-ibase libqt6sql6-odbc libfbclient2
   # client libraries the engines are read-only through: SQLite's authorizer,
-  # Firebird's read-only transactions
-  libsqlite3-dev firebird-dev
+  # libpq's extended protocol, Firebird's read-only transactions
+  libsqlite3-dev libpq-dev firebird-dev
   # ODBC drivers the tests reach PostgreSQL and SQLite through
   unixodbc odbc-postgresql libsqliteodbc
   # the report tests read their PDFs with pdftotext, pdffonts and pdfinfo

@@ -75,6 +75,13 @@ private Q_SLOTS:
             << QByteArray("a;b\n1;2\n\"3;4\n5;6\n") << ";" << "UTF-8" << false
             << QStringList{"1: a|b", "2: 1|2", "3! as aspas abertas na linha 3 não foram fechadas"};
         QTest::newRow("empty") << QByteArray() << ";" << "UTF-8" << false << QStringList();
+        // A field longer than any of the screen is not kept: its record
+        // fails, quoting its start only, and the next reads on.
+        QTest::newRow("a field past the longest")
+            << (QByteArray("a;b\n") + QByteArray(5000, 'x') + ";2\n3;4\n") << ";" << "UTF-8" << false
+            << QStringList{"1: a|b",
+                           "2! o campo 1 passa de 1.000 caracteres, mais do que qualquer campo da tela: \"" + QString(30, QLatin1Char('x')) + "…\"",
+                           "3: 3|4"};
     }
 
     void readsWhatSpreadsheetsWrite()
@@ -154,7 +161,25 @@ private Q_SLOTS:
         QTest::newRow("a header only: no rows") << header << "" << QStringList() << QStringList();
         QTest::newRow("the encoding guessed is told")
             << (header + "Termo de Encerramento (Registro de Invent\xE1rio);;01;;;3;01/01/2026;31/12/2026;1;250\n")
-            << "" << QStringList{"2: 01/3"} << QStringList{"a lista não está em UTF-8: lida como Latin-1"};
+            << "" << QStringList{"2: 01/3"}
+            << QStringList{"a linha 2 não está em UTF-8: ela e as outras assim são lidas como Latin-1"};
+        // Each line in its own encoding: one Latin-1 byte does not change how
+        // the good UTF-8 rows read.
+        QTest::newRow("one Latin-1 line among UTF-8 ones")
+            << (header + "Termo de Abertura (Registro de Inventário);;01;;;3;01/01/2026;31/12/2026;1;250\n"
+                         "Termo de Encerramento (Registro de Invent\xE1rio);;02;;;4;01/01/2026;31/12/2026;1;250\n"
+                         "Termo de Abertura (Registro de Inventário);;03;;;5;01/01/2026;31/12/2026;1;250\n")
+            << "" << QStringList{"2: 01/3", "3: 02/4", "4: 03/5"}
+            << QStringList{"a linha 3 não está em UTF-8: ela e as outras assim são lidas como Latin-1"};
+        // No key types a NUL or another control character, and a NUL would
+        // end the value where a C string is read.
+        QTest::newRow("a NUL in a field") << (header + QByteArray("T;1;0\x00" "1;;;3;01/01/2026;31/12/2026;1;250\nT;1;02;;;4;01/01/2026;31/12/2026;1;250\n", 79))
+                                          << "" << QStringList{"2! a coluna empresa tem um caractere de controle (U+0000) na posição 2", "3: 02/4"}
+                                          << QStringList();
+        QTest::newRow("a line break in a quoted field")
+            << (header + "T;1;\"0\n1\";;;3;01/01/2026;31/12/2026;1;250\nT;1;02;;;4;01/01/2026;31/12/2026;1;250\n")
+            << "" << QStringList{"2! a coluna empresa tem um caractere de controle (U+000a) na posição 2", "4: 02/4"}
+            << QStringList();
     }
 
     void rowsOfAList()
@@ -166,6 +191,9 @@ private Q_SLOTS:
         const TermList list = ReadTermList(bytes);
         QCOMPARE(list.error, error);
         QCOMPARE(list.warnings, warnings);
+        // no row reads as another encoding ("InventÃ¡rio")
+        for (const TermRow &r : list.rows)
+            QVERIFY2(!r.Value(TermColumn::Relatorio).contains(QChar(0xC3)), qPrintable(r.Value(TermColumn::Relatorio)));
         QStringList got;
         for (const TermRow &r : list.rows)
             got.append(r.error.isEmpty() ? QStringLiteral("%1: %2/%3").arg(r.line).arg(r.Value(TermColumn::Empresa), r.Value(TermColumn::NumeroOrdem))

@@ -54,6 +54,9 @@ private slots:
         QTest::newRow("a folder") << "folder" << "pasta.xml" << "pasta";
         QTest::newRow("a named pipe") << "fifo" << "fila.xml" << "não é um arquivo comum";
         QTest::newRow("no permission to read") << "unreadable" << "fechado.xml" << "não foi possível ler";
+        // what the definitions' reader refuses is not listed either
+        QTest::newRow("a title from a DTD's entity") << "dtd-title" << "entidade.xml" << "DTD";
+        QTest::newRow("a title with a control character") << "control-title" << "controle.xml" << "caracteres de controle";
     }
     void filesLeftOutAreSaid()
     {
@@ -77,6 +80,11 @@ private slots:
             QVERIFY(QDir().mkpath(path));
         } else if (fault == QLatin1String("fifo")) {
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (fault == QLatin1String("dtd-title")) {
+            write(file, QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE report [<!ENTITY t \"Termo da Entidade\">]>\n"
+                                       "<report code=\"LVR004\" title=\"&t;\"/>\n"));
+        } else if (fault == QLatin1String("control-title")) {
+            write(file, definition("LVR004", "Termo&#9;novo"));
         } else if (fault == QLatin1String("unreadable")) {
             if (::geteuid() == 0)
                 QSKIP("root reads every file");

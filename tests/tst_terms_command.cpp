@@ -13,6 +13,7 @@
 #include "signing/SigningTestSupport.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QRegularExpression>
@@ -103,6 +104,16 @@ class TermsCommandTest : public QObject
         return run;
     }
 
+    // Starts the program as a run that goes on while the test watches it,
+    // its messages to be read as they come.
+    void startLvr(QProcess &p, const QStringList &args) const
+    {
+        p.setProcessEnvironment(WithoutDisplay());
+        p.setWorkingDirectory(work.path());
+        p.setReadChannel(QProcess::StandardError);
+        p.start(qEnvironmentVariable("LVR_PROGRAM"), args);
+    }
+
     QStringList pdfs(const QString &folder) const { return reporttest::entries(folder); }
 
     QString text(const QString &pdf) const
@@ -180,6 +191,15 @@ private Q_SLOTS:
             {Row("Termo que não há", "1", "1", "110042490114", ""), "relatório desconhecido: \"Termo que não há\""},
             {Row(g, "1", "123", "110042490114", ""), "o valor \"123\" da coluna empresa não cabe no campo Empresa"},
             {QByteArray("Termo de Teste;1;1\n"), "a linha tem 3 campo(s) e o cabeçalho, 11"},
+            // what a field refuses is said, never typed past or dropped unseen
+            {Row(g, "1", "1", "110042490114", "", "3", "01/01/2026", "31/12/2026", "-1", "-250"),
+             "o valor \"-1\" da coluna pagina_inicial não cabe no campo Página inicial"},
+            {Row(g, "1", "1", QString(5000, QLatin1Char('9')), ""), "o campo 4 passa de 1.000 caracteres"},
+            {Row(g, "1", "1", QString(17, QLatin1Char('9')), ""),
+             "o valor \"99999999999999999\" da coluna inscricao_estadual não cabe no campo Inscrição Estadual: tem 17 "
+             "caracteres, e o campo, 16"},
+            {QByteArray("Termo de Teste;1;0\x00" "1;110042490114;;3;01/01/2026;31/12/2026;1;250;\n", 66),
+             "a coluna empresa tem um caractere de controle (U+0000)"},
             // the next good row is not held back by the bad ones
             {Row(g.toUpper(), "01", "02", "220000000001", "", "7"), "feito"},
         };
@@ -200,6 +220,8 @@ private Q_SLOTS:
             // the header is line 1, so a row is at its index + 2
             const QString start = QStringLiteral("lvr: [%1/%2] linha %3: %4").arg(i + 1).arg(cases.size()).arg(i + 2).arg(cases.at(i).said);
             QVERIFY2(lines.at(i).startsWith(start), qPrintable(lines.at(i) + QStringLiteral("\n  expected: ") + start));
+            // a message quotes a value by its first few dozen characters
+            QVERIFY2(lines.at(i).size() < 400, qPrintable(lines.at(i).left(400)));
             made += cases.at(i).said == QLatin1String("feito");
         }
         QVERIFY2(run.out.startsWith(QStringLiteral("Termos: %1 feito(s), %2 com erro, de %3; PDFs em ").arg(made).arg(cases.size() - made).arg(cases.size())),
@@ -297,7 +319,8 @@ private Q_SLOTS:
         const Run run = lvr(QStringList{QStringLiteral("--terms"), QStringLiteral("-"), QStringLiteral("--output-dir"), out} + common(), {},
                             header + Row(general, "1", "1", "110042490114", "", "8") + Row(general, "1", "77", "", ""));
         QCOMPARE(run.status, 1);
-        QVERIFY2(run.err.contains(QStringLiteral("[2/2] linha 3: Empresa não cadastrada")), qPrintable(run.err));
+        // read as it comes, its length not known
+        QVERIFY2(run.err.contains(QStringLiteral("[2] linha 3: Empresa não cadastrada")), qPrintable(run.err));
         QCOMPARE(reporttest::entries(out), QStringList{QStringLiteral("01_comercio_alfa_ltda_icms_ie_110042490114_livro_08_termo_de_teste.pdf")});
     }
 
@@ -337,6 +360,9 @@ private Q_SLOTS:
         QCOMPARE(book.status, 1);
         QVERIFY2(book.err.contains(QStringLiteral("Não foi possível gravar o PDF %1").arg(one)), qPrintable(book.err));
         QVERIFY2(book.out.contains(QStringLiteral("nenhum PDF gravado")), qPrintable(book.out));
+        // the terms told as pages of it count as not made
+        QVERIFY2(book.out.startsWith(QStringLiteral("Termos: 0 feito(s), 2 com erro, de 2;")), qPrintable(book.out));
+        QVERIFY2(book.out.contains(QStringLiteral("Com erro: linha(s) 2, 3.")), qPrintable(book.out));
         QCOMPARE(reporttest::entries(path(QStringLiteral("cheia_um"))), QStringList());
     }
 
@@ -366,13 +392,9 @@ private Q_SLOTS:
         const QString book = QDir(out).filePath(QStringLiteral("todos.pdf"));
 
         QProcess p;
-        p.setProcessEnvironment(WithoutDisplay());
-        p.setWorkingDirectory(work.path());
-        p.setReadChannel(QProcess::StandardError);
-        p.start(qEnvironmentVariable("LVR_PROGRAM"),
-                QStringList{QStringLiteral("--terms"), QStringLiteral("longa.csv"),
-                            onePdf ? QStringLiteral("--output-pdf") : QStringLiteral("--output-dir"), onePdf ? book : out}
-                    + common());
+        startLvr(p, QStringList{QStringLiteral("--terms"), QStringLiteral("longa.csv"),
+                                onePdf ? QStringLiteral("--output-pdf") : QStringLiteral("--output-dir"), onePdf ? book : out}
+                        + common());
         QVERIFY(p.waitForStarted());
         QStringList said;
         // once the first term is reported made, the signal comes
@@ -415,6 +437,100 @@ private Q_SLOTS:
         QVERIFY(summary.contains(QStringLiteral("%1 termo(s) não processado(s)").arg(total - files.size())));
         for (const QString &name : files)
             QVERIFY2(IsCompletePdf(QDir(out).filePath(name)), qPrintable(name));
+    }
+
+    // A signal ends the run within moments whatever it is doing: here a
+    // term whose query never ends, behind one that was made.
+    void aSignalEndsAnyWork()
+    {
+        const QString folder = path(QStringLiteral("reports_sem_fim"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/LVR004")));
+        QVERIFY(reporttest::writeFile(folder + QStringLiteral("/LVR004/teste.xml"), TestTermDefinition(general)));
+        const QString endless = QStringLiteral("Termo sem Fim");
+        QVERIFY(reporttest::writeFile(folder + QStringLiteral("/LVR004/sem_fim.xml"),
+                                      TestTermDefinition(endless, QStringLiteral(
+                                          "WITH RECURSIVE c (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                                          "SELECT NMEMPRESA FROM EMPRESA, (SELECT COUNT(*) AS N FROM c) "
+                                          "WHERE CDEMPRESA = :P_EMPRESA"))));
+        writeList(QStringLiteral("sem_fim.csv"), header + Row(general, "1", "1", "110042490114", "")
+                                                     + Row(endless, "1", "1", "110042490114", "", "4"));
+        const QString out = path(QStringLiteral("sem_fim"));
+        QProcess p;
+        startLvr(p, QStringList{QStringLiteral("--terms"), QStringLiteral("sem_fim.csv"), QStringLiteral("--output-dir"), out,
+                                QStringLiteral("--database"), database, QStringLiteral("--reports"), folder});
+        QVERIFY(p.waitForStarted());
+        // once the first term's file is there, the second term's query runs
+        QDeadlineTimer deadline(60000);
+        while (reporttest::entries(out).isEmpty() && !deadline.hasExpired() && p.state() == QProcess::Running)
+            QTest::qWait(20);
+        QTest::qWait(500);
+        QVERIFY2(p.state() == QProcess::Running && p.processId() > 0, qPrintable(QString::fromUtf8(p.readAllStandardError())));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(::kill(pid_t(p.processId()), SIGTERM), 0);
+        // a second is the goal; far less than the query's own limit (20 s) is the test
+        const bool ended = p.waitForFinished(10000);
+        if (!ended) {
+            p.kill();
+            p.waitForFinished();
+        }
+        QVERIFY2(ended, "the run went on after SIGTERM");
+        qInfo("ended %lld ms after SIGTERM", clock.elapsed());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        const QString summary = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(summary.contains(QStringLiteral("Interrompido (SIGTERM): 1 termo(s) não processado(s)")), qPrintable(summary));
+        QCOMPARE(reporttest::entries(out).size(), 1);
+    }
+
+    // The list comes as a stream: a term is made while the rest of the list
+    // is still to come, so a list of any length takes the memory of one row.
+    void aListReadAsItComes()
+    {
+        const QString out = path(QStringLiteral("aos_poucos"));
+        QProcess p;
+        startLvr(p, QStringList{QStringLiteral("--terms"), QStringLiteral("-"), QStringLiteral("--output-dir"), out} + common());
+        QVERIFY(p.waitForStarted());
+        p.write(header + Row(general, "1", "1", "110042490114", "", "11"));
+        QDeadlineTimer deadline(60000);
+        while (reporttest::entries(out).isEmpty() && !deadline.hasExpired())
+            QTest::qWait(20);
+        QVERIFY2(!reporttest::entries(out).isEmpty(), "no term was made before the list ended");
+        p.write(Row(general, "1", "1", "110042490114", "", "12"));
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(reporttest::entries(out).size(), 2);
+    }
+
+    // Another user's symbolic link at a term's file name, in a shared
+    // folder, is replaced: the file it names stays as it was.
+    void aLinkAtAnOutputNameIsReplaced()
+    {
+        const QString out = path(QStringLiteral("partilhada"));
+        QVERIFY(QDir().mkpath(out));
+        QVERIFY(QFile::setPermissions(out, QFileDevice::Permissions(0x7777)));
+        const QString victim = path(QStringLiteral("alheio.txt"));
+        QVERIFY(reporttest::writeFile(victim, "de outro"));
+        const QString name = QStringLiteral("01_comercio_alfa_ltda_icms_ie_110042490114_livro_21_termo_de_teste.pdf");
+        QVERIFY(QFile::link(victim, QDir(out).filePath(name)));
+        writeList(QStringLiteral("link.csv"), header + Row(general, "1", "1", "110042490114", "", "21"));
+        const Run run = lvr(QStringList{QStringLiteral("--terms"), QStringLiteral("link.csv"), QStringLiteral("--output-dir"), out} + common());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(reporttest::readFile(victim), QByteArray("de outro"));
+        const QFileInfo made(QDir(out).filePath(name));
+        QVERIFY(!made.isSymLink());
+        QVERIFY(IsCompletePdf(made.filePath()));
+        QCOMPARE(reporttest::entries(out), QStringList{name});
+    }
+
+    void fileNamesAreUnique()
+    {
+        TermFileNames names;
+        QStringList given;
+        for (const char *stem : {"a", "a", "a_2", "b", "a", "a_2"})
+            given.append(names.Unique(QString::fromLatin1(stem)));
+        QCOMPARE(given, (QStringList{"a.pdf", "a_2.pdf", "a_2_2.pdf", "b.pdf", "a_3.pdf", "a_2_3.pdf"}));
     }
 
     // What needs no display: help, version, usage errors (status 2).

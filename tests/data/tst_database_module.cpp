@@ -99,9 +99,16 @@ private slots:
         QTest::newRow("firebird local file") << "/dados/lvr.FDB" << fb << "" << -1 << "/dados/lvr.FDB" << ""
                                              << "Firebird firebird:/dados/lvr.FDB";
         QTest::newRow("odbc dsn") << "odbc:Fiscal" << odbc << "" << -1 << "Fiscal" << "" << "ODBC odbc:Fiscal";
-        QTest::newRow("odbc string") << "DRIVER={SQLite3};DATABASE=/a.db;" << odbc << "" << -1
-                                     << "DRIVER={SQLite3};DATABASE=/a.db;" << ""
-                                     << "ODBC odbc:DRIVER={SQLite3};DATABASE=/a.db;";
+        QTest::newRow("odbc string") << "DRIVER={PostgreSQL Unicode};SERVER=h;DATABASE=lvr;" << odbc << "" << -1
+                                     << "DRIVER={PostgreSQL Unicode};SERVER=h;DATABASE=lvr;" << ""
+                                     << "ODBC odbc:DRIVER={PostgreSQL Unicode};SERVER=h;DATABASE=lvr;";
+        // SQLite's ODBC driver lets a query load native code: its file is
+        // opened with the native driver.
+        QTest::newRow("odbc string naming sqlite's driver") << "DRIVER={SQLite3};DATABASE=/a.db;" << sqlite << "" << -1
+                                                             << "/a.db" << "" << "SQLite /a.db";
+        QTest::newRow("odbc: and sqlite's driver by its file")
+            << "odbc:Driver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so; Database = {/b;c.db} ;LoadExt=/x.so"
+            << sqlite << "" << -1 << "/b;c.db" << "" << "SQLite /b;c.db";
         // Names that read as something else unless written back with care.
         QTest::newRow("sqlite path that reads as odbc") << "sqlite:/tmp/x;DSN=a.db" << sqlite << "" << -1
                                                         << "/tmp/x;DSN=a.db" << "" << "SQLite sqlite:/tmp/x;DSN=a.db";
@@ -153,6 +160,8 @@ private slots:
         QTest::newRow("password in firebird url") << "firebird://SYSDBA:masterkey@h/x.fdb" << "ISC_PASSWORD";
         QTest::newRow("password in odbc") << "odbc:DSN=x;PWD=segredo" << "senha";
         QTest::newRow("password in a dsn-less string") << "DRIVER={PostgreSQL Unicode};Password=s;" << "senha";
+        QTest::newRow("password after a blank") << "postgresql://h/lvr password=segredo" << "senha";
+        QTest::newRow("libpq's keywords") << "host=h dbname=lvr password=segredo" << "senha";
         QTest::newRow("no database") << "postgresql://h:5432" << "Falta o banco";
         QTest::newRow("bad port") << "postgresql://h:porta/lvr" << "Porta inválida";
         QTest::newRow("port out of range") << "postgresql://h:70000/lvr" << "Porta inválida";
@@ -210,6 +219,7 @@ private slots:
         QTest::newRow("odbc string password") << "DRIVER={PostgreSQL Unicode};SERVER=h;Password=S3cr3t;" << s3cr3t;
         QTest::newRow("odbc pwd with blanks") << "odbc:DSN=fiscal; pwd = S3cr3t" << s3cr3t;
         QTest::newRow("blanks around") << "  postgresql://fiscal:S3cr3t@127.0.0.1  " << s3cr3t;
+        QTest::newRow("a keyword after the database") << "postgresql://127.0.0.1/lvr password=S3cr3t" << s3cr3t;
         // Half a character before the password once hid it from the check.
         QTest::newRow("a lone surrogate before")
             << QStringLiteral("lvr") + QChar(0xdaf0) + QStringLiteral("?password=S3cr3t") << s3cr3t;
@@ -450,6 +460,60 @@ private slots:
         if (named != QLatin1String("senha"))
             QVERIFY2(r.err.contains(target), qPrintable(r.err));
         QVERIFY(!r.err.contains(QLatin1String("segredo")));
+    }
+
+    // Another program writing the file holds it locked at start: said as it
+    // is, not as a file that is no database, and within the wait limit.
+    void lockedAtStart()
+    {
+        const QString path = home.filePath(QStringLiteral("bloqueado.db"));
+        lvr::CreateDatabase(TDatabaseTarget::Parse(path), true);
+        QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("escritor"));
+        writer.setDatabaseName(path);
+        QVERIFY(writer.open());
+        QSqlQuery lock(writer);
+        QVERIFY2(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")), qPrintable(lock.lastError().text()));
+        TdtmDBGeral module;
+        module.SetWaitLimit(1);
+        try {
+            module.Connect(TDatabaseTarget::Parse(path));
+            QFAIL("connected to a locked file");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("bloqueado por outro programa")), qPrintable(e.Message()));
+        }
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        lock = QSqlQuery();
+        writer.close();
+        writer = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("escritor"));
+        module.Connect(TDatabaseTarget::Parse(path));
+        QVERIFY(module.Connection()->Connected());
+    }
+
+    // A data source of SQLite's ODBC driver: its queries could load native
+    // code (load_extension), so it is refused, saying how to open the file,
+    // before the driver is loaded.
+    void odbcSourceOfSqliteRefused()
+    {
+        const QString file = home.filePath(QStringLiteral("fonte.db"));
+        lvr::CreateDatabase(TDatabaseTarget::Parse(file), true);
+        const QString ini = home.filePath(QStringLiteral("odbc.ini"));
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[FonteSqlite]\nDriver=SQLite3\nDatabase=%1\n").arg(file).toUtf8());
+        f.close();
+        const QByteArray former = qgetenv("ODBCINI");
+        qputenv("ODBCINI", QFile::encodeName(ini));
+
+        TdtmDBGeral module;
+        try {
+            module.Connect(TDatabaseTarget::Parse(QStringLiteral("odbc:FonteSqlite")));
+            QFAIL("an ODBC source of SQLite was read");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("load_extension")) && e.Message().contains(QStringLiteral("--database")),
+                     qPrintable(e.Message()));
+        }
+        qputenv("ODBCINI", former);
     }
 };
 

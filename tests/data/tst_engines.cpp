@@ -14,6 +14,7 @@
 #include <lvr/reports/ReportXml.h>
 #include <lvr/reports/Reports.h>
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -128,6 +129,10 @@ class EnginesTest : public QObject
 private slots:
     void initTestCase()
     {
+        // where a library loaded into the program would leave its mark, and
+        // where a server's program could write
+        qputenv("LVR_EVIL_MARKER", QFile::encodeName(scratch.filePath(QStringLiteral("carregada"))));
+        QFile::setPermissions(scratch.path(), QFileDevice::Permissions(0x7777));
         app = std::make_unique<TApplication>();
         auto recorder = std::make_unique<RecordingPresenter>();
         presenter = recorder.get();
@@ -479,6 +484,15 @@ private slots:
             << QStringList{QStringLiteral("SELECT 1 /* /* */ ' */; ") + insert + QStringLiteral("; SELECT 'x'")};
         QTest::newRow("statement after a dollar quote")
             << QStringList{QStringLiteral("SELECT $$a$$; ") + insert};
+        // PostgreSQL reads €$a$ as a name: no dollar quote hides the rest from it.
+        QTest::newRow("statements behind a name that looks like a dollar quote")
+            << QStringList{QStringLiteral("SELECT 1 AS €$a$, $b$'$b$; COMMIT; BEGIN READ WRITE; ") + insert
+                           + QStringLiteral("; COMMIT; -- $a$ '")};
+        QTest::newRow("a program run behind a name that looks like a dollar quote")
+            << QStringList{QStringLiteral("SELECT 1 AS x\u00A0$a$, $b$'$b$; COMMIT; COPY (SELECT 1) TO PROGRAM 'touch %1'; "
+                                          "-- $a$ '")
+                               .arg(scratch.filePath(QStringLiteral("copia.txt")))};
+        QTest::newRow("a library loaded") << QStringList{QStringLiteral("SELECT load_extension('%1')").arg(QStringLiteral(LVR_EVIL_EXTENSION))};
         QTest::newRow("data-modifying with")
             << QStringList{QStringLiteral("WITH d AS (DELETE FROM INSCRESTAD RETURNING *) SELECT COUNT(*) FROM d")};
         QTest::newRow("with, then delete")
@@ -521,6 +535,108 @@ private slots:
         TADOIBQuery *all = query("qryTodas", {QStringLiteral("SELECT CDINSCESTA FROM INSCRESTAD")});
         all->Open();
         QCOMPARE(all->Query()->RecordCount(), 11);
+    }
+
+    // What a query changes in the session goes back with it, whatever the
+    // statement: a session's advisory lock is let go, a session variable
+    // cannot be set.
+    void nothingStaysInTheSession_data()
+    {
+        QTest::addColumn<QString>("engines");   // where the case is the engine's concern
+        QTest::addColumn<QString>("statement"); // run as a report would
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("probe");     // then run on the same connection
+        QTest::addColumn<QString>("left");      // what it reads
+        QTest::newRow("an advisory lock") << "postgresql odbc-postgresql" << "SELECT pg_advisory_lock(4242) AS X" << false
+                                          << "SELECT COUNT(*) AS N FROM pg_locks WHERE locktype = 'advisory' AND objid = 4242"
+                                          << "0";
+        QTest::newRow("a session variable")
+            << "firebird" << "SELECT RDB$SET_CONTEXT('USER_SESSION', 'LVR', 'X') AS X FROM RDB$DATABASE" << true
+            << "SELECT COALESCE(RDB$GET_CONTEXT('USER_SESSION', 'LVR'), 'nada') AS N FROM RDB$DATABASE" << "nada";
+    }
+    void nothingStaysInTheSession()
+    {
+        QFETCH(QString, engines);
+        QFETCH(QString, statement);
+        QFETCH(bool, refused);
+        QFETCH(QString, probe);
+        QFETCH(QString, left);
+        if (!engines.split(QLatin1Char(' ')).contains(testdb::Engine()))
+            QSKIP("another engine's concern");
+        TADOIBQuery *q = query("qrySessao", {statement});
+        bool failed = false;
+        try {
+            q->Open();
+        } catch (const EDatabaseError &) {
+            failed = true;
+        }
+        QCOMPARE(failed, refused);
+        TADOIBQuery *after = query("qryDepois", {probe});
+        after->Open();
+        QCOMPARE(column(after, "N"), QStringList{left});
+    }
+
+    // A report's query is bounded in the rows and the bytes it reads and in
+    // time: past a bound, the report stops with a fault naming its file,
+    // the query and the bound, the same on every engine.
+    void reportQueriesBounded_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("said");
+        const bool firebird = testdb::Engine() == QLatin1String("firebird");
+        const QString one = firebird ? QStringLiteral(" FROM RDB$DATABASE") : QString();
+        // psqlODBC reads a whole result before it hands a row on: there the
+        // server's bound on time ends it
+        QTest::newRow("endless rows")
+            << QStringLiteral("WITH RECURSIVE c (x) AS (SELECT 1%1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c").arg(one)
+            << (testdb::Engine() == QLatin1String("odbc-postgresql") ? "segundos" : "mais de 100 linhas");
+        // Firebird's texts end at 32 KB: there rows of 16 KB, below the bound on rows
+        const QString large = testdb::Engine().endsWith(QLatin1String("sqlite"))
+                                  ? QStringLiteral("SELECT zeroblob(900000000) AS B")
+                              : firebird ? QStringLiteral("WITH RECURSIVE c (x) AS (SELECT 1 FROM RDB$DATABASE UNION ALL "
+                                                          "SELECT x + 1 FROM c WHERE x < 50) SELECT LPAD('', 8000, 'x') AS B FROM c")
+                                         : QStringLiteral("SELECT repeat('x', 100000) AS B");
+        QTest::newRow("a value too large") << large << "50.000 bytes";
+        if (testdb::Engine() != QLatin1String("firebird"))
+            QTest::newRow("endless work") << QStringLiteral("WITH RECURSIVE c (x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                                                            "SELECT COUNT(*) AS N FROM c")
+                                          << "segundos";
+    }
+    void reportQueriesBounded()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, said);
+        TdtmDBGeral bounded;
+        bounded.SetWaitLimit(1);
+        bounded.Connect(database.target);
+        const QByteArray xml = "<report code=\"T\" title=\"Termo sem fim\">\n  <query name=\"sem_fim\">"
+                               + sql.toHtmlEscaped().toUtf8() + "</query>\n</report>\n";
+        const lvr::ReportModel model = lvr::ReportXml::parse(xml, scratch.filePath(QStringLiteral("sem_fim.xml")));
+        const qint64 rows = lvr::ReportRunner::maxRows(), bytes = lvr::ReportRunner::maxBytes();
+        lvr::ReportRunner::setReadLimits(100, 50000);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            lvr::ReportRunner(model, &bounded).run({});
+            lvr::ReportRunner::setReadLimits(rows, bytes);
+            QFAIL("the report ran to its end");
+        } catch (const EReportDefinitionError &e) {
+            lvr::ReportRunner::setReadLimits(rows, bytes);
+            QCOMPARE(e.Where().line, 2);
+            QVERIFY2(e.Message().startsWith(scratch.filePath(QStringLiteral("sem_fim.xml:2:3: "))), qPrintable(e.Message()));
+            QVERIFY2(e.Reason().contains(QStringLiteral("sem_fim")) && e.Reason().contains(QStringLiteral("Termo sem fim"))
+                         && e.Reason().contains(said),
+                     qPrintable(e.Message()));
+        }
+        qInfo("stopped after %lld ms", clock.elapsed());
+        // and the connection goes on reading
+        TADOIBQuery after;
+        after.SetADOConnection(bounded.adcGeral);
+        after.SetDataBase(bounded.dtbGeral);
+        after.SetSQL({QStringLiteral("SELECT CDINSCESTA FROM INSCRESTAD")});
+        after.Loaded();
+        after.Open();
+        QCOMPARE(after.Query()->RecordCount(), 11);
     }
 
     void statementPreparedOnceAcrossUses()

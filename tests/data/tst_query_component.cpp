@@ -213,6 +213,24 @@ private slots:
         QTest::newRow("hidden by a nested comment") << "SELECT 1 /* /* */ ; SELECT 2 */" << true;
         QTest::newRow("hidden by a quote in a comment") << "SELECT 1 /* /* */ ' */; DELETE FROM T; SELECT 'x'"
                                                         << true;
+        // PostgreSQL's identifiers hold every byte >= 0x80 and '$': none of
+        // these begins a dollar quote there.
+        QTest::newRow("a euro sign before a dollar sign")
+            << "SELECT 1 AS €$a$, $b$'$b$; COMMIT; BEGIN READ WRITE; UPDATE EMPRESA SET NMEMPRESA = 'x'; COMMIT; -- $a$ '"
+            << true;
+        // Each hides the rest from a reading without dollar quotes behind a quote.
+        const QString rest = QStringLiteral(", $b$'$b$; DELETE FROM T; -- $a$ '");
+        QTest::newRow("a no-break space before a dollar sign") << QStringLiteral("SELECT 1 AS x\u00A0$a$") + rest << true;
+        QTest::newRow("a letter after digits") << QStringLiteral("SELECT 1a$a$") + rest << true;
+        QTest::newRow("a letter after a positional parameter") << QStringLiteral("SELECT $1a$a$") + rest << true;
+        QTest::newRow("a dollar quote after a blank") << QStringLiteral("SELECT 1 AS x $a$") + rest << false;
+        // PostgreSQL ends a line comment at a carriage return too.
+        QTest::newRow("a line comment ended by a carriage return") << "SELECT 1 -- x\r; DELETE FROM T" << true;
+        // A server with standard_conforming_strings off reads backslashes in
+        // every literal.
+        QTest::newRow("a backslash before a quote, as such a server reads it") << "SELECT 'x\\''; DELETE FROM T; --'"
+                                                                              << true;
+        QTest::newRow("a dollar quote in a name is no quote") << "SELECT RDB$DATABASE$X FROM T" << false;
     }
     void statementsInAText()
     {
@@ -238,6 +256,10 @@ private slots:
         q.SetSQL({QStringLiteral("SELECT CDIMPOSTONFE FROM IMPOSTONFE WHERE SGIMPOSTONFE <> ';';")});
         q.Open();
         QCOMPARE(q.Query()->RecordCount(), 3);
+        // A client library ends a text at a NUL: the rest would not be what runs.
+        q.Close();
+        q.SetSQL({QStringLiteral("SELECT CDIMPOSTONFE FROM IMPOSTONFE") + QChar(0) + QStringLiteral(" WHERE 1 = 0")});
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Open());
     }
     void markersFoundInTheStatement()
     {

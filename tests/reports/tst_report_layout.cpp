@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace lvr;
 using namespace reporttest;
 
@@ -310,17 +312,69 @@ private slots:
         QVERIFY(near(pixelAt(page, 50, 102, dpi), white));
     }
 
-    void imageThatCannotBeRead()
+    // A definition is outside input: its images are regular files of its own
+    // folder, links resolved, of bounded size; anything else is a fault of
+    // the definition at the image's line and column, said at once.
+    void imagesOutsideTheRules_data()
     {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("def/sub")));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("def/pasta.png")));
+        QImage small(4, 4, QImage::Format_RGB32);
+        small.fill(Qt::red);
+        QVERIFY(small.save(dir.filePath(QStringLiteral("fora.png"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("fora.png")), dir.filePath(QStringLiteral("def/link.png"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("nada.png")), dir.filePath(QStringLiteral("def/quebrado.png"))));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("def/fila.png"))).constData(), 0600), 0);
+        QImage huge(5000, 5000, QImage::Format_Mono);
+        huge.fill(0);
+        QVERIFY(huge.save(dir.filePath(QStringLiteral("def/enorme.png"))));
+        QFile big(dir.filePath(QStringLiteral("def/pesada.png")));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(17 * 1024 * 1024));
+        big.close();
+        QTest::newRow("missing") << "nao_existe.png" << "não existe";
+        QTest::newRow("a folder up") << "../fora.png" << "fora da pasta";
+        QTest::newRow("up and back down") << "sub/../../fora.png" << "fora da pasta";
+        QTest::newRow("an absolute path") << dir.filePath(QStringLiteral("fora.png")) << "fora da pasta";
+        QTest::newRow("a link out of the folder") << "link.png" << "fora da pasta";
+        QTest::newRow("a link to nothing") << "quebrado.png" << "link simbólico";
+        QTest::newRow("a named pipe") << "fila.png" << "não é um arquivo comum";
+        QTest::newRow("a folder") << "pasta.png" << "não é um arquivo comum";
+        QTest::newRow("a device") << "/dev/zero" << "fora da pasta";
+        QTest::newRow("too many pixels") << "enorme.png" << "5000 x 5000 pixels";
+        QTest::newRow("too many bytes") << "pesada.png" << "bytes; o máximo";
+    }
+    void imagesOutsideTheRules()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
         const QByteArray xml = "<report code=\"T\" title=\"T\">\n  <band kind=\"title\" height=\"50\">\n"
-                               "    <image x=\"0\" y=\"0\" width=\"40\" height=\"40\" file=\"nao_existe.png\"/>\n  </band>\n</report>\n";
+                               "    <image x=\"0\" y=\"0\" width=\"40\" height=\"40\" file=\"" + file.toUtf8() + "\"/>\n  </band>\n</report>\n";
         try {
-            ReportLayout(ReportXml::parse(xml, dir.filePath(QStringLiteral("imagem.xml"))), ReportData());
+            ReportLayout(ReportXml::parse(xml, dir.filePath(QStringLiteral("def/imagem.xml"))), ReportData());
             QFAIL("laid out");
         } catch (const EReportDefinitionError &e) {
             QCOMPARE(e.Where().line, 3);
-            QVERIFY2(e.Reason().contains(dir.filePath(QStringLiteral("nao_existe.png"))), qPrintable(e.Message()));
+            QCOMPARE(e.Where().column, 5);
+            QVERIFY2(e.Reason().contains(reason), qPrintable(e.Message()));
         }
+    }
+
+    // One file however it is spelled, inside its folder, reads.
+    void imageSpelledAnyWayInsideItsFolder()
+    {
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("grafias/sub")));
+        QImage small(4, 4, QImage::Format_RGB32);
+        small.fill(Qt::green);
+        QVERIFY(small.save(dir.filePath(QStringLiteral("grafias/logo.png"))));
+        QVERIFY(QFile::link(QStringLiteral("logo.png"), dir.filePath(QStringLiteral("grafias/atalho.png"))));
+        QByteArray xml = "<report code=\"T\" title=\"T\">\n  <band kind=\"title\" height=\"50\">\n";
+        for (const char *spelling : {"logo.png", "./logo.png", "sub/../logo.png", ".//logo.png", "atalho.png"})
+            xml += QByteArray("    <image x=\"0\" y=\"0\" width=\"4\" height=\"4\" file=\"") + spelling + "\"/>\n";
+        xml += "  </band>\n</report>\n";
+        const ReportLayout layout(ReportXml::parse(xml, dir.filePath(QStringLiteral("grafias/t.xml"))), ReportData());
+        QCOMPARE(layout.pageCount(), 1);
     }
 
     void pdfKeepsTheTextAndItsFonts()

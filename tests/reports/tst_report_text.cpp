@@ -179,6 +179,8 @@ private slots:
         row("format after a call", "{extenso(1):x}", "um formato só se aplica");
         row("number out of range", "{extenso(1000000)}", "fora do intervalo de 0 a 999.999");
         row("sheets reversed", "{folhas(P_FIM, P_INI)}", "a folha final 1 vem antes da inicial 251");
+        row("sheets past any count", "{folhas(0, 9223372036854775807)}", "folhas demais");
+        row("a sheet past any number", "{folhas(1, 9223372036854775808)}", "número inválido");
         row("sheet that is no number", "{numero(P_TEXTO)}", "'Olá' não é um número de folha");
         row("date in words of a text", "{data_extenso(P_TEXTO)}", "'Olá' não é uma data");
         row("date format of a text", "{P_TEXTO:dd/MM}", "'Olá' não é uma data");

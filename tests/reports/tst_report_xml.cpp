@@ -158,6 +158,8 @@ private slots:
         row("text outside an item", head + "  <band kind=\"title\" height=\"10\">solto</band>\n</report>\n", 3, "texto fora de lugar: \"solto\"");
         row("element after the root", head + "</report>\n<report code=\"A\" title=\"B\"/>\n", 4, "XML inválido");
         row("unclosed element", head + "  <band kind=\"title\" height=\"10\">\n</report>\n", 4, "XML inválido");
+        row("a title with a control character", "<?xml version=\"1.0\"?>\n<report code=\"A\" title=\"Termo&#9;novo\"/>\n", 2,
+            "caracteres de controle");
         row("DTD with entities", "<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>\n<report code=\"A\" title=\"&b;\"/>\n",
             2, "declarações DTD não são aceitas");
         row("placeholder that cannot be read",

@@ -7,6 +7,7 @@
 
 #include "SigningTestSupport.h"
 
+#include <lvr/core/Exceptions.h>
 #include <lvr/data/DBGeral.h>
 #include <lvr/data/DatabaseCreation.h>
 #include <lvr/reports/ReportDestination.h>
@@ -20,6 +21,9 @@
 #include <lvr/signing/SigningCertificate.h>
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,15 +37,17 @@ lvr::SigningCertificate OpenA1(const QString &name)
                                          [name](const QString &) { return std::optional<QString>(passwordOf(name)); });
 }
 
-// The shipped opening term of company 02 (two representatives on file) on
-// the demo database, filled as the screen would fill it.
-QByteArray Term(TdtmDBGeral &module, const lvr::ReportStamps &stamps)
+// The shipped opening term of a company of the demo database, filled as the
+// screen would fill it: by default company 02, whose signers on file are two
+// representatives and an accountant, and the test certificates' holders.
+QByteArray Term(TdtmDBGeral &module, const lvr::ReportStamps &stamps, const QString &company = QStringLiteral("02"),
+                const QString &registration = QStringLiteral("062.307.904/0081"))
 {
     const lvr::ReportModel model = lvr::ReportXml::read(QStringLiteral(LVR_SOURCE_REPORT_DIR "/LVR004/termo_abertura.xml"));
-    std::optional<lvr::ReportData> data = lvr::ReportRunner(model, &module).run([](TParams &params, bool &) {
+    std::optional<lvr::ReportData> data = lvr::ReportRunner(model, &module).run([&](TParams &params, bool &) {
         const std::pair<const char *, QVariant> values[] = {
-            {"P_EMPRESA", QStringLiteral("02")},        {"P_IMPOSTO", QStringLiteral("01")},
-            {"P_INSCRICAO", QStringLiteral("062.307.904/0081")}, {"P_INSCRICAOM", QString()},
+            {"P_EMPRESA", company},                     {"P_IMPOSTO", QStringLiteral("01")},
+            {"P_INSCRICAO", registration},              {"P_INSCRICAOM", QString()},
             {"P_NRORDEM", QStringLiteral("03")},        {"P_PAGINICIAL", QStringLiteral("00001")},
             {"P_PAGFINAL", QStringLiteral("00250")},    {"P_DTABERTURA", QDateTime(QDate(2026, 1, 1), QTime(0, 0))},
             {"P_DTENCERRA", QDateTime(QDate(2026, 12, 31), QTime(0, 0))}};
@@ -110,6 +116,22 @@ private Q_SLOTS:
         TDatabaseTarget demo;
         demo.database = dir.filePath(QStringLiteral("demo.db"));
         lvr::CreateDatabase(demo, true);
+        {
+            // the test certificates' holders, on file as company 02's
+            // signers after those of the demo data
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("signers"));
+            db.setDatabaseName(demo.database);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const char *row : {"('02', 4, 'R', 'Maria da Silva', '123.456.789-09', 'Procuradora', NULL, NULL)",
+                                    "('02', 5, 'C', 'João Contábil Souza', '987.654.321-00', 'Contador', '123456/O-1', 'MG')"})
+                QVERIFY2(q.exec(QStringLiteral("INSERT INTO SIGNATARIO (CDEMPRESA, NRSEQUENCIA, IDPAPEL, NMSIGNATARIO, NRCPF, DSCARGO, NRCRC, "
+                                               "SGUFCRC) VALUES ")
+                                + QString::fromUtf8(row)),
+                         qPrintable(q.lastError().text()));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("signers"));
         module.Connect(demo);
     }
 
@@ -214,17 +236,18 @@ private Q_SLOTS:
         }
         QCOMPARE(cades, 2);
 
-        // each signer's stamp is painted in a block of its role: a signer not
-        // on file, in the first (the company's two representatives, then its accountant)
+        // each signer's stamp is painted in its own block, above its name
+        // (the blocks: three representatives, then two accountants)
         const QString text = run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).out.simplified();
         const QString day = when.toString(QStringLiteral("dd/MM/yyyy"));
         const qsizetype representative = text.indexOf(QStringLiteral("Assinado digitalmente por MARIA DA SILVA em ") + day);
         const qsizetype accountant = text.indexOf(QStringLiteral("Assinado digitalmente por JOÃO CONTÁBIL SOUZA em"));
         QVERIFY2(representative >= 0 && accountant >= 0, qPrintable(text));
         QCOMPARE(text.count(QStringLiteral("Assinado digitalmente")), 2);
-        QVERIFY2(representative < text.indexOf(QStringLiteral("Otávio Menezes Ribeiro")), qPrintable(text));
-        QVERIFY2(accountant > text.indexOf(QStringLiteral("Cláudia Ferraz Antunes"))
-                     && accountant < text.indexOf(QStringLiteral("Luciana Barros Campos")),
+        QVERIFY2(representative > text.indexOf(QStringLiteral("Cláudia Ferraz Antunes"))
+                     && representative < text.indexOf(QStringLiteral("Maria da Silva")),
+                 qPrintable(text));
+        QVERIFY2(accountant > text.indexOf(QStringLiteral("Luciana Barros Campos")) && accountant < text.indexOf(QStringLiteral("João Contábil Souza")),
                  qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("CPF ***.456.789-** ")) && text.contains(QStringLiteral("CPF ***.654.321-** ")));
 
@@ -314,6 +337,41 @@ private Q_SLOTS:
                  qPrintable(text));
         QCOMPARE(text.count(QStringLiteral("Assinado digitalmente")), 1);
         QVERIFY(text.contains(QStringLiteral("CPF ***.650.180-**")));
+    }
+
+    // A signer not on file: in the block left blank when the company has
+    // no one on file in that role; refused, with nothing made, when every
+    // block of the role names someone else.
+    void aSignerNotOnFile()
+    {
+        const QDateTime when = QDateTime::currentDateTime();
+        const QList<lvr::PdfSigner> accountant{{OpenA1(QStringLiteral("contador")), QStringLiteral("Contador"), QString()}};
+        // company 05: a representative on file, no accountant
+        const QString text = run(QStringLiteral("pdftotext"),
+                                 {save(QStringLiteral("em_branco.pdf"),
+                                       Term(module, lvr::ReportDestination::signatureStamps(accountant, when), QStringLiteral("05"),
+                                            QStringLiteral("032145678"))),
+                                  QStringLiteral("-")})
+                                 .out.simplified();
+        const qsizetype stamp = text.indexOf(QStringLiteral("Assinado digitalmente por JOÃO CONTÁBIL SOUZA em"));
+        QVERIFY2(stamp > text.indexOf(QStringLiteral("José Carlos Cavalcanti")), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("Assinado digitalmente")), 1);
+
+        // company 01: its representative and accountant on file, neither the holder
+        for (const lvr::PdfSigner &signer : {lvr::PdfSigner{OpenA1(QStringLiteral("representante")), QStringLiteral("Representante"), QString()},
+                                             accountant.first()}) {
+            const bool representative = signer.field == QStringLiteral("Representante");
+            try {
+                Term(module, lvr::ReportDestination::signatureStamps({signer}, when), QStringLiteral("01"), QStringLiteral("110042490114"));
+                QFAIL("a stamp went into another person's block");
+            } catch (const Exception &e) {
+                QCOMPARE(e.Message(), QStringLiteral("O certificado é de %1, que não está no cadastro como %2 desta empresa: o termo "
+                                                     "não foi assinado. Use o certificado de quem o termo nomeia, ou cadastre o signatário.")
+                                          .arg(representative ? QStringLiteral("MARIA DA SILVA (CPF ***.456.789-**)")
+                                                              : QStringLiteral("JOÃO CONTÁBIL SOUZA (CPF ***.654.321-**)"),
+                                               representative ? QStringLiteral("representante") : QStringLiteral("contador")));
+            }
+        }
     }
 
     void a3CertificateOnAToken()

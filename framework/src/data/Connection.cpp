@@ -32,7 +32,7 @@ EDatabaseError TSqlConnection::Error(const QString &where, const QSqlError &erro
 void TSqlConnection::Open(const TDatabaseTarget &target, bool readOnly)
 {
     Close();
-    m_target = target;
+    m_target = lvr::WithNativeDriver(target);
     m_readOnly = readOnly;
     connectDatabase();
     m_connected = true;
@@ -105,7 +105,7 @@ void TSqlConnection::connectDatabase()
         opened = db.open();
         if (opened) {
             m_dbms = db.driver()->dbmsType();
-            refused = engine.afterOpen(db, m_readOnly, m_dbms, m_readOnlyNote);
+            refused = engine.afterOpen(db, m_readOnly, m_waitSeconds, m_dbms, m_readOnlyNote);
         }
         // libpq gives up by itself at the limit, with a text of its own.
         expired = limit.expired() || (!opened && waited.elapsed() >= bound.seconds * 1000);
@@ -128,21 +128,24 @@ void TSqlConnection::connectDatabase()
         closeDatabase();
         fail(refused);
     }
-    if (!answers()) {
+    if (QSqlError error; !answers(&error)) {
         closeDatabase();
-        fail(engine.noAnswer());
+        fail(engine.noAnswer(error));
     }
     m_suspect = false;
     ++m_generation;
 }
 
-bool TSqlConnection::answers()
+bool TSqlConnection::answers(QSqlError *error)
 {
     const std::unique_ptr<lvr::SqlReader> reader = CreateReader();
     QStringList columns;
     QList<QVariant> cells;
-    return reader->prepare(lvr::SqlDialect::of(m_dbms).ping()) && reader->run({}, 1, columns, cells)
-           && !cells.isEmpty();
+    const bool answered = reader->prepare(lvr::SqlDialect::of(m_dbms).ping())
+                          && reader->run({}, lvr::ReadBound{1}, columns, cells) && !cells.isEmpty();
+    if (error)
+        *error = reader->lastError();
+    return answered;
 }
 
 void TSqlConnection::EnsureUsable()

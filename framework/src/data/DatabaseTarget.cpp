@@ -15,11 +15,12 @@ bool LooksLikeOdbcString(const QString &text)
 
 namespace {
 // A key that names a password: PWD, PASSWORD, sslpassword, passfile...
-// after the start, a ';' (ODBC) or a '?' or '&' (the query of a URL).
+// after the start, a ';' (ODBC), a '?' or '&' (the query of a URL) or a
+// blank (libpq's "host=h password=x").
 const QRegularExpression &secretKey()
 {
     static const QRegularExpression key(
-        QStringLiteral("((?:^|[;?&])\\s*(?:[A-Za-z_]*pass[A-Za-z_]*|pwd)\\s*=\\s*)(\\{[^}]*\\}?|[^;&]*)"),
+        QStringLiteral("((?:^|[;?&\\s])\\s*(?:[A-Za-z_]*pass[A-Za-z_]*|pwd)\\s*=\\s*)(\\{[^}]*\\}?|[^;&]*)"),
         QRegularExpression::CaseInsensitiveOption);
     return key;
 }
@@ -73,6 +74,70 @@ QString WithoutSecrets(const QString &input)
             text = text.left(colon + 1) + QStringLiteral("***") + text.mid(hostEnd);
     }
     return text;
+}
+} // namespace lvr
+
+namespace lvr {
+namespace {
+// A local file made absolute, without the parts that name nothing ("//",
+// "/./"), which would read back as something else ("firebird://" is a URL).
+QString absoluteFile(const QString &path)
+{
+    // ":/x" is a resource to Qt, a file of the current folder to SQLite
+    QString file = QFileInfo(path.startsWith(QLatin1Char(':')) ? QStringLiteral("./") + path : path).absoluteFilePath();
+    static const QRegularExpression slashes(QStringLiteral("/+"));
+    static const QRegularExpression dots(QStringLiteral("/\\.(?=/|$)"));
+    file.replace(slashes, QStringLiteral("/"));
+    file.replace(dots, QString());
+    return file.isEmpty() ? QStringLiteral("/") : file;
+}
+
+// The value of `key` in an ODBC string ("KEY=value;" or "KEY={va;lue};"),
+// null when it has none.
+QString odbcAttribute(const QString &text, QLatin1String key)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const qsizetype eq = text.indexOf(QLatin1Char('='), i);
+        if (eq < 0)
+            break;
+        const QString name = text.mid(i, eq - i).trimmed();
+        qsizetype j = eq + 1;
+        while (j < n && text.at(j) == QLatin1Char(' '))
+            ++j;
+        QString value;
+        if (j < n && text.at(j) == QLatin1Char('{')) {
+            const qsizetype close = text.indexOf(QLatin1Char('}'), j + 1);
+            value = text.mid(j + 1, (close < 0 ? n : close) - j - 1);
+            j = close < 0 ? n : close + 1;
+            const qsizetype semicolon = text.indexOf(QLatin1Char(';'), j);
+            j = semicolon < 0 ? n : semicolon + 1;
+        } else {
+            const qsizetype semicolon = text.indexOf(QLatin1Char(';'), j);
+            value = text.mid(j, (semicolon < 0 ? n : semicolon) - j).trimmed();
+            j = semicolon < 0 ? n : semicolon + 1;
+        }
+        if (name.compare(key, Qt::CaseInsensitive) == 0)
+            return value.isNull() ? QStringLiteral("") : value;
+        i = j;
+    }
+    return {};
+}
+} // namespace
+
+TDatabaseTarget WithNativeDriver(const TDatabaseTarget &target)
+{
+    if (target.engine != TEngine::ODBC || !LooksLikeOdbcString(target.database))
+        return target;
+    const QString driver = odbcAttribute(target.database, QLatin1String("DRIVER"));
+    const QString file = odbcAttribute(target.database, QLatin1String("DATABASE"));
+    if (!driver.contains(QLatin1String("sqlite"), Qt::CaseInsensitive) || file.trimmed().isEmpty())
+        return target;
+    TDatabaseTarget native;
+    native.engine = TEngine::SQLite;
+    native.database = absoluteFile(file.trimmed());
+    return native;
 }
 } // namespace lvr
 
@@ -180,7 +245,7 @@ QString localFile(const QString &path, TEngine engine, const QString &shown)
         badTarget(QStringLiteral("O caminho de um banco Firebird local não pode conter ':' ('%1'); para um servidor, "
                                  "use firebird://servidor/caminho.")
                       .arg(shown));
-    const QString file = QFileInfo(path).absoluteFilePath();
+    const QString file = lvr::absoluteFile(path);
     // "x /." names "x ": a blank at an end would not survive being read again.
     if (file != file.trimmed())
         badTarget(QStringLiteral("O nome do arquivo do banco de dados não pode terminar em branco ('%1').").arg(shown));
@@ -239,12 +304,12 @@ TDatabaseTarget TDatabaseTarget::Parse(const QString &input)
         t.database = text.mid(5).trimmed();
         if (t.database.isEmpty())
             badTarget(QStringLiteral("Falta a fonte de dados ODBC em '%1'.").arg(shown));
-        return t;
+        return lvr::WithNativeDriver(t);
     }
     if (odbc) {
         t.engine = TEngine::ODBC;
         t.database = text;
-        return t;
+        return lvr::WithNativeDriver(t);
     }
     QString path = text;
     if (startsWithNoCase(text, QLatin1String("firebird:"))) {

@@ -25,9 +25,9 @@ namespace {
 class TypedDialect : public SqlDialect
 {
 public:
-    QString textPlaceholder(int width) const override
+    QString textPlaceholder(const QString &placeholder, int width) const override
     {
-        return width > 0 ? QStringLiteral("CAST(? AS VARCHAR(%1))").arg(width) : QStringLiteral("?");
+        return width > 0 ? QStringLiteral("CAST(%1 AS VARCHAR(%2))").arg(placeholder).arg(width) : placeholder;
     }
 };
 
@@ -92,14 +92,19 @@ const SqlEngine &SqlEngine::of(TEngine engine)
 } // namespace lvr
 
 #include "data/FirebirdClient_p.h"
+#include "data/PostgresClient_p.h"
+
+#include <lvr/core/Interruption.h>
 
 #include <sqlite3.h>
+
+#include <thread>
 
 namespace lvr {
 
 // --- SQLite ----------------------------------------------------------------------
 
-QString SqliteEngine::configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, int waitSeconds,
+QString SqliteEngine::configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, int,
                                 QString &note) const
 {
     // What is at the path, said as it is: SQLite would take an empty file
@@ -116,7 +121,7 @@ QString SqliteEngine::configure(QSqlDatabase &db, const TDatabaseTarget &target,
     if (info.size() == 0)
         return QStringLiteral("o arquivo está vazio: não é um banco de dados SQLite.");
     db.setDatabaseName(target.database);
-    QStringList options{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMin(waitSeconds, 5) * 1000)};
+    QStringList options;
     if (readOnly)
         options << QStringLiteral("QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options.join(QLatin1Char(';')));
@@ -125,30 +130,54 @@ QString SqliteEngine::configure(QSqlDatabase &db, const TDatabaseTarget &target,
 }
 
 namespace {
-int readOnlyAuthorizer(void *, int action, const char *, const char *, const char *, const char *)
+int readOnlyAuthorizer(void *, int action, const char *, const char *function, const char *, const char *)
 {
     switch (action) {
     case SQLITE_SELECT:
     case SQLITE_READ:
-    case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE: return SQLITE_OK;
+    // any function but the one that loads native code (off in this driver,
+    // and refused should it ever be on)
+    case SQLITE_FUNCTION: return function && sqlite3_stricmp(function, "load_extension") == 0 ? SQLITE_DENY : SQLITE_OK;
     default: return SQLITE_DENY;
     }
 }
+
+// A file another program holds locked is waited for, as long as `naps`
+// says, in short naps, so that a stop request is heard within one of them.
+int waitWhileBusy(void *naps, int attempt)
+{
+    if (attempt >= int(reinterpret_cast<intptr_t>(naps)) || InterruptionRequested())
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return 1;
+}
 } // namespace
 
-QString SqliteEngine::afterOpen(QSqlDatabase &db, bool readOnly, QSqlDriver::DbmsType &, QString &) const
+QString SqliteEngine::afterOpen(QSqlDatabase &db, bool readOnly, int waitSeconds, QSqlDriver::DbmsType &, QString &) const
 {
-    if (!readOnly)
-        return {};
-    const QVariant handle = db.driver()->handle();
-    sqlite3 *connection = nullptr;
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        connection = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3 *connection = SqliteHandle(db);
     if (!connection)
         return QStringLiteral("o driver SQLite do Qt não deu acesso à conexão para torná-la somente de leitura.");
-    sqlite3_set_authorizer(connection, readOnlyAuthorizer, nullptr);
+    // up to the wait limit, five seconds at most
+    sqlite3_busy_handler(connection, waitWhileBusy, reinterpret_cast<void *>(intptr_t(qMin(waitSeconds, 5) * 50)));
+    if (readOnly)
+        sqlite3_set_authorizer(connection, readOnlyAuthorizer, nullptr);
     return {};
+}
+
+std::unique_ptr<SqlReader> SqliteEngine::reader(const QSqlDatabase &db, QSqlDriver::DbmsType, bool, WaitBound bound) const
+{
+    return std::make_unique<SqliteReader>(db, std::move(bound));
+}
+
+QString SqliteEngine::noAnswer(const QSqlError &error) const
+{
+    // Another program writing the file holds it locked (SQLITE_BUSY, SQLITE_LOCKED).
+    const int code = error.nativeErrorCode().toInt();
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED || error.text().contains(SqliteLockedText()))
+        return SqliteLockedText();
+    return QStringLiteral("o arquivo não é um banco de dados SQLite.");
 }
 
 // --- PostgreSQL ------------------------------------------------------------------
@@ -175,16 +204,19 @@ QString PostgresEngine::configure(QSqlDatabase &db, const TDatabaseTarget &targe
                               QStringLiteral("tcp_user_timeout=%1").arg(seconds * 1000),
                               QStringLiteral("options='%1'").arg(serverOptions)};
     db.setConnectOptions(options.join(QLatin1Char(';')));
-    note = readOnly ? QStringLiteral("cada comando numa transação somente de leitura, desfeita ao fim") : QString();
+    note = readOnly ? QStringLiteral("cada comando preparado pelo servidor, um só por vez, numa transação somente de "
+                                     "leitura desfeita ao fim")
+                    : QString();
     return {};
 }
 
 std::unique_ptr<SqlReader> PostgresEngine::reader(const QSqlDatabase &db, QSqlDriver::DbmsType, bool readOnly,
                                                   WaitBound bound) const
 {
-    if (readOnly)
-        return std::make_unique<PostgresReader>(db, std::move(bound));
-    return std::make_unique<QtReader>(db, std::move(bound));
+    if (auto reader = PostgresReader::create(db, readOnly, bound))
+        return reader;
+    return std::make_unique<RefusingReader>(QStringLiteral("o driver PostgreSQL do Qt não deu acesso à conexão."),
+                                            std::move(bound));
 }
 
 // --- Firebird --------------------------------------------------------------------
@@ -207,7 +239,7 @@ QString FirebirdEngine::configure(QSqlDatabase &db, const TDatabaseTarget &targe
     return {};
 }
 
-QString FirebirdEngine::afterOpen(QSqlDatabase &db, bool readOnly, QSqlDriver::DbmsType &, QString &) const
+QString FirebirdEngine::afterOpen(QSqlDatabase &db, bool readOnly, int, QSqlDriver::DbmsType &, QString &) const
 {
     if (readOnly && !FirebirdReader::create(db, {}))
         return QStringLiteral("sem a biblioteca cliente do Firebird (libfbclient2) as consultas não podem ser somente "
@@ -228,16 +260,78 @@ std::unique_ptr<SqlReader> FirebirdEngine::reader(const QSqlDatabase &db, QSqlDr
 
 // --- ODBC ------------------------------------------------------------------------
 
+namespace {
+// The value of `key` in section `section` of an ini file as unixODBC reads
+// them (names without case), null when it has none.
+QString iniValue(const QString &file, const QString &section, const QString &key)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    bool inside = false;
+    for (const QByteArray &raw : f.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inside = line.mid(1, line.indexOf(QLatin1Char(']')) - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+        } else if (inside && line.contains(QLatin1Char('='))) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+                return line.mid(eq + 1).trimmed();
+        }
+    }
+    return {};
+}
+
+// Whether a data source is served by SQLite's driver, found as unixODBC
+// finds it (the user's odbc.ini, then the system's, and the driver's entry
+// in odbcinst.ini), before any of it is loaded.
+bool servedBySqlite(const QString &dsn)
+{
+    const QString home = QDir::homePath();
+    const QString system = qEnvironmentVariableIsSet("ODBCSYSINI") ? qEnvironmentVariable("ODBCSYSINI") : QStringLiteral("/etc");
+    const QString user = qEnvironmentVariableIsSet("ODBCINI") ? qEnvironmentVariable("ODBCINI") : home + QStringLiteral("/.odbc.ini");
+    QString driver = iniValue(user, dsn, QStringLiteral("Driver"));
+    if (driver.isNull())
+        driver = iniValue(system + QStringLiteral("/odbc.ini"), dsn, QStringLiteral("Driver"));
+    if (driver.isNull())
+        return false;
+    const QString drivers = qEnvironmentVariableIsSet("ODBCINSTINI") ? qEnvironmentVariable("ODBCINSTINI")
+                                                                     : system + QStringLiteral("/odbcinst.ini");
+    const QString library = iniValue(drivers, driver, QStringLiteral("Driver"));
+    return driver.contains(QLatin1String("sqlite"), Qt::CaseInsensitive)
+           || library.contains(QLatin1String("sqlite"), Qt::CaseInsensitive);
+}
+
+const QString sqliteThroughOdbc = QStringLiteral(
+    "o driver ODBC do SQLite deixa uma consulta carregar código no programa (load_extension); abra o arquivo "
+    "SQLite diretamente: --database CAMINHO (ou DRIVER={SQLite3};DATABASE=CAMINHO;, que o programa abre assim).");
+} // namespace
+
 QString OdbcEngine::configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, int waitSeconds,
                               QString &) const
 {
-    // Debian's psqlODBC logs every connection to a file in /tmp unless told not to.
+    // Debian's psqlODBC logs every connection to a file in /tmp unless told
+    // not to; a statement it prepares on the server runs alone there.
     QString source = target.database;
-    if (source.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)
-        && !source.contains(QLatin1String("CommLog"), Qt::CaseInsensitive) && LooksLikeOdbcString(source)) {
-        if (!source.trimmed().endsWith(QLatin1Char(';')))
-            source += QLatin1Char(';');
-        source += QStringLiteral("CommLog=0;");
+    if (source.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) && LooksLikeOdbcString(source)) {
+        auto add = [&source](const char *key, const char *value) {
+            if (source.contains(QLatin1String(key), Qt::CaseInsensitive))
+                return;
+            if (!source.trimmed().endsWith(QLatin1Char(';')))
+                source += QLatin1Char(';');
+            source += QStringLiteral("%1=%2;").arg(QLatin1String(key), QLatin1String(value));
+        };
+        add("CommLog", "0");
+        add("UseServerSidePrepare", "1");
+    }
+    if (readOnly) {
+        static const QRegularExpression dsnKey(QStringLiteral("(?:^|;)\\s*DSN\\s*=\\s*([^;]*)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch named = dsnKey.match(source);
+        const QString dsn = LooksLikeOdbcString(source) ? (named.hasMatch() ? named.captured(1).trimmed() : QString())
+                                                        : source.trimmed();
+        if (!dsn.isEmpty() && servedBySqlite(dsn))
+            return sqliteThroughOdbc;
     }
     db.setDatabaseName(source);
     QStringList options{QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(waitSeconds),
@@ -248,7 +342,8 @@ QString OdbcEngine::configure(QSqlDatabase &db, const TDatabaseTarget &target, b
     return {};
 }
 
-QString OdbcEngine::afterOpen(QSqlDatabase &db, bool readOnly, QSqlDriver::DbmsType &dbms, QString &note) const
+QString OdbcEngine::afterOpen(QSqlDatabase &db, bool readOnly, int waitSeconds, QSqlDriver::DbmsType &dbms,
+                              QString &note) const
 {
     if (dbms == QSqlDriver::UnknownDbms) {
         QSqlQuery probe(db);
@@ -257,20 +352,24 @@ QString OdbcEngine::afterOpen(QSqlDatabase &db, bool readOnly, QSqlDriver::DbmsT
     }
     if (!readOnly)
         return {};
+    // SQLite's ODBC driver leaves load_extension() on, and no authorizer can
+    // be set through it: a query could load a library into the program (a
+    // source found to be SQLite's only now, the configuration unread).
+    if (dbms == QSqlDriver::SQLite)
+        return sqliteThroughOdbc;
     // The readers hold read-only (see reader()); the session's own mode is
     // set too, for whatever runs outside them.
-    QString statement;
+    QStringList statements;
     if (dbms == QSqlDriver::PostgreSQL) {
-        statement = QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+        // the server bounds a statement as libpq's connections are told to
+        statements << QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")
+                   << QStringLiteral("SET statement_timeout = %1").arg(qMax(waitSeconds, 2) * 1000);
         note = QStringLiteral("cada comando numa transação somente de leitura, desfeita ao fim");
-    } else if (dbms == QSqlDriver::SQLite) {
-        statement = QStringLiteral("PRAGMA query_only = 1");
-        note = QStringLiteral("só consultas, cada uma numa transação desfeita ao fim");
     } else {
         note = QStringLiteral("só consultas, cada uma numa transação desfeita ao fim, e acesso somente de leitura pedido "
                               "ao driver ODBC");
     }
-    if (!statement.isEmpty()) {
+    for (const QString &statement : std::as_const(statements)) {
         QSqlQuery q(db);
         if (!q.exec(statement))
             return SqlErrorText(q.lastError());
@@ -284,7 +383,7 @@ std::unique_ptr<SqlReader> OdbcEngine::reader(const QSqlDatabase &db, QSqlDriver
     if (!readOnly)
         return std::make_unique<QtReader>(db, std::move(bound));
     if (dbms == QSqlDriver::PostgreSQL)
-        return std::make_unique<PostgresReader>(db, std::move(bound));
+        return std::make_unique<PsqlOdbcReader>(db, std::move(bound));
     return std::make_unique<RollbackReader>(db, std::move(bound));
 }
 

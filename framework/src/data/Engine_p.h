@@ -8,6 +8,8 @@
 
 #include "data/Reader_p.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -30,14 +32,15 @@ public:
     virtual ~SqlDialect() = default;
     // A statement that returns one row while the database answers.
     virtual QString ping() const { return QStringLiteral("SELECT 1"); }
-    // The placeholder of a text parameter of `width` characters (0: unknown).
-    // Firebird and PostgreSQL type a parameter from where it stands, and
-    // Firebird then loses a NULL or refuses a longer text ("? = 'T'" is a
-    // CHAR(1)): there a text of known width is typed by us instead.
-    virtual QString textPlaceholder(int width) const
+    // The placeholder of a text parameter of `width` characters (0: unknown),
+    // around the reader's `placeholder`. Firebird and PostgreSQL type a
+    // parameter from where it stands, and Firebird then loses a NULL or
+    // refuses a longer text ("? = 'T'" is a CHAR(1)): there a text of known
+    // width is typed by us instead.
+    virtual QString textPlaceholder(const QString &placeholder, int width) const
     {
         Q_UNUSED(width);
-        return QStringLiteral("?");
+        return placeholder;
     }
     // The schema script shipped for this kind of server; empty when none.
     virtual QString schemaResource() const { return {}; }
@@ -62,13 +65,22 @@ public:
     // Runs once the database is open: finds the server behind a generic
     // driver and asks for read-only where the driver alone does not. Returns
     // why the connection cannot be used (empty when it can).
-    virtual QString afterOpen(QSqlDatabase &db, bool readOnly, QSqlDriver::DbmsType &dbms, QString &note) const
+    virtual QString afterOpen(QSqlDatabase &db, bool readOnly, int waitSeconds, QSqlDriver::DbmsType &dbms,
+                              QString &note) const
     {
         Q_UNUSED(db);
+        Q_UNUSED(waitSeconds);
         Q_UNUSED(readOnly);
         Q_UNUSED(dbms);
         Q_UNUSED(note);
         return {};
+    }
+    // The placeholder of the value at `place` (from 0) in a statement the
+    // engine's reader runs.
+    virtual QString placeholder(int place) const
+    {
+        Q_UNUSED(place);
+        return QStringLiteral("?");
     }
     // The reader of the query component's statements on `db`, read-only by
     // the engine's own means when `readOnly`.
@@ -81,8 +93,12 @@ public:
     }
     // Why opening failed when the driver says nothing.
     virtual QString silentOpenFailure() const { return QStringLiteral("o banco de dados não respondeu."); }
-    // Why an open database does not answer.
-    virtual QString noAnswer() const { return QStringLiteral("o banco de dados não respondeu."); }
+    // Why an open database does not answer, from the error of its ping.
+    virtual QString noAnswer(const QSqlError &error) const
+    {
+        Q_UNUSED(error);
+        return QStringLiteral("o banco de dados não respondeu.");
+    }
 
     // Makes the database of `target` with its schema and, when asked, the
     // demo data (DatabaseCreation.cpp). Raises EDatabaseError.
@@ -101,8 +117,12 @@ public:
     // Read-only: the file opened read-only, and an authorizer on the
     // driver's handle that lets statements read and nothing else (no
     // VACUUM INTO, ATTACH or PRAGMA), which no statement can undo.
-    QString afterOpen(QSqlDatabase &db, bool readOnly, QSqlDriver::DbmsType &dbms, QString &note) const override;
-    QString noAnswer() const override { return QStringLiteral("o arquivo não é um banco de dados SQLite."); }
+    QString afterOpen(QSqlDatabase &db, bool readOnly, int waitSeconds, QSqlDriver::DbmsType &dbms,
+                      QString &note) const override;
+    // Each run bounded in time and in the length of a value (SqliteReader).
+    std::unique_ptr<SqlReader> reader(const QSqlDatabase &db, QSqlDriver::DbmsType dbms, bool readOnly,
+                                      WaitBound bound) const override;
+    QString noAnswer(const QSqlError &error) const override;
     void create(const TDatabaseTarget &target, bool demoData) const override;
 };
 
@@ -113,6 +133,8 @@ public:
     QString package() const override { return QStringLiteral("libqt6sql6-psql"); }
     QString configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, int waitSeconds,
                       QString &note) const override;
+    // $1, $2...: libpq's extended protocol (PostgresReader), read-only or not.
+    QString placeholder(int place) const override { return QStringLiteral("$%1").arg(place + 1); }
     std::unique_ptr<SqlReader> reader(const QSqlDatabase &db, QSqlDriver::DbmsType dbms, bool readOnly,
                                       WaitBound bound) const override;
     void create(const TDatabaseTarget &target, bool demoData) const override;
@@ -125,7 +147,8 @@ public:
     QString package() const override { return QStringLiteral("libqt6sql6-ibase"); }
     QString configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, int waitSeconds,
                       QString &note) const override;
-    QString afterOpen(QSqlDatabase &db, bool readOnly, QSqlDriver::DbmsType &dbms, QString &note) const override;
+    QString afterOpen(QSqlDatabase &db, bool readOnly, int waitSeconds, QSqlDriver::DbmsType &dbms,
+                      QString &note) const override;
     std::unique_ptr<SqlReader> reader(const QSqlDatabase &db, QSqlDriver::DbmsType dbms, bool readOnly,
                                       WaitBound bound) const override;
     QString silentOpenFailure() const override
@@ -144,7 +167,8 @@ public:
     QString package() const override { return QStringLiteral("libqt6sql6-odbc"); }
     QString configure(QSqlDatabase &db, const TDatabaseTarget &target, bool readOnly, int waitSeconds,
                       QString &note) const override;
-    QString afterOpen(QSqlDatabase &db, bool readOnly, QSqlDriver::DbmsType &dbms, QString &note) const override;
+    QString afterOpen(QSqlDatabase &db, bool readOnly, int waitSeconds, QSqlDriver::DbmsType &dbms,
+                      QString &note) const override;
     std::unique_ptr<SqlReader> reader(const QSqlDatabase &db, QSqlDriver::DbmsType dbms, bool readOnly,
                                       WaitBound bound) const override;
     void create(const TDatabaseTarget &target, bool demoData) const override;

@@ -1,5 +1,8 @@
 #include "data/FirebirdClient_p.h"
 
+#include <lvr/core/Interruption.h>
+#include <lvr/data/Statement.h>
+
 #include <QDateTime>
 #include <QSqlDriver>
 
@@ -36,6 +39,7 @@ FirebirdClient::FirebirdClient() : m_library(QStringLiteral("fbclient"), 2)
     resolve(vaxInteger, "isc_vax_integer");
     resolve(sqlCode, "isc_sqlcode");
     resolve(interpret, "fb_interpret");
+    resolve(cancelOperation, "fb_cancel_operation");
 }
 
 bool FirebirdClient::loaded() const
@@ -165,6 +169,17 @@ bool FirebirdReader::doPrepare(const QString &text)
     if (m_client.allocateStatement(m_status, &m_db, &m_statement))
         return fail();
     const QByteArray statement = text.toUtf8();
+    // RDB$SET_CONTEXT sets a variable of the session (USER_SESSION), which no
+    // rollback undoes and which triggers and procedures may read.
+    for (const QString &word : ParseStatementMarkers(text, TSqlSyntax::Standard).words) {
+        if (word.compare(QLatin1String("RDB$SET_CONTEXT"), Qt::CaseInsensitive) == 0) {
+            end(transaction);
+            release();
+            const QString refused = QStringLiteral("uma consulta não pode mudar variáveis da sessão (RDB$SET_CONTEXT).");
+            m_error = QSqlError(refused, refused, QSqlError::StatementError);
+            return false;
+        }
+    }
     m_out.resize(1);
     if (m_client.prepare(m_status, &transaction, &m_statement, 0, statement.constData(), SQL_DIALECT_V6, m_out.get()))
         return fail();
@@ -351,7 +366,8 @@ QVariant FirebirdReader::cell(XSQLVAR &var, isc_tr_handle &transaction)
     }
 }
 
-bool FirebirdReader::doRun(const QList<QVariant> &values, int maxRows, QStringList &columns, QList<QVariant> &cells)
+bool FirebirdReader::doRun(const QList<QVariant> &values, const ReadBound &bound, QStringList &columns,
+                           QList<QVariant> &cells)
 {
     if (!m_statement) {
         const QString missing = QStringLiteral("o comando não foi preparado.");
@@ -361,6 +377,13 @@ bool FirebirdReader::doRun(const QList<QVariant> &values, int maxRows, QStringLi
     isc_tr_handle transaction = 0;
     if (!begin(transaction))
         return false;
+    // A stop request cancels the statement on the server, a local file's too.
+    const InterruptionWaker waker([this] {
+        if (m_client.cancelOperation) {
+            ISC_STATUS_ARRAY status = {};
+            m_client.cancelOperation(status, &m_db, fb_cancel_raise);
+        }
+    });
     m_bound.assign(size_t(m_in.count()), {});
     for (int place = 0; place < m_in.count(); ++place)
         bind(place, values.value(place));
@@ -371,9 +394,10 @@ bool FirebirdReader::doRun(const QList<QVariant> &values, int maxRows, QStringLi
     }
     columns = m_columns;
     const int count = m_out.count();
-    int rows = 0;
+    qint64 rows = 0;
+    qint64 bytes = 0;
     bool ok = true;
-    while (maxRows == 0 || rows < maxRows) {
+    while (bound.keepRows == 0 || rows < bound.keepRows) {
         const ISC_STATUS rc = m_client.fetch(m_status, &m_statement, SQL_DIALECT_V6, m_out.get());
         if (rc == 100)
             break;
@@ -381,10 +405,16 @@ bool FirebirdReader::doRun(const QList<QVariant> &values, int maxRows, QStringLi
             ok = failed();
             break;
         }
+        const qsizetype start = cells.size();
         for (int c = 0; c < count; ++c)
             cells.append(cell(m_out.at(c), transaction));
-        ++rows;
+        if (!withinBound(bound, ++rows, cells, start, bytes)) {
+            ok = false;
+            break;
+        }
     }
+    if (!ok && InterruptionRequested())
+        interrupted();
     ISC_STATUS_ARRAY status = {};
     m_client.freeStatement(status, &m_statement, DSQL_close);
     end(transaction);

@@ -46,6 +46,7 @@ public:
     decltype(&isc_vax_integer) vaxInteger = nullptr;
     decltype(&isc_sqlcode) sqlCode = nullptr;
     decltype(&fb_interpret) interpret = nullptr;
+    decltype(&fb_cancel_operation) cancelOperation = nullptr; // from any thread
 
 private:
     FirebirdClient();
@@ -85,7 +86,8 @@ public:
 
 protected:
     bool doPrepare(const QString &text) override;
-    bool doRun(const QList<QVariant> &values, int maxRows, QStringList &columns, QList<QVariant> &cells) override;
+    bool doRun(const QList<QVariant> &values, const ReadBound &bound, QStringList &columns,
+               QList<QVariant> &cells) override;
 
 private:
     FirebirdReader(const FirebirdClient &client, isc_db_handle db, WaitBound bound);

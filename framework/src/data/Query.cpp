@@ -140,16 +140,15 @@ void TADOIBQuery::releaseStatement()
     m_placeParams.clear();
 }
 
-QString TADOIBQuery::statementFor(const lvr::TStatementMarkers &markers, QSqlDriver::DbmsType dbms) const
+QString TADOIBQuery::statementFor(const lvr::TStatementMarkers &markers, const TSqlConnection &connection) const
 {
-    const lvr::SqlDialect &dialect = lvr::SqlDialect::of(dbms);
+    const lvr::SqlDialect &dialect = lvr::SqlDialect::of(connection.DetectedDbms());
+    const lvr::SqlEngine &engine = lvr::SqlEngine::of(connection.Target().engine);
     QString text = markers.runPieces.value(0);
     for (qsizetype i = 0; i < markers.names.size(); ++i) {
         const TParam *p = m_params.FindParam(markers.names.at(i));
-        if (p && isText(p->DataType()))
-            text += dialect.textPlaceholder(p->Size());
-        else
-            text += QLatin1Char('?');
+        const QString placeholder = engine.placeholder(int(i));
+        text += p && isText(p->DataType()) ? dialect.textPlaceholder(placeholder, p->Size()) : placeholder;
         text += markers.runPieces.at(i + 1);
     }
     return text;
@@ -159,7 +158,7 @@ QString TADOIBQuery::EffectiveStatement() const
 {
     TSqlConnection *connection = ActiveConnection();
     const bool oracle = connection->Dbms() == QSqlDriver::Oracle && nonBlank(m_sqlOracle);
-    return statementFor(oracle ? m_oracleMarkers : m_markers, connection->DetectedDbms());
+    return statementFor(oracle ? m_oracleMarkers : m_markers, *connection);
 }
 
 void TADOIBQuery::failed(TSqlConnection *connection)
@@ -183,11 +182,16 @@ void TADOIBQuery::prepare(TSqlConnection *connection, bool oracle)
             throw EDatabaseError(QStringLiteral("%1: parâmetro '%2' não encontrado.").arg(objectName(), name));
         places.append(index);
     }
-    const QString text = statementFor(markers, connection->DetectedDbms());
+    const QString text = statementFor(markers, *connection);
     if (text.trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("%1: a consulta não tem comando SQL.").arg(objectName()));
-    // Engines run every statement of a text in one execution, and read-only
-    // holds statement by statement: one execution runs one statement.
+    // A client library ends the text at a NUL: the server would run less
+    // than what was read here.
+    if (text.contains(QChar(0)))
+        throw EDatabaseError(QStringLiteral("%1: o comando SQL contém um caractere NUL.").arg(objectName()));
+    // One execution runs one statement: the servers refuse a second on the
+    // engines' own paths, but a driver that splits a text itself (psqlODBC)
+    // would run each, so it is refused here on every engine alike.
     if (lvr::SeveralStatements(text))
         throw EDatabaseError(QStringLiteral("%1: a consulta tem mais de um comando SQL; só um comando é executado "
                                             "por vez.")
@@ -239,7 +243,8 @@ void TADOIBQuery::Open()
     }
     QStringList columns;
     QList<QVariant> cells;
-    if (!m_reader->run(values, m_maxRecords, columns, cells))
+    const lvr::ReadBound bound{m_maxRecords, m_maxReadRows, m_maxReadBytes};
+    if (!m_reader->run(values, bound, columns, cells))
         failed(connection);
     m_dataSet->Open(columns, std::move(cells));
 }

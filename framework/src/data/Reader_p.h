@@ -12,7 +12,23 @@
 #include <QStringList>
 #include <QVariant>
 
+struct sqlite3;
+
 namespace lvr {
+
+// How much one run may read.
+struct ReadBound
+{
+    int keepRows = 0;     // rows kept, the rest left unread (0: all)
+    qint64 maxRows = 0;   // more rows than this fail the run (0: no bound)
+    qint64 maxBytes = 0;  // more bytes of values than this fail the run (0: no bound)
+};
+// The native codes of a run that read past its bound.
+inline const QString tooManyRowsCode = QStringLiteral("lvr:rows");
+inline const QString tooManyBytesCode = QStringLiteral("lvr:bytes");
+// The native code of a run that took longer than its wait limit, where no
+// server bounded it (SQLite).
+inline const QString tooLongCode = QStringLiteral("lvr:time");
 
 // One statement, prepared once and run again with new values.
 class SqlReader
@@ -24,10 +40,11 @@ public:
 
     // Prepares `text`, one statement with a positional '?' at each place.
     bool prepare(const QString &text);
-    // Runs it with `values`, one per place, and reads up to `maxRows` rows
-    // (0: all): the column names into `columns`, the values into `cells`,
-    // row after row. Nothing it did stays in the database.
-    bool run(const QList<QVariant> &values, int maxRows, QStringList &columns, QList<QVariant> &cells);
+    // Runs it with `values`, one per place, and reads its rows within
+    // `bound`: the column names into `columns`, the values into `cells`,
+    // row after row. Nothing it did stays in the database. An interruption
+    // (lvr::RequestInterruption) ends it.
+    bool run(const QList<QVariant> &values, const ReadBound &bound, QStringList &columns, QList<QVariant> &cells);
 
     QSqlError lastError() const { return m_error; }
     QString statement() const { return m_text; }
@@ -38,7 +55,13 @@ public:
 protected:
     explicit SqlReader(WaitBound bound) : m_bound(std::move(bound)) {}
     virtual bool doPrepare(const QString &text) = 0;
-    virtual bool doRun(const QList<QVariant> &values, int maxRows, QStringList &columns, QList<QVariant> &cells) = 0;
+    virtual bool doRun(const QList<QVariant> &values, const ReadBound &bound, QStringList &columns,
+                       QList<QVariant> &cells) = 0;
+    // Counts a row of `cells` read so far against `bound`; false, with the
+    // error set, once it is past it.
+    bool withinBound(const ReadBound &bound, qint64 rows, const QList<QVariant> &cells, qsizetype rowStart,
+                     qint64 &bytes);
+    void interrupted();
 
     QSqlError m_error;
     const WaitBound m_bound;
@@ -61,7 +84,8 @@ public:
 
 protected:
     bool doPrepare(const QString &text) override;
-    bool doRun(const QList<QVariant> &values, int maxRows, QStringList &columns, QList<QVariant> &cells) override;
+    bool doRun(const QList<QVariant> &values, const ReadBound &bound, QStringList &columns,
+               QList<QVariant> &cells) override;
     virtual bool begin() { return true; }
     virtual void end() {}
     // Runs a statement of the reader's own (BEGIN, ROLLBACK).
@@ -73,23 +97,42 @@ private:
     QSqlQuery m_query;
 };
 
-// PostgreSQL, natively or through psqlODBC: each run in a transaction begun
-// READ ONLY and rolled back, so no statement writes and a setting a
-// statement changes (set_config, SET SESSION ...) goes back with it.
-class PostgresReader : public QtReader
+// PostgreSQL through psqlODBC: each run in a transaction begun READ ONLY
+// and rolled back, so no statement writes and a setting a statement
+// changes (set_config, SET SESSION ...) goes back with it; the session's
+// advisory locks are let go. psqlODBC prepares a statement on the server
+// (a second one there is the server's error) unless its own reading finds
+// several, and then sends the text whole: the query component refuses
+// those before, reading the text as the server does.
+class PsqlOdbcReader : public QtReader
 {
 public:
     using QtReader::QtReader;
 
 protected:
     bool doPrepare(const QString &text) override;
-    bool doRun(const QList<QVariant> &values, int maxRows, QStringList &columns, QList<QVariant> &cells) override;
+    bool doRun(const QList<QVariant> &values, const ReadBound &bound, QStringList &columns,
+               QList<QVariant> &cells) override;
     bool begin() override;
     void end() override;
+};
+
+// SQLite through Qt's driver, whose connection the engine made read-only
+// (its authorizer): each run bounded in time by a progress handler, since
+// SQLite has no statement timeout, and in the length of any value, so that
+// no value is made larger than a run may read.
+class SqliteReader : public QtReader
+{
+public:
+    using QtReader::QtReader;
+    ~SqliteReader() override;
+
+protected:
+    bool doRun(const QList<QVariant> &values, const ReadBound &bound, QStringList &columns,
+               QList<QVariant> &cells) override;
 
 private:
-    // The server cancelled a statement that ran past its statement_timeout.
-    void sayWhenCancelled();
+    struct Watch;
 };
 
 // An ODBC source of another kind (SQLite's driver): no read-only mode a
@@ -115,7 +158,7 @@ public:
 
 protected:
     bool doPrepare(const QString &) override { return refuse(); }
-    bool doRun(const QList<QVariant> &, int, QStringList &, QList<QVariant> &) override { return refuse(); }
+    bool doRun(const QList<QVariant> &, const ReadBound &, QStringList &, QList<QVariant> &) override { return refuse(); }
 
 private:
     bool refuse()
@@ -128,5 +171,9 @@ private:
 
 // The reason a statement is not a query, or empty when it is one.
 QString NotAQuery(const QString &text);
+// What the user reads when another program holds an SQLite file locked.
+QString SqliteLockedText();
+// The connection of Qt's SQLite driver on `db`, null when it is none.
+sqlite3 *SqliteHandle(const QSqlDatabase &db);
 
 } // namespace lvr

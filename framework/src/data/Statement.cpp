@@ -13,8 +13,22 @@ QString TStatementMarkers::Positional() const
 }
 
 namespace {
-bool isNameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
-bool isNamePart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+// Names as PostgreSQL and SQLite read them: every character beyond ASCII
+// (its bytes are >= 0x80) is a letter of a name, a no-break space too, and
+// '$' goes on a name as a digit does.
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isNameStart(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u >= 0x80;
+}
+bool isNamePart(QChar c) { return isNameStart(c) || isAsciiDigit(c) || c == QLatin1Char('$'); }
+// The blanks between words: ASCII's only, the others are letters of names.
+bool isBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\f' || u == '\v';
+}
 
 // The end of a quoted text that starts at `i` (its quote): one past the
 // closing quote, or the end of the text. A doubled quote stays inside; with
@@ -68,7 +82,7 @@ qsizetype dollarQuoteEnd(const QString &s, qsizetype i)
     const qsizetype n = s.size();
     qsizetype j = i + 1;
     if (j < n && isNameStart(s.at(j))) {
-        while (j < n && (s.at(j).isLetterOrNumber() || s.at(j) == QLatin1Char('_')))
+        while (j < n && (isNameStart(s.at(j)) || isAsciiDigit(s.at(j))))
             ++j;
     }
     if (j >= n || s.at(j) != QLatin1Char('$'))
@@ -79,9 +93,20 @@ qsizetype dollarQuoteEnd(const QString &s, qsizetype i)
 }
 } // namespace
 
-TStatementMarkers ParseStatementMarkers(const QString &statement, TSqlSyntax syntax)
+namespace {
+// How a text is read: as PostgreSQL reads it (nested comments, dollar
+// quotes, E'...', a line comment that a carriage return ends too), with
+// backslashes escaping in every literal where standard_conforming_strings
+// is off; or as SQLite and Firebird read it ([...] and `...` quote names).
+struct Reading
 {
-    const bool postgres = syntax == TSqlSyntax::PostgreSQL;
+    bool postgres;
+    bool backslashes = false;
+};
+
+TStatementMarkers parse(const QString &statement, Reading reading)
+{
+    const bool postgres = reading.postgres;
     TStatementMarkers result;
     QString piece;
     QString runPiece;
@@ -107,11 +132,12 @@ TStatementMarkers ParseStatementMarkers(const QString &statement, TSqlSyntax syn
     while (i < n) {
         const QChar c = statement.at(i);
         qsizetype j = i + 1;
-        if (c.isSpace()) {
+        if (isBlank(c)) {
             copy(i, j);
         } else if (c == QLatin1Char('-') && at(i + 1) == QLatin1Char('-')) {
-            j = statement.indexOf(QLatin1Char('\n'), i);
-            j = j < 0 ? n : j;
+            j = i + 2;
+            while (j < n && statement.at(j) != QLatin1Char('\n') && !(postgres && statement.at(j) == QLatin1Char('\r')))
+                ++j;
             comment(i, j, false);
         } else if (c == QLatin1Char('/') && at(i + 1) == QLatin1Char('*')) {
             j = commentEnd(statement, i, postgres);
@@ -119,20 +145,31 @@ TStatementMarkers ParseStatementMarkers(const QString &statement, TSqlSyntax syn
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             // a literal or a quoted name
             code(i);
-            j = quotedEnd(statement, i, false);
+            j = quotedEnd(statement, i, reading.backslashes && c == QLatin1Char('\''));
+            copy(i, j);
+        } else if (!postgres && (c == QLatin1Char('[') || c == QLatin1Char('`'))) {
+            // a name quoted as SQLite also reads it
+            code(i);
+            if (c == QLatin1Char('`')) {
+                j = quotedEnd(statement, i, false);
+            } else {
+                j = statement.indexOf(QLatin1Char(']'), i + 1);
+                j = j < 0 ? n : j + 1;
+            }
             copy(i, j);
         } else if (isNameStart(c)) {
-            // a whole word: RDB$DATABASE holds no dollar quote
+            // a whole word: RDB$DATABASE and x$a$ hold no dollar quote
             code(i);
             while (j < n && isNamePart(statement.at(j)))
                 ++j;
+            result.words.append(statement.mid(i, j - i));
             if (result.firstWord.isEmpty())
-                result.firstWord = statement.mid(i, j - i);
+                result.firstWord = result.words.constLast();
             if (postgres && j == i + 1 && (c == QLatin1Char('E') || c == QLatin1Char('e'))
                 && at(j) == QLatin1Char('\''))
                 j = quotedEnd(statement, j, true);
             copy(i, j);
-        } else if (c == QLatin1Char('$') && postgres && !at(i + 1).isDigit() && dollarQuoteEnd(statement, i) >= 0) {
+        } else if (c == QLatin1Char('$') && postgres && !isAsciiDigit(at(i + 1)) && dollarQuoteEnd(statement, i) >= 0) {
             code(i);
             j = dollarQuoteEnd(statement, i);
             copy(i, j);
@@ -155,10 +192,10 @@ TStatementMarkers ParseStatementMarkers(const QString &statement, TSqlSyntax syn
             separator = i;
             copy(i, j);
         } else {
-            // digits, operators, $1
+            // digits ($1 too), operators: a letter after them begins a name
             code(i);
-            if (c.isDigit() || c == QLatin1Char('$')) {
-                while (j < n && (statement.at(j).isLetterOrNumber() || statement.at(j) == QLatin1Char('_')))
+            if (isAsciiDigit(c) || c == QLatin1Char('$')) {
+                while (j < n && isAsciiDigit(statement.at(j)))
                     ++j;
             }
             copy(i, j);
@@ -169,11 +206,19 @@ TStatementMarkers ParseStatementMarkers(const QString &statement, TSqlSyntax syn
     result.runPieces.append(runPiece);
     return result;
 }
+} // namespace
+
+TStatementMarkers ParseStatementMarkers(const QString &statement, TSqlSyntax syntax)
+{
+    return parse(statement, Reading{syntax == TSqlSyntax::PostgreSQL});
+}
 
 bool SeveralStatements(const QString &statement)
 {
-    return ParseStatementMarkers(statement, TSqlSyntax::PostgreSQL).secondStatement >= 0
-           || ParseStatementMarkers(statement, TSqlSyntax::Standard).secondStatement >= 0;
+    for (const Reading reading : {Reading{true}, Reading{true, true}, Reading{false}})
+        if (parse(statement, reading).secondStatement >= 0)
+            return true;
+    return false;
 }
 
 } // namespace lvr

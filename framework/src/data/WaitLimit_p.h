@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <vector>
@@ -64,9 +65,10 @@ struct WaitBound
 
     // What the user reads when a wait ran out.
     QString message() const;
-    // The watchdog's time: a second more than the limit, so that a server
-    // that bounds its own statements (PostgreSQL) answers first.
-    std::chrono::milliseconds watchdogTime() const { return std::chrono::seconds(seconds + 1); }
+    // The watchdog's time: a second more than the limit a server bounds its
+    // own statements with (PostgreSQL's, two seconds at least), so that it
+    // answers first.
+    std::chrono::milliseconds watchdogTime() const { return std::chrono::seconds(std::max(seconds, 2) + 1); }
 };
 
 } // namespace lvr

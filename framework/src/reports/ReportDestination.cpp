@@ -1,9 +1,9 @@
 #include <lvr/core/Exceptions.h>
+#include <lvr/core/ReplacingFile.h>
 #include <lvr/reports/ReportDestination.h>
 
 #include <QDir>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QPrinterInfo>
 
 namespace lvr {
@@ -47,7 +47,8 @@ ReportStamps ReportDestination::signatureStamps(const QList<PdfSigner> &signers,
 {
     ReportStamps stamps;
     for (const PdfSigner &signer : signers)
-        stamps.insert(signer.field.toLower(), {SignatureStamp(signer.certificate.identity(), when), signer.certificate.identity().cpf});
+        stamps.insert(signer.field.toLower(),
+                      {SignatureStamp(signer.certificate.identity(), when), signer.certificate.identity().cpf, signer.certificate.identity().name});
     return stamps;
 }
 
@@ -61,13 +62,9 @@ ReportDestination ReportDestination::signedPdfFile(const QString &file, const QL
         } catch (const Exception &e) {
             throw Exception(QStringLiteral("O PDF assinado %1 não foi gravado: %2").arg(shown, e.Message()));
         }
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size() || !out.flush()) {
-            const QString reason = out.errorString();
-            out.cancelWriting();
-            throw Exception(QStringLiteral("Não foi possível gravar o PDF %1: %2").arg(shown, reason));
-        }
-        if (!out.commit())
+        // whole or not at all, and never through a link at its name
+        ReplacingFile out(file);
+        if (!out.open() || out.device()->write(pdf) != pdf.size() || !out.commit())
             throw Exception(QStringLiteral("Não foi possível gravar o PDF %1: %2").arg(shown, out.errorString()));
     });
     destination.m_stamps = signatureStamps(signers, when);

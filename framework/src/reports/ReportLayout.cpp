@@ -5,6 +5,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
@@ -18,14 +20,23 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <variant>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lvr {
 namespace {
 
 constexpr double epsilon = 1e-6;
+// Far more than a logo needs.
+constexpr qint64 maxImageFileSize = 16 * 1024 * 1024;
+constexpr qint64 maxImagePixels = 4096 * 4096;
 
 struct PlacedText
 {
@@ -211,17 +222,48 @@ private:
         return it->second;
     }
 
+    // An image of the definition's own: a regular file inside its folder,
+    // links resolved, of bounded size; read once however it is spelled.
     QImage image(const ReportImageItem &item)
     {
         const QString path = QDir(m_model.folder()).filePath(item.file);
-        if (auto it = m_images.constFind(path); it != m_images.constEnd())
+        auto refuse = [&](const QString &reason) -> QImage {
+            throw EReportDefinitionError(item.origin.where, QStringLiteral("a imagem %1 %2").arg(path, reason));
+        };
+        const QString folder = QFileInfo(m_model.folder()).canonicalFilePath();
+        if (folder.isEmpty())
+            refuse(QStringLiteral("não tem a pasta de uma definição de onde ser lida"));
+        const QFileInfo info(path);
+        if (!info.exists())
+            refuse(info.isSymLink() ? QStringLiteral("é um link simbólico para algo que não existe")
+                                    : QStringLiteral("não existe"));
+        const QString file = info.canonicalFilePath();
+        if (!file.startsWith(folder + QLatin1Char('/')))
+            refuse(QStringLiteral("está fora da pasta da definição (%1): só se leem imagens dela").arg(folder));
+        if (auto it = m_images.constFind(file); it != m_images.constEnd())
             return *it;
-        QImageReader reader(path);
+        // Opened without waiting (a named pipe would never end), then looked at.
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            refuse(QStringLiteral("não pôde ser lida: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        QFile bytes;
+        bytes.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+        struct stat st = {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+            refuse(QStringLiteral("não é um arquivo comum"));
+        if (st.st_size > maxImageFileSize)
+            refuse(QStringLiteral("tem %1 bytes; o máximo é %2").arg(st.st_size).arg(maxImageFileSize));
+        QImageReader reader(&bytes);
+        const QSize size = reader.size();
+        if (size.isValid() && qint64(size.width()) * size.height() > maxImagePixels)
+            refuse(QStringLiteral("tem %1 x %2 pixels; o máximo é %3 pixels").arg(size.width()).arg(size.height()).arg(maxImagePixels));
+        reader.setAllocationLimit(int(maxImagePixels * 4 / (1024 * 1024)) + 1);
         QImage image = reader.read();
         if (image.isNull())
-            throw EReportDefinitionError(item.origin.where,
-                                         QStringLiteral("não foi possível ler a imagem %1: %2").arg(path, reader.errorString()));
-        m_images.insert(path, image);
+            refuse(QStringLiteral("não pôde ser lida: %1").arg(reader.errorString()));
+        if (qint64(image.width()) * image.height() > maxImagePixels)
+            refuse(QStringLiteral("tem pixels demais"));
+        m_images.insert(file, image);
         return image;
     }
 

@@ -79,6 +79,14 @@ QString ReportModel::folder() const
     return origin.where.file.isEmpty() ? QString() : QFileInfo(origin.where.file).absolutePath();
 }
 
+QString ReportTitleProblem(const QString &title)
+{
+    for (const QChar c : title)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0))
+            return QStringLiteral("o título tem caracteres de controle (U+%1)").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+    return {};
+}
+
 QString ReportBandKindName(ReportBandKind kind) { return nameOf(bandKinds, kind); }
 bool ReportBandKindFromName(const QString &name, ReportBandKind &kind) { return fromName(bandKinds, name, kind); }
 QString ReportAlignName(ReportAlign align) { return nameOf(aligns, align); }

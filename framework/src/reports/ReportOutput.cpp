@@ -1,10 +1,12 @@
 #include <lvr/reports/ReportOutput.h>
 
+#include <lvr/core/Interruption.h>
+#include <lvr/core/ReplacingFile.h>
+
 #include <QBuffer>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace lvr {
 
@@ -24,6 +26,11 @@ void PrintReports(const QList<const ReportLayout *> &layouts, QPagedPaintDevice 
         const QPageLayout paper = layout->pageLayout();
         for (int page = 0; page < layout->pageCount(); ++page) {
             if (!first) {
+                // a stop request ends a long report between its pages
+                if (InterruptionRequested()) {
+                    painter.end();
+                    throw Exception(QStringLiteral("A impressão do relatório %1 foi interrompida.").arg(layout->title()));
+                }
                 if (!paper.isEquivalentTo(current) || paper.orientation() != current.orientation()) {
                     device.setPageLayout(paper);
                     current = paper;
@@ -63,19 +70,13 @@ void WriteReportPdf(const QList<const ReportLayout *> &layouts, const QString &f
     };
     if (layouts.isEmpty())
         failed(QStringLiteral("não há páginas"));
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
+    ReplacingFile out(file);
+    if (!out.open())
         failed(out.errorString());
     try {
-        PaintPdf(layouts, out, options);
+        PaintPdf(layouts, *out.device(), options);
     } catch (const Exception &e) {
         failed(e.Message());
-    }
-    // A failed last write would be committed all the same: see ReportXml::write.
-    if (!out.flush()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
-        failed(QStringLiteral("a gravação não terminou (%1)").arg(reason));
     }
     if (!out.commit())
         failed(out.errorString());

@@ -2,8 +2,13 @@
 
 #include <lvr/data/Query.h>
 
+#include <atomic>
+
 namespace lvr {
 namespace {
+
+std::atomic<qint64> rowsBound{ReportRunner::defaultMaxRows};
+std::atomic<qint64> bytesBound{ReportRunner::defaultMaxBytes};
 
 void copyValues(const TParams &from, ReportData &data)
 {
@@ -14,6 +19,15 @@ void copyValues(const TParams &from, ReportData &data)
 } // namespace
 
 ReportRunner::ReportRunner(const ReportModel &model, TdtmDBGeral *module) : m_model(model), m_module(module) {}
+
+void ReportRunner::setReadLimits(qint64 rows, qint64 bytes)
+{
+    rowsBound = qMax<qint64>(0, rows);
+    bytesBound = qMax<qint64>(0, bytes);
+}
+
+qint64 ReportRunner::maxRows() { return rowsBound; }
+qint64 ReportRunner::maxBytes() { return bytesBound; }
 
 bool ReportRunner::isQuery(const QString &sql)
 {
@@ -88,7 +102,21 @@ std::optional<ReportData> ReportRunner::run(const ParamsHandler &handler) const
                 target->SetValue(given->Value());
             }
         }
-        query.Open();
+        query.SetReadLimits(rowsBound, bytesBound);
+        try {
+            query.Open();
+        } catch (const EDatabaseError &e) {
+            // a bound of the report's: the definition asked too much of the database
+            if (!e.NativeCode().startsWith(QLatin1String("lvr:")))
+                throw;
+            const QString setting = e.NativeCode() == QLatin1String("lvr:rows")    ? QStringLiteral("[reports] maxRows")
+                                    : e.NativeCode() == QLatin1String("lvr:bytes") ? QStringLiteral("[reports] maxBytes")
+                                                                                   : QStringLiteral("[database] waitLimit");
+            throw EReportDefinitionError(q.origin.where,
+                                         QStringLiteral("a consulta '%1' do relatório \"%2\" parou: %3 (limite dado por %4 "
+                                                        "em lvr.ini)")
+                                             .arg(q.name, m_model.title, e.EngineMessage(), setting));
+        }
 
         ReportData::Table table;
         const TDataSet *rows = query.Query();

@@ -1,8 +1,11 @@
+#include <lvr/core/Exceptions.h>
 #include <lvr/reports/ReportText.h>
+#include <lvr/signing/SigningCertificate.h>
 
 #include <QDateTime>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace lvr {
@@ -487,7 +490,10 @@ public:
 private:
     // The stamp of the signer of `role` in the block whose CPF is `cpf`: the
     // signer's own block, or, when the signer is not among the rows of the
-    // block's query, its first row; an empty text when the report is unsigned.
+    // block's query, the first block with no one's CPF in it (the one left
+    // blank to sign by hand); an empty text when the report is unsigned. A
+    // signer who is not on file where every block names someone else is
+    // refused: the stamp would stand over another person's name.
     QString stamp(const QString &role, const Expr &where, const QVariant &cpf) const
     {
         if (!m_scope.data)
@@ -508,11 +514,25 @@ private:
             return digits(cpf).isEmpty() ? signer.text : QString();
         const ReportData::Table *table = m_scope.data->table(where.name);
         const int c = table ? table->columnIndex(where.column) : -1;
-        bool onFile = false;
-        for (qsizetype r = 0; c >= 0 && r < table->rows.size() && !signer.cpf.isEmpty(); ++r)
-            onFile = onFile || digits(table->rows.at(r).value(c)) == signer.cpf;
-        const bool laterRow = m_scope.detailRow > 0 && m_scope.detailQuery.compare(where.name, Qt::CaseInsensitive) == 0;
-        return onFile || laterRow ? QString() : signer.text;
+        if (c < 0)
+            return digits(cpf).isEmpty() ? signer.text : QString();
+        qsizetype firstBlank = -1;
+        for (qsizetype r = 0; r < table->rows.size(); ++r) {
+            const QString d = digits(table->rows.at(r).value(c));
+            if (!signer.cpf.isEmpty() && d == signer.cpf)
+                return {}; // the signer's own block is another one
+            if (d.isEmpty() && firstBlank < 0)
+                firstBlank = r;
+        }
+        const bool current = m_scope.detailRow >= 0 && m_scope.detailQuery.compare(where.name, Qt::CaseInsensitive) == 0;
+        const qsizetype row = current ? m_scope.detailRow : 0;
+        if (firstBlank < 0 && row == 0) {
+            const QString masked = MaskedCpf(signer.cpf);
+            throw Exception(QStringLiteral("O certificado é de %1%2, que não está no cadastro como %3 desta empresa: o termo não foi "
+                                           "assinado. Use o certificado de quem o termo nomeia, ou cadastre o signatário.")
+                                .arg(signer.name, masked.isEmpty() ? QString() : QStringLiteral(" (CPF %1)").arg(masked), role));
+        }
+        return row == firstBlank ? signer.text : QString();
     }
 
     QVariant column(const Expr &e) const
@@ -564,6 +584,9 @@ private:
                 return {};
             if (*last < *first)
                 fail(QStringLiteral("a folha final %1 vem antes da inicial %2").arg(*last).arg(*first));
+            // both are at least 0: only the count of every number overflows
+            if (*last - *first == std::numeric_limits<qint64>::max())
+                fail(QStringLiteral("folhas demais de %1 a %2").arg(*first).arg(*last));
             return *last - *first + 1;
         }
         case Function::Numero: {

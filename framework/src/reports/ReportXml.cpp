@@ -27,10 +27,13 @@ public:
     Reader(const QByteArray &data, const QString &file, bool judged = true)
         : m_xml(data), m_file(file), m_text(QString::fromUtf8(data)), m_judged(judged)
     {
+        // Lines as XML counts them, and editors: "\r\n", "\n" and a lone "\r".
         m_lineStarts.push_back(0);
-        for (qsizetype i = 0; i < m_text.size(); ++i)
-            if (m_text.at(i) == QLatin1Char('\n'))
+        for (qsizetype i = 0; i < m_text.size(); ++i) {
+            const QChar c = m_text.at(i);
+            if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (i + 1 >= m_text.size() || m_text.at(i + 1) != QLatin1Char('\n'))))
                 m_lineStarts.push_back(i + 1);
+        }
     }
 
     ReportModel read()
@@ -214,6 +217,8 @@ private:
         model.origin.where = a.where();
         model.code = a.text("code", m_judged).trimmed();
         model.title = a.text("title", m_judged).trimmed();
+        if (const QString problem = ReportTitleProblem(model.title); m_judged && !problem.isEmpty())
+            fail(a.where(), problem);
         if (a.has("format")) {
             const QString format = a.text("format");
             if (format.trimmed() != QLatin1String("1"))

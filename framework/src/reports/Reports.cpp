@@ -56,9 +56,13 @@ TReportInfo ReadReportInfo(const QString &file)
     if (f.size() == 0)
         throw Exception(QStringLiteral("%1: arquivo vazio").arg(file));
     QXmlStreamReader xml(&f);
-    // Only the root element is needed for the list: the rest is the engine's.
+    // Only the root element is needed for the list: the rest is the engine's,
+    // which refuses a DTD (and a title made by its entities) as this does.
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
+            throw Exception(QStringLiteral("%1:%2: declarações DTD não são aceitas").arg(file).arg(xml.lineNumber()));
+        if (token == QXmlStreamReader::StartElement) {
             if (xml.name() != QLatin1String("report"))
                 throw Exception(QStringLiteral("%1:%2: o elemento raiz deve ser <report>").arg(file).arg(xml.lineNumber()));
             const auto attrs = xml.attributes();
@@ -66,6 +70,8 @@ TReportInfo ReadReportInfo(const QString &file)
                              attrs.value(QLatin1String("title")).toString().trimmed(), file};
             if (info.code.isEmpty() || info.title.isEmpty())
                 throw Exception(QStringLiteral("%1:%2: <report> precisa de code e title").arg(file).arg(xml.lineNumber()));
+            if (const QString problem = ReportTitleProblem(info.title); !problem.isEmpty())
+                throw Exception(QStringLiteral("%1:%2: %3").arg(file).arg(xml.lineNumber()).arg(problem));
             return info;
         }
     }

@@ -76,7 +76,7 @@ Q_SIGNALS:
 
 private:
     void connectDatabase();
-    bool answers();
+    bool answers(QSqlError *error = nullptr);
     void closeDatabase();
 
     QString m_connectionName;

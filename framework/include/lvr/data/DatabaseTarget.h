@@ -23,6 +23,7 @@ struct LVR_FRAMEWORK_EXPORT TDatabaseTarget
     //   sqlite:PATH, postgresql://[user@]host[:port]/database,
     //   firebird://[user@]host[:port]/path-or-alias, firebird:PATH,
     //   odbc:DSN, odbc:DRIVER={...};... or a DSN-less string DRIVER={...};...
+    //   (one naming SQLite's driver is its file: WithNativeDriver)
     // Raises EConvertError with a message for the user; a password in the text
     // (user:password@, a password key) is refused, and no message shows it.
     // A local file is made absolute: the file named is the file opened.
@@ -40,6 +41,10 @@ struct LVR_FRAMEWORK_EXPORT TDatabaseTarget
 namespace lvr {
 // A DSN-less ODBC connection string (DRIVER=...; or DSN=...).
 LVR_FRAMEWORK_EXPORT bool LooksLikeOdbcString(const QString &text);
+// The target as the program opens it: an ODBC string naming SQLite's driver
+// and a file is that file, opened with the native driver and its
+// authorizer (SQLite's ODBC driver lets a query load native code).
+LVR_FRAMEWORK_EXPORT TDatabaseTarget WithNativeDriver(const TDatabaseTarget &target);
 // The text with whatever may be a password masked: the user part of a URL
 // after its ':', what follows a host's ':' when it is no port, the values of
 // password keys. For every message that shows an address.

@@ -72,6 +72,14 @@ public:
     void SetParamCheck(bool check);
     int ADOMaxRecords() const { return m_maxRecords; }
     void SetADOMaxRecords(int max) { m_maxRecords = qMax(0, max); }
+    // What one Open may read: past `rows` rows or `bytes` bytes of values it
+    // fails, its EDatabaseError's NativeCode "lvr:rows" or "lvr:bytes"
+    // (0: no bound). A report's queries are bounded so.
+    void SetReadLimits(qint64 rows, qint64 bytes)
+    {
+        m_maxReadRows = qMax<qint64>(0, rows);
+        m_maxReadBytes = qMax<qint64>(0, bytes);
+    }
 
     TADOConnection *ADOConnection() const { return m_adoConnection; }
     void SetADOConnection(TADOConnection *connection);
@@ -99,7 +107,7 @@ private:
     void attachFields();
     void releaseStatement();
     void prepare(TSqlConnection *connection, bool oracle);
-    QString statementFor(const lvr::TStatementMarkers &markers, QSqlDriver::DbmsType dbms) const;
+    QString statementFor(const lvr::TStatementMarkers &markers, const TSqlConnection &connection) const;
     [[noreturn]] void failed(TSqlConnection *connection);
     void readParamData(const TDefinitionValue &value);
 
@@ -132,6 +140,8 @@ private:
     TCursorType m_cursorType = ctKeyset;
     int m_cacheSize = 1;
     int m_maxRecords = 0;
+    qint64 m_maxReadRows = 0;
+    qint64 m_maxReadBytes = 0;
     TMarshalOption m_marshalOptions = moMarshalAll;
     bool m_adoPrepared = false;
     bool m_enableBCD = false;

@@ -11,7 +11,8 @@
 namespace lvr {
 // How a statement's text is read: PostgreSQL adds nested comments,
 // $tag$...$tag$ and E'...' strings (with backslash escapes) to the standard
-// quotes and comments the other engines read.
+// quotes and comments the other engines read. Both read a name as the
+// servers do: any character beyond ASCII, then digits and '$', belong to it.
 enum class TSqlSyntax { Standard, PostgreSQL };
 
 // A statement split at its parameter markers: a colon and a name, outside
@@ -29,13 +30,16 @@ struct LVR_FRAMEWORK_EXPORT TStatementMarkers
     qsizetype secondStatement = -1;
     // The first word of the statement (SELECT, WITH, ...), as written.
     QString firstWord;
+    // Every word outside quotes and comments, as written.
+    QStringList words;
 
     // The statement with a positional "?" at each place, comments kept.
     QString Positional() const;
 };
 LVR_FRAMEWORK_EXPORT TStatementMarkers ParseStatementMarkers(const QString &statement,
                                                              TSqlSyntax syntax = TSqlSyntax::PostgreSQL);
-// True when the text holds more than one statement as any engine reads it:
-// engines run all of them in one execution, where read-only may not reach.
+// True when the text holds more than one statement as any engine reads it
+// (PostgreSQL's literals read with and without backslash escapes too): a
+// driver that splits a text itself (psqlODBC) runs every statement of it.
 LVR_FRAMEWORK_EXPORT bool SeveralStatements(const QString &statement);
 } // namespace lvr

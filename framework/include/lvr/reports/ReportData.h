@@ -16,11 +16,13 @@
 namespace lvr {
 
 // What a signed report paints for a signer: the stamp's text, and the
-// signer's CPF, which tells its block among several.
+// signer's CPF, which tells its block among several, and name, which a
+// refusal names.
 struct ReportStamp
 {
     QString text;
     QString cpf; // digits
+    QString name;
 };
 // Signature stamps by the signer's role.
 using ReportStamps = QHash<QString, ReportStamp>;

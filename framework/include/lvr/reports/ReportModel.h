@@ -134,4 +134,8 @@ LVR_FRAMEWORK_EXPORT bool ReportAlignFromName(const QString &name, ReportAlign &
 LVR_FRAMEWORK_EXPORT QString ReportPageSizeName(QPageSize::PageSizeId size);
 LVR_FRAMEWORK_EXPORT bool ReportPageSizeFromName(const QString &name, QPageSize::PageSizeId &size);
 
+// Why `title` cannot be a report's title (a control character: the list,
+// a file and the screen would each show it otherwise), or empty when it can.
+LVR_FRAMEWORK_EXPORT QString ReportTitleProblem(const QString &title);
+
 } // namespace lvr

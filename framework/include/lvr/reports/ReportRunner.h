@@ -36,6 +36,16 @@ public:
     // parentheses: a definition is a file users edit, and its SQL only reads.
     static bool isQuery(const QString &sql);
 
+    // What one query of a report may read, in rows and in bytes of values
+    // (0: no bound): past it, or past the wait limit, the report stops with a
+    // fault naming the definition and the query. The host sets them from
+    // its settings; the defaults are far more than a term reads.
+    static constexpr qint64 defaultMaxRows = 10000;
+    static constexpr qint64 defaultMaxBytes = 16 * 1024 * 1024;
+    static void setReadLimits(qint64 rows, qint64 bytes);
+    static qint64 maxRows();
+    static qint64 maxBytes();
+
 private:
     ReportModel m_model;
     TdtmDBGeral *m_module;

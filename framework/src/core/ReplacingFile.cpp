@@ -1,0 +1,93 @@
+#include <lvr/core/ReplacingFile.h>
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lvr {
+
+namespace {
+QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+} // namespace
+
+ReplacingFile::ReplacingFile(const QString &name) : m_name(QFileInfo(name).absoluteFilePath()) {}
+
+ReplacingFile::~ReplacingFile() { cancel(); }
+
+bool ReplacingFile::open()
+{
+    cancel();
+    const QFileInfo final(m_name);
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray suffix;
+        for (int i = 0; i < 8; ++i)
+            suffix += letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+        const QString temporary = final.absolutePath() + QStringLiteral("/.") + final.fileName() + QLatin1Char('.')
+                                  + QString::fromLatin1(suffix);
+        // made here, never followed: the mode the umask leaves, as for a new file
+        const int fd = ::open(QFile::encodeName(temporary).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0) {
+            m_error = systemError();
+            return false;
+        }
+        // a file that stands at the name keeps its mode
+        struct stat former = {};
+        if (::lstat(QFile::encodeName(m_name).constData(), &former) == 0 && S_ISREG(former.st_mode))
+            ::fchmod(fd, former.st_mode & 07777);
+        if (!m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            ::unlink(QFile::encodeName(temporary).constData());
+            m_error = m_file.errorString();
+            return false;
+        }
+        m_temporary = temporary;
+        return true;
+    }
+    m_error = QStringLiteral("não foi possível criar um arquivo temporário em %1").arg(final.absolutePath());
+    return false;
+}
+
+bool ReplacingFile::commit()
+{
+    if (m_temporary.isEmpty()) {
+        m_error = QStringLiteral("o arquivo não foi aberto");
+        return false;
+    }
+    // QFile buffers: a failed last write shows only when flushed
+    const bool written = m_file.flush() && m_file.error() == QFileDevice::NoError && ::fsync(m_file.handle()) == 0;
+    const QString failure = written ? QString() : (m_file.error() != QFileDevice::NoError ? m_file.errorString() : systemError());
+    m_file.close();
+    if (!written) {
+        m_error = QStringLiteral("a gravação não terminou (%1)").arg(failure);
+        cancel();
+        return false;
+    }
+    // rename() replaces what stands at the name, a link included, never its target
+    if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_name).constData()) != 0) {
+        m_error = systemError();
+        cancel();
+        return false;
+    }
+    m_temporary.clear();
+    return true;
+}
+
+void ReplacingFile::cancel()
+{
+    if (m_file.isOpen())
+        m_file.close();
+    if (!m_temporary.isEmpty())
+        ::unlink(QFile::encodeName(m_temporary).constData());
+    m_temporary.clear();
+}
+
+} // namespace lvr
