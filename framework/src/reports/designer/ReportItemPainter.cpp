@@ -122,9 +122,9 @@ void ReportItemPainter::paint(QPainter &painter) const
         painter.setClipRect(QRectF(m_extent.left() * x, m_extent.top() * y, m_extent.width() * x, m_extent.height() * y),
                             Qt::IntersectClip);
         painter.drawPicture(0, 0, m_picture);
-    }
-    else
+    } else {
         m_layout->paintPage(0, painter);
+    }
     painter.restore();
 }
 
