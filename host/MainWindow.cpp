@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStatusBar>
 
 MainWindow::MainWindow(PackageLoader &loader, QWidget *parent)
@@ -36,7 +37,13 @@ MainWindow::MainWindow(PackageLoader &loader, QWidget *parent)
     connect(m_helpMenu, &QMenu::aboutToShow, this, &MainWindow::fillHelpMenu);
 
     statusBar()->showMessage(QStringLiteral("Pronto"));
-    resize(1100, 720);
+    // room for the screen and a designer beside it; on a desktop too small
+    // for that (a laptop's), the whole desktop, frame included
+    const QSize wanted(1100, 720);
+    const QRect room = screen()->availableGeometry();
+    resize(wanted.boundedTo(room.size()));
+    if (room.width() < wanted.width() + 40 || room.height() < wanted.height() + 80)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 MainWindow::~MainWindow() = default;

@@ -82,6 +82,15 @@ private Q_SLOTS:
         QCOMPARE(texts(menu("windowMenu")).last(), QStringLiteral("Sócios && Cia [*] *"));
     }
 
+    // The main window opens whole on the desktop, however small.
+    void theWindowFitsTheDesktop()
+    {
+        QVERIFY(QTest::qWaitForWindowExposed(&s->window));
+        const QRect room = s->window.screen()->availableGeometry();
+        QVERIFY2(room.contains(s->window.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6").arg(s->window.frameGeometry().x()).arg(s->window.frameGeometry().y()).arg(s->window.frameGeometry().width()).arg(s->window.frameGeometry().height()).arg(room.width()).arg(room.height())));
+    }
+
     // After a maximized window, the fixed-size screen comes forward at its
     // own size and with its frame, not stretched frameless over the area.
     void fixedSizeScreenBesideAMaximizedWindow()
