@@ -301,8 +301,13 @@ bool ReportDesignerWindow::save()
     const QString former = std::exchange(m_savedTitle, m_document->model().title);
     if (m_host)
         m_host->saved(former, m_savedTitle);
-    statusBar()->showMessage(QStringLiteral("Relatório \"%1\" salvo em %2.").arg(m_savedTitle, QDir::toNativeSeparators(m_document->file())), 8000);
+    sayWhereSaved();
     return true;
+}
+
+void ReportDesignerWindow::sayWhereSaved()
+{
+    statusBar()->showMessage(QStringLiteral("Relatório \"%1\" salvo em %2.").arg(m_savedTitle, QDir::toNativeSeparators(m_document->file())), 8000);
 }
 
 bool ReportDesignerWindow::saveAs() { return saveThroughScreen(true); }
@@ -332,7 +337,7 @@ bool ReportDesignerWindow::saveThroughScreen(bool askTitle)
     m_document->undoStack()->setClean();
     m_savedTitle = m_document->model().title;
     updateTitle();
-    statusBar()->showMessage(QStringLiteral("Relatório \"%1\" salvo em %2.").arg(m_savedTitle, QDir::toNativeSeparators(m_document->file())), 8000);
+    sayWhereSaved();
     return true;
 }
 

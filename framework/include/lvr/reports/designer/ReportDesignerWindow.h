@@ -73,6 +73,8 @@ private:
     void connectActions();
     void updateTitle();
     void updateActions();
+    // Ctrl+S and the rest say, in the status bar, which file they wrote.
+    void sayWhereSaved();
     // False when the user chose to stay.
     bool settleChanges();
     void checkDefinition() const;
