@@ -1,8 +1,9 @@
 // The report designer on a term: opening it (the definition read, its
 // queries run once for the field list, the page painted) beside opening the
 // engine's preview of the same term (queries, layout, the preview painted);
-// and a drag of an item across the page, frame by frame, each frame painted
-// before the next move.
+// and a drag of the heading down the page into the band below, frame by
+// frame, each frame painted before the next move. Pinned to two cores as a
+// small machine has them: taskset -c 0,1 build/bin/bench_report_designer
 //
 //   build/bin/bench_report_designer [DEFINITION]   (default:
 //                                   reports/LVR004/termo_abertura.xml)
@@ -120,7 +121,7 @@ int main(int argc, char *argv[])
     host.module.Connect(demo);
     auto screen = std::make_shared<ScreenValues>();
 
-    const int runs = 15;
+    const int runs = 31;
     std::vector<double> designer, preview;
     openDesigner(file, screen); // fonts and plug-ins set up once, for both
     openPreview(file, &host.window);
@@ -132,7 +133,7 @@ int main(int argc, char *argv[])
     std::printf("term: %s (%s)\n", qPrintable(file), qPrintable(QGuiApplication::platformName()));
     std::printf("opening the designer:   %7.1f ms (median of %d)\n", d, runs);
     std::printf("opening the preview:    %7.1f ms (median of %d)\n", p, runs);
-    std::printf("designer / preview:     %7.2f (goal: at most 2)\n", d / p);
+    std::printf("designer / preview:     %7.2f (goal: at most 1.2)\n", d / p);
 
     // A drag of the heading from the top of the page to its foot.
     lvr::ReportDesignerWindow *w = lvr::OpenReportDesigner(file, screen);
@@ -156,7 +157,8 @@ int main(int argc, char *argv[])
     const double worst = *std::max_element(frames.begin(), frames.end());
     std::printf("drag, %zu frames:       %7.2f ms median, %.2f ms worst (goal: under 16)\n", frames.size(),
                 bench::median(frames), worst);
-    std::printf("moved by the drag:      %s\n", w->document()->undoStack()->count() == 1 ? "yes, one command" : "no");
+    const bool moved = w->document()->undoStack()->count() == 1 && w->document()->model().bands[0].items.size() + 1 == lvr::ReportXml::read(file).bands[0].items.size();
+    std::printf("moved by the drag:      %s\n", moved ? "yes, into the band below, one step" : "no");
     w->document()->undoStack()->setClean();
     return 0;
 }

@@ -12,8 +12,17 @@
 #include <lvr/reports/designer/ReportDesignView.h>
 #include <lvr/reports/designer/ReportDesignerWindow.h>
 #include <lvr/reports/designer/ReportDocument.h>
+#include <lvr/reports/designer/ReportFieldList.h>
+
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QTabBar>
+#include <QItemSelectionModel>
+#include <QMimeData>
 
 #include <QMdiArea>
+
+#include <optional>
 #include <QMdiSubWindow>
 
 namespace designertest {
@@ -46,14 +55,19 @@ inline QByteArray definition(const QString &reportTitle = title)
 
 struct DesignerFixture
 {
-    DesignerFixture()
+    // With `reportDir` and `userDir`: the folders of another run, which
+    // the definition and the user's data are kept in.
+    explicit DesignerFixture(const QString &reportDir = {}, const QString &userDir = {})
     {
+        if (!userDir.isEmpty())
+            s.app.SetUserReportDir(userDir);
         // the user's own folder: the shared one is never written
         folder = QDir(s.app.UserReportDir()).filePath(QStringLiteral("LVR004"));
         QDir().mkpath(folder);
         file = QDir(folder).filePath(QStringLiteral("teste.xml"));
-        reporttest::writeFile(file, definition());
-        s.app.SetReportDir(reports.path());
+        if (!QFileInfo::exists(file))
+            reporttest::writeFile(file, definition());
+        s.app.SetReportDir(reportDir.isEmpty() ? reports.path() : reportDir);
         s.Open();
     }
     ~DesignerFixture()
@@ -126,6 +140,51 @@ struct DesignerFixture
 inline QPoint onPage(lvr::ReportDesignerWindow *designer, const QPointF &scenePoint)
 {
     return designer->view()->mapFromScene(scenePoint);
+}
+
+// The tab of a dock clicked (the bands, queries and page panels share a
+// place), as the user brings that panel to the front.
+inline void showDock(lvr::ReportDesignerWindow *designer, const char *dockName)
+{
+    auto *dock = designer->findChild<QDockWidget *>(QLatin1String(dockName));
+    if (!dock)
+        return;
+    for (QTabBar *bar : designer->findChildren<QTabBar *>())
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->isVisible() && bar->tabText(i) == dock->windowTitle() && bar->currentIndex() != i) {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+                return;
+            }
+}
+
+// A field of the list dragged onto `target` and let go at `at`: what the
+// list puts in the drag, and the events a window system sends on the way
+// (Qt's offscreen platform has no drag between windows of its own). True
+// when the target took it.
+inline bool dropField(lvr::ReportFieldList *list, const QString &placeholder, QWidget *target, const QPoint &at,
+                      std::optional<QPoint> entering = std::nullopt)
+{
+    QTreeWidgetItem *item = list->itemFor(placeholder);
+    // A window system drags only from a list that lets it and onto a widget that takes drops.
+    if (!item || !list->dragEnabled() || !(item->flags() & Qt::ItemIsDragEnabled) || !target->acceptDrops())
+        return false;
+    list->setCurrentItem(item);
+    const std::unique_ptr<QMimeData> mime(list->model()->mimeData(list->selectionModel()->selectedIndexes()));
+    if (!mime)
+        return false;
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(entering.value_or(at + QPoint(0, 4)), actions, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, actions, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(target, &move);
+    if (!enter.isAccepted() || !move.isAccepted()) {
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(target, &leave);
+        return false;
+    }
+    QDropEvent drop(at, actions, mime.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
 }
 
 } // namespace designertest

@@ -11,13 +11,20 @@
 #include <lvr/reports/ReportXml.h>
 #include <lvr/reports/designer/ReportDesignerActions.h>
 #include <lvr/reports/designer/ReportFieldList.h>
+#include <lvr/reports/designer/ReportRecovery.h>
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStatusBar>
 #include <QTimer>
+
+#include <cstdio>
 
 using namespace lvr;
 
@@ -84,7 +91,9 @@ class DesignerFilesTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        f = std::make_unique<designertest::DesignerFixture>();
+        // A child run of recoveryChild works on its parent's folders.
+        f = std::make_unique<designertest::DesignerFixture>(qEnvironmentVariable("LVR_CHILD_REPORTS"),
+                                                            qEnvironmentVariable("LVR_CHILD_USER"));
         f->fillFields();
     }
     void cleanup() { f.reset(); }
@@ -170,6 +179,7 @@ private Q_SLOTS:
     {
         ReportDesignerWindow *d = f->edit();
         changeHeading(d, QStringLiteral(" DO LIVRO"));
+        designertest::showDock(d, "pageDock");
         auto *title = d->findChild<QLineEdit *>(QStringLiteral("title"));
         title->setFocus();
         QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
@@ -317,6 +327,139 @@ private Q_SLOTS:
         QVERIFY(f->s.presenter->questions.last().contains(QStringLiteral("Já existe")));
         QCOMPARE(reporttest::readFile(f->file), former);
         QCOMPARE(d->document()->file(), added);
+    }
+
+    // While changes are unsaved a copy is kept in the user's folder, written
+    // a few seconds after the edits began, whole; saving, undoing back to
+    // the file or throwing the changes away removes it.
+    void theRecoveryCopyFollowsTheUnsavedChanges()
+    {
+        const int delay = ReportRecovery::delay();
+        ReportRecovery::setDelay(400);
+        const auto restore = qScopeGuard([&] { ReportRecovery::setDelay(delay); });
+        ReportDesignerWindow *d = f->edit();
+        const QString copy = ReportRecovery::copyOf(f->file);
+        QVERIFY(copy.startsWith(QDir(f->s.userReports.path()).absolutePath() + QLatin1Char('/')));
+        QElapsedTimer clock;
+        clock.start();
+        changeHeading(d, QStringLiteral(" NOVO"));
+        key(d, Qt::Key_Right);
+        QVERIFY(!QFileInfo::exists(copy)); // not at every key
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copy), 5000);
+        QVERIFY(clock.elapsed() >= 400);
+        QCOMPARE(ReportRecovery::kept(f->file)->model, d->document()->model());
+        QCOMPARE(reporttest::entries(f->folder), QStringList{QStringLiteral("teste.xml")}); // nothing beside the definition
+
+        key(d, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!QFileInfo::exists(copy));
+        QVERIFY2(d->statusBar()->currentMessage().contains(QStringLiteral("salvo")), qPrintable(d->statusBar()->currentMessage()));
+
+        changeHeading(d, QStringLiteral(" OUTRO"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copy), 5000);
+        key(d, Qt::Key_Z, Qt::ControlModifier); // the letters typed are one step
+        QVERIFY(!d->isWindowModified());
+        QVERIFY(!QFileInfo::exists(copy)); // undone back to the file
+
+        changeHeading(d, QStringLiteral(" DESCARTADO"));
+        d->recovery()->writeNow();
+        QVERIFY(QFileInfo::exists(copy));
+        f->s.presenter->answers.append(TPresenter::Answer::No);
+        d->actions()->close->trigger();
+        HostFixture::FlushDeletes();
+        QVERIFY(f->designers().isEmpty());
+        QVERIFY(!QFileInfo::exists(copy)); // thrown away: not offered again
+        QCOMPARE(f->s.presenter->messages.size(), 0);
+
+        // two definitions of one name in two folders keep two copies
+        QVERIFY(ReportRecovery::copyOf(QStringLiteral("/a/teste.xml")) != ReportRecovery::copyOf(QStringLiteral("/b/teste.xml")));
+        QCOMPARE(ReportRecovery::copyOf(f->file), ReportRecovery::copyOf(QDir(f->folder).filePath(QStringLiteral("./teste.xml"))));
+    }
+
+    // A copy that cannot be read is said to be so, left where it was, and
+    // the definition opens as its file has it.
+    void aRecoveryCopyThatCannotBeReadIsLeftAlone()
+    {
+        const QString copy = ReportRecovery::copyOf(f->file);
+        QVERIFY(QDir().mkpath(QFileInfo(copy).absolutePath()));
+        QVERIFY(reporttest::writeFile(copy, "<report code=\"LVR004\" title=\"x\"><band kind=\"title\" height=\"oito\"/></report>"));
+        ReportDesignerWindow *d = f->edit();
+        QVERIFY(d);
+        QCOMPARE(f->s.presenter->messages.size(), 1);
+        QVERIFY2(f->s.presenter->messages.first().text.contains(QStringLiteral("não pôde ser lida")), qPrintable(f->s.presenter->messages.first().text));
+        QCOMPARE(f->s.presenter->questions.size(), 0);
+        QCOMPARE(d->document()->model(), ReportXml::read(f->file));
+        QVERIFY(QFileInfo::exists(copy));
+    }
+
+    // The program killed while a definition had unsaved changes: opened
+    // again, the definition offers them back, as one step not yet saved.
+    void theWorkIsOfferedBackAfterTheProgramWasKilled()
+    {
+        if (qEnvironmentVariableIsSet("LVR_CHILD_REPORTS"))
+            QSKIP("the child run");
+        QTemporaryDir run;
+        const QString reports = run.filePath(QStringLiteral("reports")), user = run.filePath(QStringLiteral("user"));
+        QVERIFY(QDir().mkpath(reports) && QDir().mkpath(user));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LVR_CHILD_REPORTS"), reports);
+        env.insert(QStringLiteral("LVR_CHILD_USER"), user);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-silent"), QStringLiteral("recoveryChild")});
+        QByteArray said;
+        QElapsedTimer clock;
+        clock.start();
+        while (!said.contains("ready") && child.state() != QProcess::NotRunning && clock.elapsed() < 60000)
+            if (child.waitForReadyRead(1000))
+                said += child.readAllStandardOutput();
+        QVERIFY2(said.contains("ready"), said.constData());
+        const QString file = QDir(user).filePath(QStringLiteral("LVR004/teste.xml"));
+        const QByteArray saved = reporttest::readFile(file);
+        child.kill(); // SIGKILL: nothing of the program runs after it
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        // the program again, on the same folders
+        f.reset();
+        f = std::make_unique<designertest::DesignerFixture>(reports, user);
+        f->fillFields();
+        QVERIFY(QFileInfo::exists(ReportRecovery::copyOf(file)));
+        f->s.presenter->confirmations.append(true);
+        ReportDesignerWindow *d = f->edit();
+        QCOMPARE(f->s.presenter->questions.size(), 1);
+        QVERIFY2(f->s.presenter->questions.first().contains(designertest::title)
+                     && f->s.presenter->questions.first().contains(QStringLiteral("não foram salvas")),
+                 qPrintable(f->s.presenter->questions.first()));
+        QCOMPARE(heading(d->document()->model()), QStringLiteral("TERMO DE TESTE RECUPERADO"));
+        QCOMPARE(std::get<ReportTextItem>(d->document()->model().bands[1].items[0]).x, 11.0); // moved by the arrow
+        QVERIFY(d->isWindowModified());
+        QCOMPARE(reporttest::readFile(file), saved);
+        key(d, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(d->document()->model(), ReportXml::read(file));
+        key(d, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        key(d, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(heading(ReportXml::read(file)), QStringLiteral("TERMO DE TESTE RECUPERADO"));
+        QVERIFY(!QFileInfo::exists(ReportRecovery::copyOf(file)));
+        QCOMPARE(f->s.presenter->messages.size(), 0);
+    }
+
+    // The program the test above kills: it edits, waits for its copy, and
+    // says so.
+    void recoveryChild()
+    {
+        if (!qEnvironmentVariableIsSet("LVR_CHILD_REPORTS"))
+            QSKIP("run by theWorkIsOfferedBackAfterTheProgramWasKilled");
+        ReportRecovery::setDelay(300);
+        ReportDesignerWindow *d = f->edit();
+        changeHeading(d, QStringLiteral(" RECUPERADO"));
+        d->scene()->selectRefs({{1, 0}});
+        key(d, Qt::Key_Right);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ReportRecovery::copyOf(f->file)), 10000);
+        std::printf("ready\n");
+        std::fflush(stdout);
+        for (;;)
+            QTest::qWait(100);
     }
 
     void previewShowsThePageWithTheScreensValues()

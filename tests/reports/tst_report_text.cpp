@@ -214,6 +214,45 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EReportDefinitionError,
                                  ReportText(QStringLiteral("{livro.NRORDEM}"), where).check(parameters, queries));
     }
+
+    // A query renamed: the columns taken from it, wherever a placeholder
+    // names them, and nothing else (the same words in plain text, in quotes,
+    // after a brace written twice, another query).
+    void queryRenamed_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("renamed");
+        QTest::newRow("column") << "Nome: {empresa.NMEMPRESA}." << "Nome: {firma.NMEMPRESA}.";
+        QTest::newRow("case of the name") << "{EMPRESA.NMEMPRESA} {Empresa.X}" << "{firma.NMEMPRESA} {firma.X}";
+        QTest::newRow("with a format") << "{empresa.DTABERTURA:dd/MM}" << "{firma.DTABERTURA:dd/MM}";
+        QTest::newRow("in a call") << "{maiusculas(empresa.NMCIDADE)} {folhas(empresa.A, empresa.B)}"
+                                   << "{maiusculas(firma.NMCIDADE)} {folhas(firma.A, firma.B)}";
+        QTest::newRow("spaces inside") << "{ empresa.X }" << "{ firma.X }";
+        QTest::newRow("plain text and quotes stay") << "empresa.X {{empresa.X}} {maiusculas('empresa.X')}"
+                                                    << "empresa.X {{empresa.X}} {maiusculas('empresa.X')}";
+        QTest::newRow("another query, a parameter") << "{empresas.X} {empresa} {P_EMPRESA}" << "{empresas.X} {empresa} {P_EMPRESA}";
+        QTest::newRow("a text that cannot be read") << "{empresa.X" << "{empresa.X";
+        QTest::newRow("non-ASCII around") << "Razão {empresa.NM} ção" << "Razão {firma.NM} ção";
+    }
+    void queryRenamed()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, renamed);
+        QCOMPARE(ReportText::renamedQuery(source, QStringLiteral("empresa"), QStringLiteral("firma")), renamed);
+    }
+
+    // A place in a text, moved out of the placeholder it falls inside.
+    void outsidePlaceholders()
+    {
+        const QString text = QStringLiteral("Livro {P_NRORDEM} de {{x}} {maiusculas('a}b')}");
+        QCOMPARE(ReportText::outsidePlaceholders(text, 0), 0);
+        QCOMPARE(ReportText::outsidePlaceholders(text, 6), 6);   // before the brace
+        QCOMPARE(ReportText::outsidePlaceholders(text, 7), 17);  // inside: after its brace
+        QCOMPARE(ReportText::outsidePlaceholders(text, 17), 17); // after it
+        QCOMPARE(ReportText::outsidePlaceholders(text, 23), 23); // in a brace written twice
+        QCOMPARE(ReportText::outsidePlaceholders(text, 32), text.size()); // a quoted brace is inside
+        QCOMPARE(ReportText::outsidePlaceholders(QStringLiteral("{nada"), 2), 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(ReportTextTest)

@@ -15,7 +15,9 @@
 #include <QPainter>
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cerrno>
@@ -80,6 +82,8 @@ Qt::Alignment alignment(ReportAlign align)
 struct ReportLayout::Page
 {
     std::vector<Placed> items;
+    // The page's text `index`, counted in the order they are painted.
+    const PlacedText *text(int index) const;
 };
 
 struct ReportLayout::Data
@@ -296,26 +300,28 @@ struct Scale
     QRectF operator()(const QRectF &r) const { return {(*this)(r.topLeft()), QSizeF(r.width() * x, r.height() * y)}; }
 };
 
-void paintText(QPainter &painter, const Scale &scale, const PlacedText &t)
+// A text laid out as it paints on `device`, in the device's pixels from its
+// box's top left corner. Printing, the preview and the designer's
+// measures all lay it out here.
+std::unique_ptr<QTextDocument> textDocument(const PlacedText &t, const Scale &scale, const QPaintDevice *device)
 {
     const ReportTextItem &style = *t.style;
-    const QRectF rect = scale(t.rect);
-    QTextDocument doc;
-    doc.setUndoRedoEnabled(false);
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setUndoRedoEnabled(false);
     // Laid out for the device it is painted on, or its glyphs would be
     // measured at the screen's resolution and the lines would not match.
-    doc.documentLayout()->setPaintDevice(painter.device());
-    doc.setDocumentMargin(0);
-    doc.setTextWidth(rect.width());
+    doc->documentLayout()->setPaintDevice(const_cast<QPaintDevice *>(device));
+    doc->setDocumentMargin(0);
+    doc->setTextWidth(scale(t.rect).width());
     QFont font(style.fontFamily.isEmpty() ? ReportLayout::defaultFontFamily() : style.fontFamily);
     font.setPointSizeF(style.fontSize);
     font.setBold(style.bold);
     font.setItalic(style.italic);
-    doc.setDefaultFont(font);
+    doc->setDefaultFont(font);
     QTextOption option;
     option.setWrapMode(style.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    doc.setDefaultTextOption(option);
-    QTextCursor cursor(&doc);
+    doc->setDefaultTextOption(option);
+    QTextCursor cursor(doc.get());
     // The alignment of each paragraph: QTextDocument takes justify from
     // there, not from a style rule or the default text option.
     QTextBlockFormat block;
@@ -325,13 +331,38 @@ void paintText(QPainter &painter, const Scale &scale, const PlacedText &t)
     chars.setForeground(Qt::black);
     cursor.setCharFormat(chars);
     cursor.insertText(t.text);
+    return doc;
+}
+
+// Paints a text; the room it took, in millimetres: its box, and its lines
+// where they run past it.
+// The room a laid-out text takes, in millimetres: its box, and its lines
+// where they run past it.
+QRectF takenBy(const QTextDocument &doc, const Scale &scale, const PlacedText &t)
+{
+    QRectF lines;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i)
+            lines |= layout->lineAt(i).naturalTextRect().translated(layout->position());
+    }
+    return t.rect | QRectF(t.rect.topLeft() + QPointF(lines.left() / scale.x, lines.top() / scale.y),
+                           QSizeF(lines.width() / scale.x, lines.height() / scale.y));
+}
+
+QRectF paintText(QPainter &painter, const Scale &scale, const PlacedText &t)
+{
+    const std::unique_ptr<QTextDocument> doc = textDocument(t, scale, painter.device());
     painter.save();
-    painter.translate(rect.topLeft());
+    painter.translate(scale(t.rect).topLeft());
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, Qt::black);
-    doc.documentLayout()->draw(&painter, context);
+    doc->documentLayout()->draw(&painter, context);
     painter.restore();
+    return takenBy(*doc, scale, t);
 }
+
+Scale scaleOf(const QPaintDevice &device) { return {device.logicalDpiX() / 25.4, device.logicalDpiY() / 25.4}; }
 
 } // namespace
 
@@ -359,20 +390,21 @@ QPageLayout ReportLayout::pageLayout() const
     return layout;
 }
 
-void ReportLayout::paintPage(int index, QPainter &painter) const
+QRectF ReportLayout::paintPage(int index, QPainter &painter) const
 {
     if (index < 0 || index >= pageCount() || !painter.isActive())
-        return;
-    const QPaintDevice *device = painter.device();
-    const Scale scale{device->logicalDpiX() / 25.4, device->logicalDpiY() / 25.4};
+        return {};
+    QRectF painted;
+    const Scale scale = scaleOf(*painter.device());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     for (const Placed &item : d->pages[size_t(index)].items) {
         if (const auto *t = std::get_if<PlacedText>(&item)) {
-            paintText(painter, scale, *t);
+            painted |= paintText(painter, scale, *t);
         } else if (const auto *l = std::get_if<PlacedLine>(&item)) {
             if (l->width <= 0)
                 continue;
+            painted |= QRectF(l->line.p1(), l->line.p2()).normalized();
             painter.setPen(QPen(Qt::black, l->width * scale.y, Qt::SolidLine, Qt::FlatCap));
             painter.drawLine(QLineF(scale(l->line.p1()), scale(l->line.p2())));
         } else if (const auto *r = std::get_if<PlacedRect>(&item)) {
@@ -380,15 +412,63 @@ void ReportLayout::paintPage(int index, QPainter &painter) const
                                             : QPen(Qt::NoPen));
             painter.setBrush(r->fill.isValid() ? QBrush(r->fill) : QBrush(Qt::NoBrush));
             painter.drawRect(scale(r->rect));
+            painted |= r->rect;
         } else if (const auto *i = std::get_if<PlacedImage>(&item)) {
             // Fitted into its box, keeping its proportions, centred.
             const QRectF box = scale(i->rect);
             QSizeF size = QSizeF(i->image.size()).scaled(box.size(), Qt::KeepAspectRatio);
             const QRectF target(box.center() - QPointF(size.width() / 2, size.height() / 2), size);
             painter.drawImage(target, i->image);
+            painted |= i->rect;
         }
     }
     painter.restore();
+    return painted;
+}
+
+const PlacedText *ReportLayout::Page::text(int index) const
+{
+    for (const Placed &item : items)
+        if (const auto *t = std::get_if<PlacedText>(&item); t && index-- == 0)
+            return t;
+    return nullptr;
+}
+
+QRectF ReportLayout::textRect(int page, int text, const QPaintDevice &device) const
+{
+    const PlacedText *t = page >= 0 && page < pageCount() ? d->pages[size_t(page)].text(text) : nullptr;
+    if (!t)
+        return {};
+    const Scale scale = scaleOf(device);
+    return takenBy(*textDocument(*t, scale, &device), scale, *t);
+}
+
+int ReportLayout::textPositionAt(int page, int text, const QPointF &point, const QPaintDevice &device) const
+{
+    const PlacedText *t = page >= 0 && page < pageCount() ? d->pages[size_t(page)].text(text) : nullptr;
+    if (!t)
+        return -1;
+    const Scale scale = scaleOf(device);
+    const std::unique_ptr<QTextDocument> doc = textDocument(*t, scale, &device);
+    return doc->documentLayout()->hitTest(scale(point - t->rect.topLeft()), Qt::FuzzyHit);
+}
+
+QLineF ReportLayout::textCaret(int page, int text, int position, const QPaintDevice &device) const
+{
+    const PlacedText *t = page >= 0 && page < pageCount() ? d->pages[size_t(page)].text(text) : nullptr;
+    if (!t || position < 0 || position > t->text.size())
+        return {};
+    const Scale scale = scaleOf(device);
+    const std::unique_ptr<QTextDocument> doc = textDocument(*t, scale, &device);
+    const QTextBlock block = doc->findBlock(position);
+    const QTextLayout *layout = block.layout();
+    const QTextLine line = layout->lineForTextPosition(position - block.position());
+    if (!line.isValid())
+        return {};
+    const double x = line.cursorToX(position - block.position()) + layout->position().x();
+    const double top = line.y() + layout->position().y();
+    auto mm = [&](double px, double py) { return t->rect.topLeft() + QPointF(px / scale.x, py / scale.y); };
+    return {mm(x, top), mm(x, top + line.height())};
 }
 
 QStringList ReportLayout::pageTexts(int index) const

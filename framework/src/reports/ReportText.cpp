@@ -98,6 +98,7 @@ struct Expr
     QVariant literal;
     QString name;   // parameter, query or function
     QString column; // of the query
+    qsizetype at = -1; // where the name is written in the placeholder
     Function function = Function::Pagina;
     std::vector<Expr> args;
 };
@@ -109,6 +110,7 @@ struct ReportText::Piece
     QString literal; // when not a placeholder
     bool placeholder = false;
     QString source; // the placeholder as written, for messages
+    qsizetype at = -1; // where it opens in the text
     Expr expr;
     bool formatted = false;
     QString format;
@@ -182,6 +184,7 @@ public:
                 fail(QStringLiteral("número inválido '%1'").arg(digits));
             e.literal = value;
         } else if (isNameStart(c)) {
+            e.at = m_pos;
             const QString first = name();
             skipSpaces();
             if (peek() == QLatin1Char('(')) {
@@ -283,6 +286,7 @@ ReportText::ReportText(const QString &source, const ReportLocation &where) : m_w
                                                         .arg(source.mid(i, 40)));
             Piece p;
             p.placeholder = true;
+            p.at = i;
             p.source = source.mid(i, end - i + 1);
             const QString inner = source.mid(i + 1, end - i - 1);
             Parser parser(inner, where, p.source);
@@ -314,6 +318,46 @@ ReportText &ReportText::operator=(const ReportText &other) = default;
 ReportText::ReportText(ReportText &&) noexcept = default;
 ReportText &ReportText::operator=(ReportText &&) noexcept = default;
 ReportText::~ReportText() = default;
+
+namespace {
+void queryNames(const Expr &e, const QString &query, qsizetype offset, QList<qsizetype> &places)
+{
+    if (e.kind == Expr::Kind::Column && e.name.compare(query, Qt::CaseInsensitive) == 0)
+        places.append(offset + e.at);
+    for (const Expr &arg : e.args)
+        queryNames(arg, query, offset, places);
+}
+} // namespace
+
+QString ReportText::renamedQuery(const QString &source, const QString &from, const QString &to)
+{
+    QList<qsizetype> places;
+    try {
+        const ReportText text(source, {});
+        for (const Piece &p : text.m_pieces)
+            if (p.placeholder)
+                queryNames(p.expr, from, p.at + 1, places); // the name's place after the '{'
+    } catch (const EReportDefinitionError &) {
+        return source; // a text that cannot be read is the user's to mend
+    }
+    QString renamed = source;
+    std::sort(places.begin(), places.end(), std::greater<>());
+    for (qsizetype at : places)
+        renamed.replace(at, from.size(), to);
+    return renamed;
+}
+
+qsizetype ReportText::outsidePlaceholders(const QString &source, qsizetype position)
+{
+    try {
+        const ReportText text(source, {});
+        for (const Piece &p : text.m_pieces)
+            if (p.placeholder && position > p.at && position < p.at + p.source.size())
+                return p.at + p.source.size();
+    } catch (const EReportDefinitionError &) {
+    }
+    return position;
+}
 
 bool ReportText::isConstant() const
 {

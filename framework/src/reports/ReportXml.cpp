@@ -22,7 +22,10 @@ constexpr double maxLength = 10000; // millimetres
 class Reader
 {
 public:
-    Reader(const QByteArray &data, const QString &file) : m_xml(data), m_file(file), m_text(QString::fromUtf8(data))
+    // `judged` false: what the writer wrote is read back as it is, its
+    // placeholders, names and references unchecked.
+    Reader(const QByteArray &data, const QString &file, bool judged = true)
+        : m_xml(data), m_file(file), m_text(QString::fromUtf8(data)), m_judged(judged)
     {
         // Lines as XML counts them, and editors: "\r\n", "\n" and a lone "\r".
         m_lineStarts.push_back(0);
@@ -50,7 +53,8 @@ public:
         }
         if (m_xml.hasError())
             xmlFault();
-        validate(model);
+        if (m_judged)
+            validate(model);
         return model;
     }
 
@@ -211,9 +215,9 @@ private:
     {
         const Attributes a(*this, {"code", "title", "format"});
         model.origin.where = a.where();
-        model.code = a.text("code", true).trimmed();
-        model.title = a.text("title", true).trimmed();
-        if (const QString problem = ReportTitleProblem(model.title); !problem.isEmpty())
+        model.code = a.text("code", m_judged).trimmed();
+        model.title = a.text("title", m_judged).trimmed();
+        if (const QString problem = ReportTitleProblem(model.title); m_judged && !problem.isEmpty())
             fail(a.where(), problem);
         if (a.has("format")) {
             const QString format = a.text("format");
@@ -231,7 +235,7 @@ private:
             } else if (name == QLatin1String("parameter")) {
                 const Attributes p(*this, {"name"});
                 const QString parameter = p.text("name", true).trimmed();
-                if (model.parameters.contains(parameter, Qt::CaseInsensitive))
+                if (m_judged && model.parameters.contains(parameter, Qt::CaseInsensitive))
                     fail(p.where(), QStringLiteral("parâmetro '%1' repetido").arg(parameter));
                 model.parameters.append(parameter);
                 expectEmpty(QStringLiteral("parameter"));
@@ -266,7 +270,7 @@ private:
         page.marginRight = a.number("margin-right", page.marginRight);
         page.marginBottom = a.number("margin-bottom", page.marginBottom);
         const QSizeF paper = page.sizeMm();
-        if (page.marginLeft + page.marginRight >= paper.width() || page.marginTop + page.marginBottom >= paper.height())
+        if (m_judged && (page.marginLeft + page.marginRight >= paper.width() || page.marginTop + page.marginBottom >= paper.height()))
             fail(a.where(), QStringLiteral("as margens não deixam espaço na página"));
         expectEmpty(QStringLiteral("page"));
     }
@@ -276,12 +280,14 @@ private:
         const Attributes a(*this, {"name"});
         ReportQuery q;
         q.origin.where = a.where();
-        q.name = a.text("name", true).trimmed();
+        q.name = a.text("name", m_judged).trimmed();
+        q.sql = elementText().trimmed();
+        if (!m_judged)
+            return q;
         if (model.findQuery(q.name))
             fail(a.where(), QStringLiteral("consulta '%1' repetida").arg(q.name));
         if (!std::all_of(q.name.begin(), q.name.end(), [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }))
             fail(a.where(), QStringLiteral("nome de consulta inválido '%1' (letras, dígitos e _)").arg(q.name));
-        q.sql = elementText().trimmed();
         if (q.sql.isEmpty())
             fail(a.where(), QStringLiteral("a consulta '%1' não tem comando SQL").arg(q.name));
         return q;
@@ -297,9 +303,9 @@ private:
             fail(a.where(), QStringLiteral("tipo de faixa desconhecido \"%1\" (title, pageHeader, detail, summary, pageFooter)").arg(kind));
         band.height = a.number("height", 0, true, 0, maxLength, true);
         band.query = a.text("query").trimmed();
-        if (band.kind == ReportBandKind::Detail && band.query.isEmpty())
+        if (m_judged && band.kind == ReportBandKind::Detail && band.query.isEmpty())
             fail(a.where(), QStringLiteral("a faixa detail precisa do atributo 'query'"));
-        if (band.kind != ReportBandKind::Detail && a.has("query"))
+        if (m_judged && band.kind != ReportBandKind::Detail && a.has("query"))
             fail(a.where(), QStringLiteral("só a faixa detail tem 'query'"));
         while (nextElement())
             band.items.append(readItem());
@@ -322,7 +328,8 @@ private:
                 fail(a.where(), QStringLiteral("alinhamento desconhecido \"%1\" (left, center, right, justify)").arg(a.text("align")));
             t.wordWrap = a.boolean("word-wrap", t.wordWrap);
             t.text = elementText();
-            ReportText(t.text, t.origin.where); // a placeholder that cannot be read fails here
+            if (m_judged)
+                ReportText(t.text, t.origin.where); // a placeholder that cannot be read fails here
             return t;
         }
         if (name == QLatin1String("line")) {
@@ -393,6 +400,7 @@ private:
     QString m_text; // as the reader counts it, for where a tag opens
     std::vector<qsizetype> m_lineStarts;
     int m_elements = 0;
+    bool m_judged;
 };
 
 QString number(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
@@ -576,6 +584,13 @@ ReportModel ReportXml::parse(const QByteArray &xml, const QString &file)
     if (xml.trimmed().isEmpty())
         throw EReportDefinitionError({file, 1, 1}, QStringLiteral("o arquivo está vazio"));
     return Reader(xml, file).read();
+}
+
+ReportModel ReportXml::parseAsWritten(const QByteArray &xml, const QString &file)
+{
+    if (xml.size() > maxFileSize)
+        throw EReportDefinitionError({file, 0, 0}, QStringLiteral("arquivo grande demais para uma definição"));
+    return Reader(xml, file, false).read();
 }
 
 QByteArray ReportXml::toXml(const ReportModel &model)

@@ -12,10 +12,13 @@
 #include <lvr/reports/ReportData.h>
 #include <lvr/reports/ReportModel.h>
 
+#include <QLineF>
 #include <QPageLayout>
+#include <QRectF>
 
 #include <memory>
 
+class QPaintDevice;
 class QPainter;
 
 namespace lvr {
@@ -40,11 +43,22 @@ public:
     QPageLayout pageLayout() const;
 
     // Paints page `index` (from 0) in the painter's coordinates, taking the
-    // page's millimetres to pixels of the painter's device.
-    void paintPage(int index, QPainter &painter) const;
+    // page's millimetres to pixels of the painter's device. Gives the room
+    // it took, in millimetres from the paper's corner: the items' boxes,
+    // and the lines of a text that runs on past its box.
+    QRectF paintPage(int index, QPainter &painter) const;
 
     // The filled texts of a page, in the order they are painted.
     QStringList pageTexts(int index) const;
+
+    // Text `text` of page `page` (counted as pageTexts counts them), laid
+    // out as it paints on `device`: the room it takes, as paintPage tells
+    // it (null when there is no such text); the place in its filled string
+    // nearest `point` (millimetres from the paper's corner), -1 when there
+    // is no such text; and the caret before place `position`, in millimetres.
+    QRectF textRect(int page, int text, const QPaintDevice &device) const;
+    int textPositionAt(int page, int text, const QPointF &point, const QPaintDevice &device) const;
+    QLineF textCaret(int page, int text, int position, const QPaintDevice &device) const;
 
     struct Page;
 

@@ -74,6 +74,13 @@ public:
     // True when the text is the same on every band and page.
     bool isConstant() const;
 
+    // `source` with its columns of query `from` ({from.COLUMN}, in a call's
+    // arguments too, the name compared without case) taken from query `to`;
+    // a text that cannot be read comes back as it is.
+    static QString renamedQuery(const QString &source, const QString &from, const QString &to);
+    // `position` of `source`, or the end of the placeholder it falls inside.
+    static qsizetype outsidePlaceholders(const QString &source, qsizetype position);
+
     struct Piece;
 
 private:

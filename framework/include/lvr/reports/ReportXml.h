@@ -19,6 +19,10 @@ public:
     static ReportModel read(const QString &file);
     // `file` names the definition in messages and gives the folder of its images.
     static ReportModel parse(const QByteArray &xml, const QString &file);
+    // What toXml wrote of a definition in the middle of its editing, read
+    // back as it was: the XML and its numbers are checked, not whether its
+    // placeholders, names, margins and queries make a report yet.
+    static ReportModel parseAsWritten(const QByteArray &xml, const QString &file);
 
     static QByteArray toXml(const ReportModel &model);
     // The file `model` is written as, once it is known to read back as the

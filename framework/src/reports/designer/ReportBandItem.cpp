@@ -5,8 +5,9 @@
 #include <QBrush>
 #include <QCursor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
-#include <QGraphicsSimpleTextItem>
+#include <QGraphicsScene>
 #include <QPainter>
 
 namespace lvr {
@@ -17,12 +18,12 @@ QColor tint(ReportBandKind kind)
 {
     switch (kind) {
     case ReportBandKind::PageHeader:
-    case ReportBandKind::PageFooter: return QColor(0x80, 0x60, 0xff, 24);
-    case ReportBandKind::Title: return QColor(0x40, 0x90, 0xff, 24);
-    case ReportBandKind::Detail: return QColor(0x60, 0xc0, 0x40, 20);
-    case ReportBandKind::Summary: return QColor(0xff, 0xa0, 0x30, 24);
+    case ReportBandKind::PageFooter: return QColor(0x98, 0x80, 0xf0);
+    case ReportBandKind::Title: return QColor(0x60, 0xa0, 0xf0);
+    case ReportBandKind::Detail: return QColor(0x70, 0xc0, 0x50);
+    case ReportBandKind::Summary: return QColor(0xf0, 0xa0, 0x40);
     }
-    return Qt::white;
+    return Qt::gray;
 }
 } // namespace
 
@@ -45,16 +46,11 @@ QString ReportBandTitle(const ReportBand &band)
 }
 
 ReportBandItem::ReportBandItem(ReportDesignCanvas *canvas, int index, const ReportBand &band, double width)
-    : m_canvas(canvas), m_index(index), m_label(new QGraphicsSimpleTextItem(this))
+    : m_canvas(canvas), m_index(index)
 {
     setAcceptHoverEvents(true);
-    setFlag(ItemHasNoContents, false);
-    m_label->setFlag(ItemIgnoresTransformations);
-    m_label->setBrush(QColor(0x50, 0x60, 0x80));
-    QFont font = m_label->font();
-    font.setPointSizeF(7.5);
-    m_label->setFont(font);
-    m_label->setZValue(-1); // under the items
+    // The strip is painted with the page, under every item of every band.
+    setFlag(ItemHasNoContents);
     setBand(band, width);
 }
 
@@ -64,17 +60,20 @@ void ReportBandItem::setBand(const ReportBand &band, double width)
     m_kind = band.kind;
     m_width = width;
     m_height = band.height;
-    m_label->setText(ReportBandTitle(band));
-    // In pixels from the band's top right corner.
-    m_label->setPos(width, 0);
-    m_label->setTransform(QTransform::fromTranslate(-m_label->boundingRect().width() - 3, 1));
-    update();
+    m_title = ReportBandTitle(band);
+    repaintStrip();
 }
 
 void ReportBandItem::setCurrent(bool current)
 {
     m_current = current;
-    update();
+    repaintStrip();
+}
+
+void ReportBandItem::repaintStrip()
+{
+    if (QGraphicsScene *page = scene())
+        page->update(sceneBoundingRect());
 }
 
 QRectF ReportBandItem::boundingRect() const
@@ -83,17 +82,36 @@ QRectF ReportBandItem::boundingRect() const
     return QRectF(0, 0, m_width, m_height).adjusted(0, 0, 0, edgePixels * px);
 }
 
-void ReportBandItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+void ReportBandItem::paint(QPainter *, const QStyleOptionGraphicsItem *, QWidget *) {}
+
+void ReportBandItem::paintTint(QPainter *painter) const
 {
+    // A bar of the band's colour in the left margin: a tint over the whole
+    // strip was most of the time the page took to paint.
+    const QRectF strip = mapRectToScene(QRectF(0, 0, m_width, m_height));
+    const double bar = 1.5;
+    painter->fillRect(QRectF(strip.left() - bar - 0.5, strip.top(), bar, strip.height()), tint(m_kind));
+}
+
+void ReportBandItem::paintMarks(QPainter *painter) const
+{
+    painter->save();
+    painter->setTransform(sceneTransform(), true);
     const QRectF strip(0, 0, m_width, m_height);
-    painter->fillRect(strip, tint(m_kind));
-    painter->setPen(QPen(m_current ? QColor(0x30, 0x60, 0xd0) : QColor(0x90, 0xa0, 0xb8), 0,
-                         m_current ? Qt::SolidLine : Qt::DashLine));
+    painter->setPen(QPen(m_current ? QColor(0x30, 0x60, 0xd0) : QColor(0xb0, 0xbc, 0xd0), 0));
     painter->drawLine(strip.bottomLeft(), strip.bottomRight());
-    if (m_current) {
-        painter->setPen(QPen(QColor(0x30, 0x60, 0xd0), 0));
+    if (m_current)
         painter->drawLine(strip.topLeft(), strip.bottomLeft());
-    }
+    // The name, so many pixels whatever the zoom, in the top right corner.
+    const QPointF corner = painter->worldTransform().map(strip.topRight());
+    painter->resetTransform();
+    QFont font = painter->font();
+    font.setPointSizeF(7.5);
+    painter->setFont(font);
+    const QFontMetricsF metrics(font);
+    painter->setPen(QColor(0x70, 0x80, 0xa0));
+    painter->drawText(corner + QPointF(-metrics.horizontalAdvance(m_title) - 3, metrics.ascent() + 1), m_title);
+    painter->restore();
 }
 
 bool ReportBandItem::onBottomEdge(const QPointF &position) const
@@ -126,13 +144,15 @@ void ReportBandItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
         return;
     prepareGeometryChange();
     m_height = std::max(m_canvas->snapped(event->pos().y()), 0.5);
-    update();
+    if (scene())
+        scene()->update(); // the strip is painted with the page
 }
 
 void ReportBandItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     if (!m_resizing)
         return;
+    prepareGeometryChange();
     m_resizing = false;
     m_height = std::max(m_canvas->snapped(event->pos().y()), 0.5);
     m_canvas->commitBandHeight(m_index, m_height);

@@ -30,6 +30,7 @@ ReportBandPanel::ReportBandPanel(ReportDocument *document, ReportDesignScene *sc
       m_add(new QToolButton(this)), m_remove(new QPushButton(QStringLiteral("Remover"), this))
 {
     m_list->setObjectName(QStringLiteral("bands"));
+    m_list->setUniformItemSizes(true); // one line each
     m_kind->setObjectName(QStringLiteral("bandKind"));
     m_height->setObjectName(QStringLiteral("bandHeight"));
     m_query->setObjectName(QStringLiteral("bandQuery"));
@@ -72,6 +73,14 @@ ReportBandPanel::ReportBandPanel(ReportDocument *document, ReportDesignScene *sc
     connect(m_kind, &QComboBox::currentIndexChanged, this, [this](int index) {
         const auto kind = ReportBandKind(m_kind->itemData(index).toInt());
         const QList<ReportQuery> &queries = m_document->model().queries;
+        if (!m_refreshing && kind == ReportBandKind::Detail && queries.isEmpty() && m_scene->currentBand() >= 0) {
+            // No definition has a detail band without its query: the kind stays.
+            Dispatch([this] {
+                refresh();
+                throw Exception(QStringLiteral("Uma faixa de detalhe precisa de uma consulta: crie a consulta antes."));
+            });
+            return;
+        }
         changeCurrent([&](ReportBand &band) {
             band.kind = kind;
             if (kind == ReportBandKind::Detail && !m_document->model().findQuery(band.query) && !queries.isEmpty())

@@ -14,26 +14,41 @@ constexpr double handlePixels = 7;
 }
 
 ReportDesignItem::ReportDesignItem(ReportDesignCanvas *canvas, const ReportItemRef &ref, const ReportItem &value,
-                                   const ReportModel &model, QGraphicsItem *band)
-    : QGraphicsItem(band), m_canvas(canvas), m_ref(ref), m_value(value), m_painter(value, model)
+                                   const ReportModel &model, const ReportData *printedWith, QGraphicsItem *band)
+    : ReportDesignItem(canvas, ref, value, ReportItemPainter(value, model, printedWith), band)
+{
+}
+
+ReportDesignItem::ReportDesignItem(ReportDesignCanvas *canvas, const ReportItemRef &ref, const ReportItem &value,
+                                   ReportItemPainter painter, QGraphicsItem *band)
+    : QGraphicsItem(band), m_canvas(canvas), m_ref(ref), m_value(value), m_painter(std::move(painter))
 {
     setFlags(ItemIsSelectable | ItemIsMovable | ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);
-    // Dragging blits the item instead of laying its text out again.
-    setCacheMode(DeviceCoordinateCache);
     setPos(modelPosition());
+    showRunOn();
 }
 
-void ReportDesignItem::setValue(const ReportItem &value, const ReportModel &model)
+void ReportDesignItem::setValue(const ReportItem &value, const ReportModel &model, const ReportData *printedWith)
 {
     prepareGeometryChange();
     m_value = value;
-    m_painter = ReportItemPainter(value, model);
+    m_painter = ReportItemPainter(value, model, printedWith);
     setPos(modelPosition());
+    showRunOn();
     update();
 }
 
+void ReportDesignItem::showRunOn()
+{
+    setToolTip(runsOn() ? QStringLiteral("Impresso com os valores da tela, o texto não cabe na caixa: continua além dela, "
+                                         "até onde se vê marcado.")
+                        : QString());
+}
+
 QPointF ReportDesignItem::modelPosition() const { return ItemBox(m_value).normalized().topLeft(); }
+
+QRectF ReportDesignItem::box() const { return drawnBox(); }
 
 QRectF ReportDesignItem::drawnBox() const { return QRectF(QPointF(0, 0), ItemBox(m_value).normalized().size()); }
 
@@ -48,7 +63,7 @@ QRectF ReportDesignItem::handleRect() const
 QRectF ReportDesignItem::boundingRect() const
 {
     const double px = m_canvas->pixelSize();
-    QRectF r = drawnBox().adjusted(-2 * px, -2 * px, 2 * px, 2 * px) | handleRect();
+    QRectF r = (drawnBox() | m_painter.extent()).adjusted(-2 * px, -2 * px, 2 * px, 2 * px) | handleRect();
     if (m_resizing)
         r |= QRectF(ItemBox(m_value).topLeft() - modelPosition(), m_end - modelPosition()).normalized();
     return r;
@@ -57,12 +72,14 @@ QRectF ReportDesignItem::boundingRect() const
 void ReportDesignItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     m_painter.paint(*painter);
+    // The marks of the designer are pixels wide: no antialiasing, which paints slowly.
+    painter->setRenderHint(QPainter::Antialiasing, false);
     const QRectF box = drawnBox();
-    if (!std::holds_alternative<ReportLineItem>(m_value)) {
-        // Not printed: where a text or an image can go.
-        painter->setPen(QPen(QColor(0xb0, 0xb8, 0xc8), 0, Qt::DotLine));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(box);
+    if (runsOn()) {
+        // Printed, the text goes on past its box: the room it takes is marked.
+        painter->setPen(QPen(QColor(0xd0, 0x30, 0x30), 0, Qt::DashLine));
+        painter->setBrush(QColor(0xd0, 0x30, 0x30, 18));
+        painter->drawRect(m_painter.extent() | box);
     }
     if (isSelected()) {
         painter->setPen(QPen(QColor(0x20, 0x60, 0xe0), 0, Qt::DashLine));
@@ -83,13 +100,20 @@ void ReportDesignItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *
     }
 }
 
+bool ReportDesignItem::runsOn() const
+{
+    const QRectF box = drawnBox();
+    const QRectF painted = m_painter.extent();
+    // Less than a hundredth of a millimetre is the layout's rounding.
+    return painted.bottom() > box.bottom() + 0.01 || painted.right() > box.right() + 0.01 || painted.left() < -0.01;
+}
+
 QVariant ReportDesignItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
-    // A dragged item lands on the grid; the keys and the panel place it exactly.
-    if (change == ItemPositionChange && m_canvas->dragging()) {
-        QPointF p = m_canvas->snapped(value.toPointF());
-        return QPointF(std::max(p.x(), 0.0), std::max(p.y(), 0.0));
-    }
+    // A dragged item lands on the grid; the keys and the panel place it
+    // exactly. It may leave its band: the scene finds it the band it lands in.
+    if (change == ItemPositionChange && m_canvas->dragging())
+        return m_canvas->snapped(value.toPointF());
     if (change == ItemSelectedHasChanged)
         update();
     return QGraphicsItem::itemChange(change, value);

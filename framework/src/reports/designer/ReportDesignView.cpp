@@ -19,6 +19,11 @@ ReportDesignView::ReportDesignView(ReportDesignScene *scene, ReportItemEditor *e
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setFocusPolicy(Qt::StrongFocus);
+    // Fields dragged from the field list land on the page.
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    // The scene paints every pixel of the page and around it: nothing to erase first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setZoom(1.0);
 }
 
@@ -29,8 +34,9 @@ void ReportDesignView::setZoom(double zoom)
         return;
     m_zoom = zoom;
     // Millimetres to this screen's pixels.
-    setTransform(QTransform::fromScale(zoom * logicalDpiX() / 25.4, zoom * logicalDpiY() / 25.4));
-    m_scene->viewScaled();
+    const double scale = zoom * logicalDpiX() / 25.4;
+    m_scene->setPixelSize(1.0 / scale);
+    setTransform(QTransform::fromScale(scale, zoom * logicalDpiY() / 25.4));
     Q_EMIT zoomChanged(zoom);
 }
 

@@ -44,6 +44,10 @@ ReportDesignerActions::ReportDesignerActions(QMainWindow *window, QUndoStack *un
         if (!redoKeys.contains(usual))
             redoKeys.append(usual);
     redo->setShortcuts(redoKeys);
+    // The buttons keep their words, and their place in the tool bar, as
+    // the step named grows; the tip names it.
+    undo->setIconText(QStringLiteral("Desfazer"));
+    redo->setIconText(QStringLiteral("Refazer"));
     for (QAction *a : {undo, redo}) {
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         window->addAction(a);

@@ -10,22 +10,29 @@
 #include <lvr/reports/designer/ReportDocument.h>
 #include <lvr/reports/designer/ReportFieldList.h>
 #include <lvr/reports/designer/ReportItemEditor.h>
+#include <lvr/reports/designer/ReportItemGeometry.h>
+#include <lvr/reports/designer/ReportModelCommand.h>
 #include <lvr/reports/designer/ReportPagePanel.h>
 #include <lvr/reports/designer/ReportPropertiesCommand.h>
 #include <lvr/reports/designer/ReportPropertyPanel.h>
 #include <lvr/reports/designer/ReportQueryPanel.h>
+#include <lvr/reports/designer/ReportRecovery.h>
 
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -43,20 +50,40 @@ void onTriggered(QAction *action, QObject *context, F &&run)
     QObject::connect(action, &QAction::triggered, context, [run = std::forward<F>(run)] { Dispatch(run); });
 }
 
+// Scrolled up and down only: the panel is never narrower than its rows.
+void fitScrolled(QWidget *content)
+{
+    for (QWidget *p = content->parentWidget(); p; p = p->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(p)) {
+            scroll->setMinimumWidth(std::max(content->minimumWidth(), content->minimumSizeHint().width())
+                                    + scroll->verticalScrollBar()->sizeHint().width());
+            return;
+        }
+}
+
+void setContent(QDockWidget *d, QWidget *content, bool scrolled)
+{
+    if (!scrolled) {
+        d->setWidget(content);
+        return;
+    }
+    auto *scroll = new QScrollArea(d);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    d->setWidget(scroll);
+    fitScrolled(content);
+}
+
+// A dock of the window; its content may come later.
 QDockWidget *dock(QMainWindow *window, const QString &title, const char *name, QWidget *content, bool scrolled)
 {
     auto *d = new QDockWidget(title, window);
     d->setObjectName(QLatin1String(name));
     d->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    if (scrolled) {
-        auto *scroll = new QScrollArea(d);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidget(content);
-        d->setWidget(scroll);
-    } else {
-        d->setWidget(content);
-    }
+    if (content)
+        setContent(d, content, scrolled);
     return d;
 }
 
@@ -70,12 +97,19 @@ ReportDesignerWindow::ReportDesignerWindow(ReportModel model, const QString &fil
     model.origin.where.file = file;
     m_savedTitle = model.title;
     m_document = new ReportDocument(std::move(model), file, this);
-    m_scene = new ReportDesignScene(m_document, this);
+    // The queries run once with the screen's values, for the field list
+    // and for the page, which lays its texts out as they print.
+    m_fields = new ReportFieldList;
+    m_fields->setObjectName(QStringLiteral("fields"));
+    loadFields();
+    m_scene = new ReportDesignScene(m_document, m_fields->data(), this);
     m_editor = new ReportItemEditor(m_document, m_scene, this);
     m_view = new ReportDesignView(m_scene, m_editor, this);
     m_view->setObjectName(QStringLiteral("page"));
     setCentralWidget(m_view);
     m_actions = new ReportDesignerActions(this, m_document->undoStack());
+    m_recovery = new ReportRecovery(m_document, this);
+    connect(m_recovery, &ReportRecovery::failed, this, [this](const QString &reason) { statusBar()->showMessage(reason, 15000); });
     buildDocks();
     connectActions();
     statusBar()->showMessage(QStringLiteral("Setas movem a seleção um passo da grade, Ctrl+setas 0,1 mm; "
@@ -92,7 +126,7 @@ ReportDesignerWindow::~ReportDesignerWindow()
     // as they go (the undo stack's cleanChanged, the scene's selection):
     // none may reach this window's slots then.
     for (QObject *sender : std::initializer_list<QObject *>{m_document->undoStack(), m_document, m_scene, m_view,
-                                                             m_fields, m_queries})
+                                                             m_fields, m_queries, m_recovery})
         if (sender)
             disconnect(sender, nullptr, this, nullptr);
 }
@@ -100,17 +134,28 @@ ReportDesignerWindow::~ReportDesignerWindow()
 void ReportDesignerWindow::buildDocks()
 {
     m_properties = new ReportPropertyPanel(m_document, m_scene, m_editor);
-    m_fields = new ReportFieldList;
-    m_fields->setObjectName(QStringLiteral("fields"));
     m_bands = new ReportBandPanel(m_document, m_scene);
-    m_queries = new ReportQueryPanel(m_document);
-    m_page = new ReportPagePanel(m_document);
 
     QDockWidget *properties = dock(this, QStringLiteral("Propriedades"), "propertiesDock", m_properties, true);
     QDockWidget *fields = dock(this, QStringLiteral("Campos"), "fieldsDock", m_fields, false);
     QDockWidget *bands = dock(this, QStringLiteral("Faixas"), "bandsDock", m_bands, false);
-    QDockWidget *queries = dock(this, QStringLiteral("Consultas"), "queriesDock", m_queries, false);
-    QDockWidget *page = dock(this, QStringLiteral("Página"), "pageDock", m_page, true);
+    // The panels behind a tab are made when the tab is first shown.
+    QDockWidget *queries = dock(this, QStringLiteral("Consultas"), "queriesDock", nullptr, false);
+    QDockWidget *page = dock(this, QStringLiteral("Página"), "pageDock", nullptr, true);
+    connect(m_properties, &ReportPropertyPanel::built, this, [this] { fitScrolled(m_properties); });
+    connect(queries, &QDockWidget::visibilityChanged, this, [this, queries](bool visible) {
+        if (!visible || m_queries)
+            return;
+        m_queries = new ReportQueryPanel(m_document);
+        setContent(queries, m_queries, false);
+        connect(m_queries, &ReportQueryPanel::fieldsRequested, this, [this] { Dispatch([this] { loadFields(); }); });
+    });
+    connect(page, &QDockWidget::visibilityChanged, this, [this, page](bool visible) {
+        if (!visible || m_page)
+            return;
+        m_page = new ReportPagePanel(m_document);
+        setContent(page, m_page, true);
+    });
     addDockWidget(Qt::RightDockWidgetArea, properties);
     addDockWidget(Qt::RightDockWidgetArea, fields);
     addDockWidget(Qt::LeftDockWidgetArea, bands);
@@ -121,8 +166,9 @@ void ReportDesignerWindow::buildDocks()
     resizeDocks({properties, bands}, {320, 260}, Qt::Horizontal);
     resizeDocks({properties, fields}, {330, 300}, Qt::Vertical);
 
-    connect(m_fields, &ReportFieldList::fieldChosen, this, &ReportDesignerWindow::chooseField);
-    connect(m_queries, &ReportQueryPanel::fieldsRequested, this, [this] { Dispatch([this] { loadFields(); }); });
+    // Chosen, a field is a text of its own whatever is selected; into a text it goes by a drag.
+    connect(m_fields, &ReportFieldList::fieldChosen, m_editor, &ReportItemEditor::addField);
+    connect(m_scene, &ReportDesignScene::fieldDropped, m_editor, &ReportItemEditor::dropField);
 }
 
 void ReportDesignerWindow::connectActions()
@@ -142,13 +188,13 @@ void ReportDesignerWindow::connectActions()
     onTriggered(a->paste, this, [this] { m_editor->paste(); });
     onTriggered(a->remove, this, [this] { m_editor->removeSelected(); });
     onTriggered(a->selectAll, this, [this] { m_editor->selectAll(); });
-    onTriggered(a->addText, this, [this] { m_editor->add(ReportItemEditor::newText(), QStringLiteral("Inserir texto")); });
-    onTriggered(a->addLine, this, [this] { m_editor->add(ReportItemEditor::newLine(), QStringLiteral("Inserir linha")); });
-    onTriggered(a->addRect, this, [this] { m_editor->add(ReportItemEditor::newRect(), QStringLiteral("Inserir retângulo")); });
+    onTriggered(a->addText, this, [this] { m_editor->add(NewText(), QStringLiteral("Inserir texto")); });
+    onTriggered(a->addLine, this, [this] { m_editor->add(NewLine(), QStringLiteral("Inserir linha")); });
+    onTriggered(a->addRect, this, [this] { m_editor->add(NewRect(), QStringLiteral("Inserir retângulo")); });
     onTriggered(a->addImage, this, [this] {
         const QString file = ChooseReportImage(this, m_document->model().folder());
         if (!file.isEmpty())
-            m_editor->add(ReportItemEditor::newImage(file), QStringLiteral("Inserir imagem"));
+            m_editor->add(NewImage(file), QStringLiteral("Inserir imagem"));
     });
     const std::pair<QAction *, ReportItemEditor::Edge> edges[] = {
         {a->alignLeft, ReportItemEditor::Edge::Left},       {a->alignRight, ReportItemEditor::Edge::Right},
@@ -255,7 +301,13 @@ bool ReportDesignerWindow::save()
     const QString former = std::exchange(m_savedTitle, m_document->model().title);
     if (m_host)
         m_host->saved(former, m_savedTitle);
+    sayWhereSaved();
     return true;
+}
+
+void ReportDesignerWindow::sayWhereSaved()
+{
+    statusBar()->showMessage(QStringLiteral("Relatório \"%1\" salvo em %2.").arg(m_savedTitle, QDir::toNativeSeparators(m_document->file())), 8000);
 }
 
 bool ReportDesignerWindow::saveAs() { return saveThroughScreen(true); }
@@ -285,6 +337,7 @@ bool ReportDesignerWindow::saveThroughScreen(bool askTitle)
     m_document->undoStack()->setClean();
     m_savedTitle = m_document->model().title;
     updateTitle();
+    sayWhereSaved();
     return true;
 }
 
@@ -302,19 +355,8 @@ void ReportDesignerWindow::loadFields()
     Screen->SetCursor(crHourGlass);
     m_fields->load(m_document->model(), *m_host);
     Screen->SetCursor(crDefault);
-}
-
-void ReportDesignerWindow::chooseField(const QString &placeholder, const QStringList &parameters)
-{
-    if (!m_properties->editsOneText()) {
-        m_editor->addField(placeholder, parameters);
-        return;
-    }
-    QUndoStack *stack = m_document->undoStack();
-    stack->beginMacro(QStringLiteral("Inserir campo"));
-    m_editor->declareParameters(parameters);
-    m_properties->insertIntoText(placeholder);
-    stack->endMacro();
+    if (m_scene)
+        m_scene->setPrintedWith(m_fields->data());
 }
 
 bool ReportDesignerWindow::settleChanges()
@@ -328,6 +370,7 @@ bool ReportDesignerWindow::settleChanges()
         break;
     case TPresenter::Answer::No:
         m_settled = true;
+        m_recovery->discard(); // thrown away, not to be offered back
         break;
     case TPresenter::Answer::Cancel:
         break;
@@ -337,10 +380,12 @@ bool ReportDesignerWindow::settleChanges()
 
 void ReportDesignerWindow::closeEvent(QCloseEvent *event)
 {
-    if (settleChanges())
+    if (settleChanges()) {
+        m_recovery->discard();
         event->accept();
-    else
+    } else {
         event->ignore();
+    }
 }
 
 bool ReportDesignerWindow::eventFilter(QObject *watched, QEvent *event)
@@ -353,6 +398,34 @@ bool ReportDesignerWindow::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+namespace {
+// The changes a recovery copy kept of `file`, when the user takes them.
+std::optional<ReportModel> offerRecovered(const QString &file, const QString &title)
+{
+    std::optional<ReportRecovery::Kept> kept;
+    try {
+        kept = ReportRecovery::kept(file);
+    } catch (const EReportDefinitionError &e) {
+        Application->Presenter()->ShowMessage(
+            TPresenter::Kind::Warning,
+            QStringLiteral("A cópia de recuperação do relatório \"%1\" não pôde ser lida e ficou onde estava: %2")
+                .arg(title, e.Message()));
+        return std::nullopt;
+    }
+    if (!kept)
+        return std::nullopt;
+    const bool take = Application->Presenter()->Confirm(
+        QStringLiteral("O relatório \"%1\" tem alterações de %2 que não foram salvas: o programa terminou antes de "
+                       "salvá-las. Deseja recuperá-las?")
+            .arg(title, QLocale(QLocale::Portuguese, QLocale::Brazil).toString(kept->written, QStringLiteral("dd/MM/yyyy 'às' HH:mm"))));
+    if (!take) {
+        ReportRecovery::remove(file);
+        return std::nullopt;
+    }
+    return kept->model;
+}
+} // namespace
+
 ReportDesignerWindow *OpenReportDesigner(const QString &file, std::shared_ptr<ReportDesignerHost> host)
 {
     if (ReportDesignerWindow *open = ReportDesignerWindow::find(file)) {
@@ -362,14 +435,29 @@ ReportDesignerWindow *OpenReportDesigner(const QString &file, std::shared_ptr<Re
     QMdiArea *area = Application ? Application->MdiArea() : nullptr;
     if (!area)
         throw EInvalidOperation(QStringLiteral("Não é possível abrir o editor de relatórios: não há janela principal."));
-    auto *designer = new ReportDesignerWindow(ReportXml::read(file), file, std::move(host));
+    ReportModel model = ReportXml::read(file);
+    const std::optional<ReportModel> recovered = offerRecovered(file, model.title);
+    auto *designer = new ReportDesignerWindow(std::move(model), file, std::move(host));
+    if (recovered)
+        designer->document()->undoStack()->push(
+            new ReportModelCommand(designer->document(), *recovered, QStringLiteral("Recuperar alterações")));
     QMdiSubWindow *sub = area->addSubWindow(designer);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // One action a key: the window's menu gives up the keys the designer's
+    // actions have (Ctrl+W closes through the designer's Fechar).
+    QList<QKeySequence> taken;
+    for (const QAction *action : designer->QWidget::actions())
+        taken += action->shortcuts();
+    if (QMenu *menu = sub->systemMenu())
+        for (QAction *action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            keys.removeIf([&](const QKeySequence &k) { return taken.contains(k); });
+            action->setShortcuts(keys);
+        }
     sub->setWindowIcon(area->window()->windowIcon());
     sub->resize(area->size() * 0.95);
     designer->bringForward();
     sub->show();
-    designer->loadFields();
     designer->view()->showPageTop();
     designer->view()->setFocus();
     return designer;

@@ -85,4 +85,13 @@ void ReportDocument::setProperties(const ReportProperties &properties)
     Q_EMIT propertiesChanged();
 }
 
+void ReportDocument::setModel(const ReportModel &model)
+{
+    const ReportOrigin origin = m_model.origin;
+    m_model = model;
+    m_model.origin = origin;
+    Q_EMIT propertiesChanged();
+    Q_EMIT structureChanged();
+}
+
 } // namespace lvr

@@ -6,11 +6,16 @@
 
 #include <QDateTime>
 #include <QHeaderView>
+#include <QMimeData>
+
+#include <utility>
 
 namespace lvr {
 namespace {
 
 enum Role { PlaceholderRole = Qt::UserRole, ParametersRole };
+
+const QString fieldType = QStringLiteral("application/x-lvr-report-field");
 
 QString shown(const QVariant &value)
 {
@@ -36,8 +41,13 @@ ReportFieldList::ReportFieldList(QWidget *parent) : QTreeWidget(parent)
 {
     setColumnCount(2);
     setHeaderLabels({QStringLiteral("Campo"), QStringLiteral("Valor na tela")});
-    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // Sized once its rows are in: sized to its contents, it measured every row at every row added.
+    header()->setSectionResizeMode(0, QHeaderView::Interactive);
     setRootIsDecorated(true);
+    // One line a row: the rows' height is measured once, not from each row's text.
+    setUniformRowHeights(true);
+    setDragEnabled(true);
+    setDragDropMode(DragOnly);
     connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
         const QString placeholder = item->data(0, PlaceholderRole).toString();
         if (!placeholder.isEmpty())
@@ -47,12 +57,13 @@ ReportFieldList::ReportFieldList(QWidget *parent) : QTreeWidget(parent)
 
 QTreeWidgetItem *ReportFieldList::group(const QString &title)
 {
-    auto *item = new QTreeWidgetItem(this, {title});
+    // Filled apart from the list, which takes all the groups at once.
+    auto *item = new QTreeWidgetItem(QStringList{title});
     item->setFlags(Qt::ItemIsEnabled);
     QFont font = item->font(0);
     font.setBold(true);
     item->setFont(0, font);
-    item->setExpanded(true);
+    m_groups.append(item);
     return item;
 }
 
@@ -128,7 +139,45 @@ void ReportFieldList::load(const ReportModel &model, ReportDesignerHost &host)
                      table->rows.isEmpty() ? QStringLiteral("(sem linhas)") : shown(table->rows.first().value(table->columns.indexOf(column))),
                      QStringLiteral("{%1.%2}").arg(q.name, column), {});
     }
+    addTopLevelItems(std::exchange(m_groups, {}));
     expandAll();
+    resizeColumnToContents(0);
+
+    // What the texts print with now, which the page lays them out with.
+    if (!data)
+        data.emplace();
+    for (int i = 0; i < values.Count(); ++i)
+        if (!data->hasParameter(values.Items(i)->Name()))
+            data->setParameter(values.Items(i)->Name(), values.Items(i)->Value());
+    m_data = std::make_shared<const ReportData>(std::move(*data));
+}
+
+QMimeData *ReportFieldList::fieldMime(const QString &placeholder, const QStringList &parameters)
+{
+    auto *mime = new QMimeData;
+    mime->setText(placeholder);
+    mime->setData(fieldType, QStringList(QStringList{placeholder} + parameters).join(QLatin1Char('\n')).toUtf8());
+    return mime;
+}
+
+bool ReportFieldList::fieldFromMime(const QMimeData *mime, QString &placeholder, QStringList &parameters)
+{
+    if (!mime || !mime->hasFormat(fieldType))
+        return false;
+    QStringList lines = QString::fromUtf8(mime->data(fieldType)).split(QLatin1Char('\n'));
+    placeholder = lines.takeFirst();
+    parameters = lines;
+    return !placeholder.isEmpty();
+}
+
+QStringList ReportFieldList::mimeTypes() const { return {fieldType, QStringLiteral("text/plain")}; }
+
+QMimeData *ReportFieldList::mimeData(const QList<QTreeWidgetItem *> &items) const
+{
+    for (const QTreeWidgetItem *item : items)
+        if (const QString placeholder = item->data(0, PlaceholderRole).toString(); !placeholder.isEmpty())
+            return fieldMime(placeholder, item->data(0, ParametersRole).toStringList());
+    return nullptr;
 }
 
 QStringList ReportFieldList::placeholders() const

@@ -48,55 +48,48 @@ void ReportItemEditor::nudge(int dx, int dy, bool resize, bool fine, bool repeat
         } else {
             const QPointF start(dx ? place(box.normalized().left(), dx) : box.normalized().left(),
                                 dy ? place(box.normalized().top(), dy) : box.normalized().top());
-            values.append(MovedBy(item, start - box.normalized().topLeft()));
+            values.append(KeptIn(MovedBy(item, start - box.normalized().topLeft()), m_scene->bandSize(ref.band)));
         }
     }
     apply(refs, values, resize ? QStringLiteral("Redimensionar") : QStringLiteral("Mover"),
           QStringLiteral("%1%2").arg(resize ? QLatin1String("size") : QLatin1String("move")).arg(m_nudges));
 }
 
-ReportItem ReportItemEditor::newText(const QString &text)
-{
-    ReportTextItem t;
-    t.width = 60;
-    t.height = 7;
-    t.text = text;
-    return t;
-}
-
-ReportItem ReportItemEditor::newLine()
-{
-    ReportLineItem l;
-    l.x2 = 60;
-    return l;
-}
-
-ReportItem ReportItemEditor::newRect()
-{
-    ReportRectItem r;
-    r.width = 60;
-    r.height = 20;
-    return r;
-}
-
-ReportItem ReportItemEditor::newImage(const QString &file)
-{
-    ReportImageItem i;
-    i.width = 30;
-    i.height = 20;
-    i.file = file;
-    return i;
-}
-
 void ReportItemEditor::add(const ReportItem &item, const QString &text)
 {
-    const int band = m_scene->currentBand();
-    if (band < 0)
+    addAt(m_scene->currentBand(), m_scene->insertPoint(), item, text);
+}
+
+void ReportItemEditor::addAt(int band, const QPointF &at, const ReportItem &item, const QString &text)
+{
+    if (band < 0 || band >= m_document->model().bands.size())
         return;
     const ReportItemRef ref{band, int(m_document->model().bands.at(band).items.size())};
     m_document->undoStack()->push(
-        ReportItemListCommand::insertion(m_document, {ref}, {MovedBy(item, m_scene->insertPoint())}, text));
+        ReportItemListCommand::insertion(m_document, {ref}, {KeptIn(MovedBy(item, at), m_scene->bandSize(band))}, text));
     m_scene->selectRefs({ref});
+}
+
+void ReportItemEditor::dropField(const ReportFieldDrop &drop)
+{
+    const ReportModel &model = m_document->model();
+    const bool into = drop.into.band >= 0 && drop.into.band < model.bands.size() && drop.into.item >= 0
+                      && drop.into.item < model.bands[drop.into.band].items.size()
+                      && std::holds_alternative<ReportTextItem>(m_document->item(drop.into));
+    if (!into && (drop.band < 0 || drop.band >= model.bands.size()))
+        return;
+    QUndoStack *stack = m_document->undoStack();
+    stack->beginMacro(QStringLiteral("Inserir campo"));
+    declareParameters(drop.parameters);
+    if (into) {
+        ReportTextItem text = std::get<ReportTextItem>(m_document->item(drop.into));
+        text.text.insert(std::clamp(drop.position, 0, int(text.text.size())), drop.placeholder);
+        stack->push(new ReportItemsCommand(m_document, {drop.into}, {text}, QStringLiteral("Inserir campo")));
+        m_scene->selectRefs({drop.into});
+    } else {
+        addAt(drop.band, drop.at, NewText(drop.placeholder), QStringLiteral("Inserir campo"));
+    }
+    stack->endMacro();
 }
 
 void ReportItemEditor::declareParameters(const QStringList &names)
@@ -118,7 +111,7 @@ void ReportItemEditor::addField(const QString &placeholder, const QStringList &p
     QUndoStack *stack = m_document->undoStack();
     stack->beginMacro(QStringLiteral("Inserir campo"));
     declareParameters(parameters);
-    add(newText(placeholder), QStringLiteral("Inserir campo"));
+    add(NewText(placeholder), QStringLiteral("Inserir campo"));
     stack->endMacro();
 }
 
@@ -156,6 +149,8 @@ void ReportItemEditor::paste()
     QList<ReportItem> items = ReportItemsFromMime(QGuiApplication::clipboard()->mimeData());
     if (band < 0 || items.isEmpty())
         return;
+    for (ReportItem &item : items)
+        item = KeptIn(item, m_scene->bandSize(band));
     // Where a copy would cover its original, it goes a grid step aside.
     const QList<ReportItem> &present = m_document->model().bands.at(band).items;
     auto covers = [&] {
@@ -235,8 +230,12 @@ void ReportItemEditor::changeSelected(const std::function<bool(ReportItem &)> &c
     QList<ReportItem> values;
     for (const ReportItemRef &ref : m_scene->selectedRefs()) {
         ReportItem item = m_document->item(ref);
+        const QPointF corner = ItemBox(item).normalized().topLeft();
         if (!change(item))
             continue;
+        // Moved, it stays inside its band.
+        if (ItemBox(item).normalized().topLeft() != corner)
+            item = KeptIn(item, m_scene->bandSize(ref.band));
         refs.append(ref);
         values.append(item);
     }

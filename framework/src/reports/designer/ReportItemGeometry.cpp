@@ -54,6 +54,50 @@ ReportItem MovedBy(const ReportItem &item, const QPointF &delta)
     return WithBox(item, box.translated(allowed));
 }
 
+ReportItem KeptIn(const ReportItem &item, const QSizeF &band)
+{
+    const QRectF box = ItemBox(item);
+    const QRectF normal = box.normalized();
+    const double x = std::clamp(normal.left(), 0.0, std::max(0.0, band.width() - normal.width()));
+    const double y = std::clamp(normal.top(), 0.0, std::max(0.0, band.height() - normal.height()));
+    if (x == normal.left() && y == normal.top())
+        return item;
+    return WithBox(item, box.translated(x - normal.left(), y - normal.top()));
+}
+
+ReportItem NewText(const QString &text)
+{
+    ReportTextItem t;
+    t.width = 60;
+    t.height = 7;
+    t.text = text;
+    return t;
+}
+
+ReportItem NewLine()
+{
+    ReportLineItem l;
+    l.x2 = 60;
+    return l;
+}
+
+ReportItem NewRect()
+{
+    ReportRectItem r;
+    r.width = 60;
+    r.height = 20;
+    return r;
+}
+
+ReportItem NewImage(const QString &file)
+{
+    ReportImageItem i;
+    i.width = 30;
+    i.height = 20;
+    i.file = file;
+    return i;
+}
+
 QString ItemKindName(const ReportItem &item)
 {
     switch (item.index()) {

@@ -1,8 +1,9 @@
 #include <lvr/reports/designer/ReportItemPainter.h>
 
+#include <lvr/reports/ReportText.h>
 #include <lvr/reports/designer/ReportItemGeometry.h>
 
-#include <QPaintDevice>
+#include <QImage>
 #include <QPainter>
 
 namespace lvr {
@@ -12,9 +13,22 @@ QString literal(QString text)
 {
     return text.replace(QLatin1Char('{'), QLatin1String("{{")).replace(QLatin1Char('}'), QLatin1String("}}"));
 }
+
+// A printer's resolution, to lay a text out as it prints.
+const QPaintDevice &printer()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(qRound(1200 / 0.0254));
+        image.setDotsPerMeterY(qRound(1200 / 0.0254));
+        return image;
+    }();
+    return device;
+}
+
 } // namespace
 
-ReportItemPainter::ReportItemPainter(const ReportItem &item, const ReportModel &model)
+ReportItemPainter::ReportItemPainter(const ReportItem &item, const ReportModel &model, const ReportData *printedWith)
 {
     const QRectF box = ItemBox(item);
     m_box = QRectF(QPointF(0, 0), box.normalized().size());
@@ -43,10 +57,45 @@ ReportItemPainter::ReportItemPainter(const ReportItem &item, const ReportModel &
         placed);
     band.items.append(placed);
     alone.bands.append(band);
+    m_extent = m_box;
     try {
         m_layout.emplace(alone, ReportData());
     } catch (const Exception &e) {
         m_fault = e.Message();
+        return;
+    }
+    // A text is laid out and painted once, at the screen's resolution, as
+    // the engine prints it: the page replays it, and what it took is its
+    // extent. Lines, rectangles and images take no laying out.
+    if (!std::holds_alternative<ReportTextItem>(item))
+        return;
+    QPainter recorder(&m_picture);
+    const QRectF written = m_layout->paintPage(0, recorder);
+    recorder.end();
+    m_recorded = true;
+    // The room it takes is the room it takes in print: filled with the
+    // screen's values (a placeholder is seldom as long as what it prints),
+    // laid out at a printer's resolution. Where it cannot be filled, the
+    // text as written tells.
+    m_extent |= written;
+    if (!printedWith)
+        return;
+    const ReportTextItem &text = std::get<ReportTextItem>(item);
+    ReportModel printed = alone;
+    std::get<ReportTextItem>(printed.bands[0].items[0]).text = text.text;
+    try {
+        const ReportLayout filled(printed, *printedWith);
+        // Laid out again only when it could take more room than it shows:
+        // a text that fits in its box on the screen (where hinting makes
+        // letters wider than in print), and prints as written or with a
+        // fifth fewer letters, fits in print.
+        const QString shown = filled.pageTexts(0).value(0);
+        const bool fits = written.bottom() <= m_box.bottom() + 0.01 && written.right() <= m_box.right() + 0.01;
+        if (fits && (shown == text.text || shown.size() * 5 <= text.text.size() * 4))
+            return;
+        m_extent = m_box | filled.textRect(0, 0, printer());
+    } catch (const Exception &) {
+        // what the screen's values cannot fill is the text as written
     }
 }
 
@@ -62,13 +111,31 @@ void ReportItemPainter::paint(QPainter &painter) const
         painter.restore();
         return;
     }
-    // The engine scales millimetres to the device's pixels; the painter is
-    // in millimetres already.
-    const QPaintDevice *device = painter.device();
+    // In the device's pixels (a text: the screen's, as recorded); the
+    // painter is in millimetres.
+    const QPaintDevice *device = m_recorded ? static_cast<const QPaintDevice *>(&m_picture) : painter.device();
     painter.save();
     painter.scale(25.4 / device->logicalDpiX(), 25.4 / device->logicalDpiY());
-    m_layout->paintPage(0, painter);
+    if (m_recorded) {
+        // As written, within the room the text takes in print.
+        const double x = device->logicalDpiX() / 25.4, y = device->logicalDpiY() / 25.4;
+        painter.setClipRect(QRectF(m_extent.left() * x, m_extent.top() * y, m_extent.width() * x, m_extent.height() * y),
+                            Qt::IntersectClip);
+        painter.drawPicture(0, 0, m_picture);
+    } else {
+        m_layout->paintPage(0, painter);
+    }
     painter.restore();
+}
+
+int ReportItemPainter::positionAt(const QPointF &point) const
+{
+    return m_layout ? m_layout->textPositionAt(0, 0, point, m_picture) : -1;
+}
+
+QLineF ReportItemPainter::caret(int position) const
+{
+    return m_layout ? m_layout->textCaret(0, 0, position, m_picture) : QLineF();
 }
 
 } // namespace lvr

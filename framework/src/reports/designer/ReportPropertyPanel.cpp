@@ -2,6 +2,8 @@
 
 #include <lvr/core/EventGuard.h>
 #include <lvr/reports/ReportLayout.h>
+#include <lvr/reports/ReportText.h>
+#include <lvr/reports/designer/ReportFieldList.h>
 #include <lvr/reports/designer/ReportDesignScene.h>
 #include <lvr/reports/designer/ReportItemEditor.h>
 #include <lvr/reports/designer/ReportItemGeometry.h>
@@ -9,9 +11,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -47,7 +54,11 @@ ReportPropertyPanel::ReportPropertyPanel(ReportDocument *document, ReportDesignS
                                          QWidget *parent)
     : QWidget(parent), m_document(document), m_scene(scene), m_editor(editor)
 {
-    build();
+    m_form = new QFormLayout(this);
+    m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    m_kind = new QLabel(this);
+    m_kind->setObjectName(QStringLiteral("kind"));
+    m_form->addRow(QStringLiteral("Item:"), m_kind);
     connect(scene, &QGraphicsScene::selectionChanged, this, &ReportPropertyPanel::refresh);
     connect(document, &ReportDocument::itemsChanged, this, &ReportPropertyPanel::refresh);
     connect(document, &ReportDocument::structureChanged, this, &ReportPropertyPanel::refresh);
@@ -64,11 +75,6 @@ void ReportPropertyPanel::change(const std::function<bool(ReportItem &)> &change
 
 void ReportPropertyPanel::build()
 {
-    m_form = new QFormLayout(this);
-    m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    m_kind = new QLabel(this);
-    m_kind->setObjectName(QStringLiteral("kind"));
-    m_form->addRow(QStringLiteral("Item:"), m_kind);
 
     const char *names[] = {"x", "y", "width", "height"};
     const char *labels[] = {"X:", "Y:", "Largura:", "Altura:"};
@@ -79,6 +85,7 @@ void ReportPropertyPanel::build()
     }
 
     m_lineWidth = millimetres(this, "lineWidth", 0);
+    m_lineWidth->setMaximum(100); // as a definition may have it
     m_lineWidth->setSingleStep(0.1);
     m_form->addRow(QStringLiteral("Espessura:"), m_lineWidth);
     connect(m_lineWidth, &QDoubleSpinBox::valueChanged, this, [this](double v) {
@@ -106,11 +113,36 @@ void ReportPropertyPanel::build()
         }, QStringLiteral("Preenchimento"), {});
     });
 
+    // Only a family installed is taken: the names typed are offered in a
+    // list, never completed inside the text being typed, and a name that
+    // is none of them gives way to the family in use.
     m_family = new QFontComboBox(this);
     m_family->setObjectName(QStringLiteral("fontFamily"));
+    m_family->setInsertPolicy(QComboBox::NoInsert);
+    m_family->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_family->setMinimumContentsLength(12);
+    m_family->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    m_family->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     m_form->addRow(QStringLiteral("Fonte:"), m_family);
-    connect(m_family, &QFontComboBox::currentFontChanged, this, [this](const QFont &font) {
-        const QString family = font.family() == ReportLayout::defaultFontFamily() ? QString() : font.family();
+    connect(m_family->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const int typed = m_family->findText(m_family->lineEdit()->text().trimmed(), Qt::MatchFixedString);
+        if (typed >= 0 && typed != m_family->currentIndex())
+            m_family->setCurrentIndex(typed);
+        else
+            m_family->lineEdit()->setText(m_family->itemText(m_family->currentIndex()));
+    });
+    // A definition may name a family this machine lacks: the one printed is said.
+    m_fontNote = new QLabel(this);
+    m_fontNote->setObjectName(QStringLiteral("fontNote"));
+    m_fontNote->setWordWrap(true);
+    m_fontNote->setStyleSheet(QStringLiteral("color: #a03020"));
+    m_form->addRow(QString(), m_fontNote);
+    // Its font changes with every letter typed; its entry, once one is chosen.
+    connect(m_family, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0)
+            return;
+        const QString chosen = m_family->itemText(index);
+        const QString family = chosen == ReportLayout::defaultFontFamily() ? QString() : chosen;
         change([family](ReportItem &item) {
             auto *t = itemAs<ReportTextItem>(item);
             return t ? (t->fontFamily = family, true) : false;
@@ -138,12 +170,13 @@ void ReportPropertyPanel::build()
     m_bold->setObjectName(QStringLiteral("bold"));
     m_italic = new QCheckBox(QStringLiteral("Itálico"), style);
     m_italic->setObjectName(QStringLiteral("italic"));
-    m_wordWrap = new QCheckBox(QStringLiteral("Quebrar linhas"), style);
-    m_wordWrap->setObjectName(QStringLiteral("wordWrap"));
     styleRow->addWidget(m_bold);
     styleRow->addWidget(m_italic);
-    styleRow->addWidget(m_wordWrap);
+    styleRow->addStretch();
     m_form->addRow(QStringLiteral("Estilo:"), style);
+    m_wordWrap = new QCheckBox(QStringLiteral("quebrar na largura"), this);
+    m_wordWrap->setObjectName(QStringLiteral("wordWrap"));
+    m_form->addRow(QStringLiteral("Linhas:"), m_wordWrap);
     auto flag = [this](QCheckBox *box, bool ReportTextItem::*member, const QString &text) {
         connect(box, &QCheckBox::toggled, this, [this, member, text](bool on) {
             change([member, on](ReportItem &item) {
@@ -174,7 +207,11 @@ void ReportPropertyPanel::build()
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("text"));
     m_text->setTabChangesFocus(true);
+    // Several lines in sight, and the room the panel has to spare.
+    m_text->setMinimumHeight(m_text->fontMetrics().lineSpacing() * 6 + 2 * m_text->frameWidth() + 8);
+    m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_form->addRow(QStringLiteral("Texto:"), m_text);
+    m_text->viewport()->installEventFilter(this);
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = m_text->toPlainText();
         change([text](ReportItem &item) {
@@ -204,6 +241,12 @@ void ReportPropertyPanel::build()
     for (QWidget *w : std::initializer_list<QWidget *>{m_geometry[0], m_geometry[1], m_geometry[2], m_geometry[3],
                                                        m_lineWidth, m_fill, m_family, m_fontSize, m_text, m_file})
         RouteUndoKeys(w);
+    // As wide as its widest rows need, whichever are shown: no label is cut.
+    // (Rows added to a panel in sight show only later: they show now, to be measured.)
+    for (int row = 0; row < m_form->rowCount(); ++row)
+        m_form->setRowVisible(row, true);
+    setMinimumWidth(minimumSizeHint().width());
+    Q_EMIT built();
 }
 
 void ReportPropertyPanel::setGeometry(int which, double value)
@@ -242,6 +285,14 @@ void ReportPropertyPanel::refresh()
     const auto *rect = any ? std::get_if<ReportRectItem>(&item) : nullptr;
     const auto *image = any ? std::get_if<ReportImageItem>(&item) : nullptr;
 
+    // Its rows are made for the first item chosen: the designer opens with none.
+    if (!m_lineWidth) {
+        if (!any) {
+            m_kind->setText(QStringLiteral("nenhum selecionado"));
+            return;
+        }
+        build();
+    }
     m_refreshing = true;
     m_kind->setText(!any ? QStringLiteral("nenhum selecionado")
                          : refs.size() == 1 ? ItemKindName(item)
@@ -259,7 +310,13 @@ void ReportPropertyPanel::refresh()
     showRows({m_geometry[0], m_geometry[1], m_geometry[2], m_geometry[3]}, any);
     showRows({m_lineWidth}, line || rect);
     showRows({m_fill}, rect);
-    showRows({m_family, m_fontSize, m_bold->parentWidget(), m_align, m_text}, text);
+    showRows({m_family, m_fontSize, m_bold->parentWidget(), m_wordWrap, m_align, m_text}, text);
+    const QString named = text ? text->fontFamily : QString();
+    const bool missing = text && !named.isEmpty() && !QFontDatabase::hasFamily(named);
+    showRows({m_fontNote}, missing);
+    if (missing)
+        m_fontNote->setText(QStringLiteral("\"%1\" não está instalada: o texto sai em %2.")
+                                .arg(named, QFontInfo(QFont(named)).family()));
     showRows({m_file->parentWidget()}, image);
     if (line)
         m_lineWidth->setValue(std::get<ReportLineItem>(item).width);
@@ -283,16 +340,32 @@ void ReportPropertyPanel::refresh()
     m_refreshing = false;
 }
 
-bool ReportPropertyPanel::editsOneText() const
+bool ReportPropertyPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    const ReportItemRefs refs = m_scene->selectedRefs();
-    return refs.size() == 1 && std::holds_alternative<ReportTextItem>(m_document->item(refs.first()));
-}
-
-void ReportPropertyPanel::insertIntoText(const QString &placeholder)
-{
-    m_text->insertPlainText(placeholder);
-    m_text->setFocus();
+    if (watched == m_text->viewport() && event->type() == QEvent::Drop) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        QString placeholder;
+        QStringList parameters;
+        if (ReportFieldList::fieldFromMime(drop->mimeData(), placeholder, parameters)) {
+            QTextCursor at = m_text->cursorForPosition(drop->position().toPoint());
+            at.setPosition(int(ReportText::outsidePlaceholders(m_text->toPlainText(), at.position())));
+            QDragLeaveEvent leave; // the editor's drop caret goes
+            QCoreApplication::sendEvent(m_text->viewport(), &leave);
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            Dispatch([&] {
+                QUndoStack *stack = m_document->undoStack();
+                stack->beginMacro(QStringLiteral("Inserir campo"));
+                m_editor->declareParameters(parameters);
+                m_text->setTextCursor(at);
+                m_text->insertPlainText(placeholder);
+                stack->endMacro();
+            });
+            m_text->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString ChooseReportImage(QWidget *parent, const QString &folder)

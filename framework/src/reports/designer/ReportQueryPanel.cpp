@@ -2,7 +2,9 @@
 
 #include <lvr/core/EventGuard.h>
 #include <lvr/data/Query.h>
+#include <lvr/reports/ReportText.h>
 #include <lvr/reports/designer/ReportBandCommand.h>
+#include <lvr/reports/designer/ReportItemsCommand.h>
 #include <lvr/reports/designer/ReportPropertiesCommand.h>
 #include <lvr/reports/designer/ReportUndoKeys.h>
 
@@ -31,6 +33,8 @@ ReportQueryPanel::ReportQueryPanel(ReportDocument *document, QWidget *parent)
     m_markers->setObjectName(QStringLiteral("queryMarkers"));
     m_declared->setObjectName(QStringLiteral("declaredParameters"));
     m_fields->setObjectName(QStringLiteral("refreshFields"));
+    m_add->setObjectName(QStringLiteral("addQuery"));
+    m_remove->setObjectName(QStringLiteral("removeQuery"));
     m_sql->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_sql->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_markers->setMaximumHeight(90);
@@ -152,6 +156,25 @@ void ReportQueryPanel::renameCurrentQuery(const QString &name)
         band.query = name;
         stack->push(new ReportBandCommand(m_document, b, band, QStringLiteral("Consulta da faixa")));
     }
+    // The texts' {former.COLUMN} now name the query by its new name.
+    ReportItemRefs refs;
+    QList<ReportItem> values;
+    const QList<ReportBand> &bands = m_document->model().bands;
+    for (int b = 0; b < bands.size(); ++b) {
+        for (int i = 0; i < bands[b].items.size(); ++i) {
+            const auto *text = std::get_if<ReportTextItem>(&bands[b].items[i]);
+            if (!text)
+                continue;
+            ReportTextItem renamed = *text;
+            renamed.text = ReportText::renamedQuery(text->text, former, name);
+            if (renamed.text == text->text)
+                continue;
+            refs.append({b, i});
+            values.append(renamed);
+        }
+    }
+    if (!refs.isEmpty())
+        stack->push(new ReportItemsCommand(m_document, refs, values, QStringLiteral("Campos da consulta")));
     stack->endMacro();
 }
 

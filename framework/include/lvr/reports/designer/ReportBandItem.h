@@ -1,13 +1,13 @@
 #pragma once
 // A band on the designer's page: its strip inside the margins, its name and
 // its bottom edge, which the mouse drags to change the band's height. The
-// band's items are its children, placed in the band's millimetres.
+// band's items are its children, placed in the band's millimetres. The
+// strip and the name are painted with the page, under the items of every
+// band.
 
 #include <lvr/reports/ReportModel.h>
 
 #include <QGraphicsItem>
-
-class QGraphicsSimpleTextItem;
 
 namespace lvr {
 
@@ -33,6 +33,11 @@ public:
 
     QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    // The tinted strip, then its edges and name over the grid, in the
+    // painter's scene coordinates.
+    void paintTint(QPainter *painter) const;
+    void paintMarks(QPainter *painter) const;
+    QString title() const { return m_title; }
 
 protected:
     void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
@@ -42,6 +47,7 @@ protected:
 
 private:
     bool onBottomEdge(const QPointF &position) const;
+    void repaintStrip();
 
     ReportDesignCanvas *m_canvas;
     int m_index;
@@ -50,7 +56,7 @@ private:
     double m_height = 0;
     bool m_current = false;
     bool m_resizing = false;
-    QGraphicsSimpleTextItem *m_label;
+    QString m_title;
 };
 
 } // namespace lvr

@@ -15,16 +15,25 @@ class ReportDesignCanvas;
 class LVR_FRAMEWORK_EXPORT ReportDesignItem : public QGraphicsItem
 {
 public:
+    // `printedWith`: what its text would print with now (see ReportItemPainter).
     ReportDesignItem(ReportDesignCanvas *canvas, const ReportItemRef &ref, const ReportItem &value,
-                     const ReportModel &model, QGraphicsItem *band);
+                     const ReportModel &model, const ReportData *printedWith, QGraphicsItem *band);
+    // With what it paints made already (an item that stayed as it was).
+    ReportDesignItem(ReportDesignCanvas *canvas, const ReportItemRef &ref, const ReportItem &value,
+                     ReportItemPainter painter, QGraphicsItem *band);
 
     const ReportItemRef &ref() const { return m_ref; }
     const ReportItem &value() const { return m_value; }
-    void setValue(const ReportItem &value, const ReportModel &model);
+    void setValue(const ReportItem &value, const ReportModel &model, const ReportData *printedWith);
     // Where the item stands in its band, from its box.
     QPointF modelPosition() const;
+    // Its box, from its top left corner (the page draws its outline, under the items).
+    QRectF box() const;
     // The resize handle, in the item's coordinates.
     QRectF handleRect() const;
+    // A text that, printed, runs on past its box; the page shows it so.
+    bool runsOn() const;
+    const ReportItemPainter &painter() const { return m_painter; }
 
     // Its handles and edges are so many pixels, whatever the zoom.
     void pixelSizeChanged() { prepareGeometryChange(); }
@@ -41,6 +50,7 @@ protected:
 
 private:
     QRectF drawnBox() const;
+    void showRunOn();
 
     ReportDesignCanvas *m_canvas;
     ReportItemRef m_ref;

@@ -23,6 +23,7 @@ class ReportItemEditor;
 class ReportPagePanel;
 class ReportPropertyPanel;
 class ReportQueryPanel;
+class ReportRecovery;
 
 class LVR_FRAMEWORK_EXPORT ReportDesignerWindow : public QMainWindow
 {
@@ -44,8 +45,10 @@ public:
     ReportFieldList *fieldList() const { return m_fields; }
     ReportPropertyPanel *propertyPanel() const { return m_properties; }
     ReportBandPanel *bandPanel() const { return m_bands; }
+    // Made when their tabs are first shown; null until then.
     ReportQueryPanel *queryPanel() const { return m_queries; }
     ReportPagePanel *pagePanel() const { return m_page; }
+    ReportRecovery *recovery() const { return m_recovery; }
 
     // Writes the definition to its file (atomically); false, with a
     // message, when the definition has a fault or the file cannot be
@@ -57,10 +60,9 @@ public:
     bool saveAs();
     // The engine's preview, with the screen's current values.
     void preview();
-    // The field list read again: the screen's values, the queries' columns.
+    // The field list read again: the screen's values, the queries' columns;
+    // the page lays its texts out with them.
     void loadFields();
-    // A field from the list: into the text being edited, or a text of its own.
-    void chooseField(const QString &placeholder, const QStringList &parameters);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -71,6 +73,8 @@ private:
     void connectActions();
     void updateTitle();
     void updateActions();
+    // Ctrl+S and the rest say, in the status bar, which file they wrote.
+    void sayWhereSaved();
     // False when the user chose to stay.
     bool settleChanges();
     void checkDefinition() const;
@@ -79,21 +83,24 @@ private:
     bool saveThroughScreen(bool askTitle);
 
     std::shared_ptr<ReportDesignerHost> m_host;
-    ReportDocument *m_document;
-    ReportDesignScene *m_scene;
-    ReportItemEditor *m_editor;
-    ReportDesignView *m_view;
-    ReportDesignerActions *m_actions;
+    ReportDocument *m_document = nullptr;
+    ReportDesignScene *m_scene = nullptr;
+    ReportItemEditor *m_editor = nullptr;
+    ReportDesignView *m_view = nullptr;
+    ReportDesignerActions *m_actions = nullptr;
     ReportFieldList *m_fields = nullptr;
     ReportPropertyPanel *m_properties = nullptr;
     ReportBandPanel *m_bands = nullptr;
     ReportQueryPanel *m_queries = nullptr;
     ReportPagePanel *m_page = nullptr;
+    ReportRecovery *m_recovery = nullptr;
     QString m_savedTitle; // as the report list knows it
     bool m_settled = false; // the question was answered for this close
 };
 
-// Opens `file` in a designer, or brings forward the one open on it.
+// Opens `file` in a designer, or brings forward the one open on it. When
+// its recovery copy holds changes the program never saved, offers them
+// back: taken, they are one step of the undo stack, not yet saved.
 // Raises EReportDefinitionError when the file cannot be read.
 LVR_FRAMEWORK_EXPORT ReportDesignerWindow *OpenReportDesigner(const QString &file,
                                                               std::shared_ptr<ReportDesignerHost> host);

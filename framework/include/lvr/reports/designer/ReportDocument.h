@@ -56,6 +56,8 @@ public:
     void insertBand(int index, const ReportBand &band);
     void removeBand(int index);
     void setProperties(const ReportProperties &properties);
+    // Everything but the file it is saved to.
+    void setModel(const ReportModel &model);
 
 Q_SIGNALS:
     void itemsChanged(const lvr::ReportItemRefs &refs);

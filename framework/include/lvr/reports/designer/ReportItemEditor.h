@@ -11,6 +11,7 @@
 namespace lvr {
 
 class ReportDesignScene;
+struct ReportFieldDrop;
 
 class LVR_FRAMEWORK_EXPORT ReportItemEditor : public QObject
 {
@@ -28,13 +29,12 @@ public:
 
     // A new item in the current band, where the last click was; selected.
     void add(const ReportItem &item, const QString &text);
-    static ReportItem newText(const QString &text = QStringLiteral("Texto"));
-    static ReportItem newLine();
-    static ReportItem newRect();
-    static ReportItem newImage(const QString &file);
     // A placeholder from the field list as a text of its own; `parameters`
     // are declared when the definition does not know them yet.
     void addField(const QString &placeholder, const QStringList &parameters);
+    // A field dropped on the page: into a text or as a text of its own,
+    // with the parameters it needs, as one step; then selected.
+    void dropField(const ReportFieldDrop &drop);
     void declareParameters(const QStringList &names);
 
     void removeSelected();
@@ -52,6 +52,7 @@ public:
     void changeSelected(const std::function<bool(ReportItem &)> &change, const QString &text, const QString &key);
 
 private:
+    void addAt(int band, const QPointF &at, const ReportItem &item, const QString &text);
     void apply(const ReportItemRefs &refs, const QList<ReportItem> &values, const QString &text, const QString &key);
 
     ReportDocument *m_document;

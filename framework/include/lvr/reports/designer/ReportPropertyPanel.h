@@ -30,10 +30,13 @@ public:
     ReportPropertyPanel(ReportDocument *document, ReportDesignScene *scene, ReportItemEditor *editor,
                         QWidget *parent = nullptr);
 
-    // True when one text is selected: a field goes into its text, where
-    // its editor's cursor stands.
-    bool editsOneText() const;
-    void insertIntoText(const QString &placeholder);
+Q_SIGNALS:
+    // Its rows are there: made when the first item was chosen.
+    void built();
+
+protected:
+    // A field dropped into the text goes where the drop's caret showed.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void build();
@@ -54,6 +57,7 @@ private:
     QDoubleSpinBox *m_lineWidth = nullptr;
     QLineEdit *m_fill = nullptr;
     QFontComboBox *m_family = nullptr;
+    QLabel *m_fontNote = nullptr;
     QDoubleSpinBox *m_fontSize = nullptr;
     QCheckBox *m_bold = nullptr;
     QCheckBox *m_italic = nullptr;

@@ -22,7 +22,8 @@ public:
 
     void addQuery();
     void removeCurrentQuery();
-    // Renames the current query and the detail bands that run on it.
+    // Renames the current query, the detail bands that run on it and the
+    // texts' columns of it ({former.COLUMN}), as one step.
     void renameCurrentQuery(const QString &name);
 
 Q_SIGNALS:
