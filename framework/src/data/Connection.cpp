@@ -37,7 +37,7 @@ EDatabaseError TSqlConnection::Error(const QString &where, const QSqlError &erro
     // others, may lack what this version reads: say what, and how to add it.
     if (lvr::SqlDialect::of(Dbms()).unknownObject(error)) {
         if (const lvr::SchemaGaps gaps = lvr::FindSchemaGaps(Database()); !gaps.isEmpty())
-            reason = QStringLiteral("falta no banco de dados %1, que esta versão do programa lê; "
+            reason = QStringLiteral("o banco de dados não tem %1, que esta versão do programa lê; "
                                     "o comando lvr --upgrade-database %2 acrescenta o que falta sem mudar o que ele tem.\n(%3)")
                          .arg(gaps.describe(), shellQuoted(lvr::WithoutSecrets(m_target.ToString())), reason);
     }

@@ -364,12 +364,11 @@ QString UpgradeDatabase(QSqlDatabase db, QSqlDriver::DbmsType dbms)
     const SqlDialect &dialect = schemaDialect(dbms);
     const SchemaGaps gaps = FindSchemaGaps(db);
     QStringList statements;
-    bool reference = !gaps.emptyReferenceTables.isEmpty();
+    const bool reference = !gaps.emptyReferenceTables.isEmpty();
     for (const SchemaTable &table : SchemaTables()) {
         if (gaps.tables.contains(table.name)) {
             statements.append(tableStatement(dialect, table, CurrentSchemaVersion));
             statements += indexStatements(dialect, table);
-            reference = reference || table.referenceSince > 0;
             continue;
         }
         // A table that is there keeps its keys: only what is missing is

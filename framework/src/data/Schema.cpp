@@ -143,6 +143,8 @@ SchemaGaps FindSchemaGaps(QSqlDatabase db)
         // the names are the declaration's own, never the user's
         if (!q.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table.name))) {
             gaps.tables.append(table.name);
+            if (table.referenceSince > 0)
+                gaps.emptyReferenceTables.append(table.name);
             continue;
         }
         const QSqlRecord record = q.record();

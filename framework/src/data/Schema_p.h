@@ -69,7 +69,7 @@ struct SchemaGaps
 {
     QStringList tables;  // missing tables
     QStringList columns; // TABLE.COLUMN, of tables that are there
-    QStringList emptyReferenceTables;
+    QStringList emptyReferenceTables; // missing or without a row
 
     bool isEmpty() const { return tables.isEmpty() && columns.isEmpty() && emptyReferenceTables.isEmpty(); }
     // "a tabela SIGNATARIO, a coluna EMPRESA.IDCONTRIBIPI e os estados (UF)"
