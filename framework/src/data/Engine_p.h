@@ -49,7 +49,7 @@ public:
     virtual bool writesSchema() const { return false; }
     // What the scripts call the engine.
     virtual QString schemaEngineName() const { return {}; }
-    virtual QString columnType(const SchemaColumn &column) const;
+    QString columnType(const SchemaColumn &column) const;
     QString columnDefinition(const SchemaColumn &column) const;
     virtual QString addColumn(const QString &table, const SchemaColumn &column) const
     {
