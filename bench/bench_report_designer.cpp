@@ -14,6 +14,7 @@
 #include <lvr/data/DatabaseCreation.h>
 #include <lvr/reports/ReportOutput.h>
 #include <lvr/reports/ReportRunner.h>
+#include <lvr/reports/Reports.h>
 #include <lvr/reports/ReportXml.h>
 #include <lvr/reports/designer/ReportDesignItem.h>
 #include <lvr/reports/designer/ReportDesignScene.h>

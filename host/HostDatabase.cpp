@@ -35,26 +35,34 @@ bool ConnectDataModule(TdtmDBGeral &module, const QString &database, QString &er
     return false;
 }
 
-bool WantsCreateDatabase(int argc, char **argv)
+bool WantsDatabaseCommand(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--create-database") == 0 || std::strncmp(argv[i], "--create-database=", 18) == 0)
-            return true;
+        for (const char *option : {"--create-database", "--upgrade-database"}) {
+            const size_t n = std::strlen(option);
+            if (std::strncmp(argv[i], option, n) == 0 && (argv[i][n] == '\0' || argv[i][n] == '='))
+                return true;
+        }
     }
     return false;
 }
 
-int RunCreateDatabase(const QStringList &arguments)
+int RunDatabaseCommand(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Cria um banco de dados com as tabelas e os dados de demonstração."));
+    parser.setApplicationDescription(QStringLiteral("Cria um banco de dados com as tabelas e os dados de demonstração, "
+                                                    "ou acrescenta a um banco o que esta versão do programa lê."));
     parser.addHelpOption();
     QCommandLineOption create(QStringLiteral("create-database"),
                               QStringLiteral("Cria o banco DESTINO: um arquivo SQLite, postgresql://usuario@servidor:porta/banco, "
                                              "firebird://usuario@servidor:porta/caminho ou odbc:FONTE."),
                               QStringLiteral("DESTINO"));
     QCommandLineOption empty(QStringLiteral("no-demo-data"), QStringLiteral("Cria só as tabelas, sem os dados de demonstração."));
-    parser.addOptions({create, empty});
+    QCommandLineOption upgrade(QStringLiteral("upgrade-database"),
+                               QStringLiteral("Acrescenta ao banco DESTINO as tabelas e colunas que lhe faltam e os estados, "
+                                              "sem mudar nada do que ele tem."),
+                               QStringLiteral("DESTINO"));
+    parser.addOptions({create, empty, upgrade});
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "lvr: %s\n", qPrintable(parser.errorText()));
         return 2;
@@ -65,7 +73,21 @@ int RunCreateDatabase(const QStringList &arguments)
         std::fprintf(stderr, "lvr: argumento inesperado: %s\n", qPrintable(parser.positionalArguments().join(QLatin1Char(' '))));
         return 2;
     }
+    if (parser.isSet(create) == parser.isSet(upgrade) || (parser.isSet(empty) && !parser.isSet(create))) {
+        std::fprintf(stderr, "lvr: use --create-database DESTINO [--no-demo-data] ou --upgrade-database DESTINO\n");
+        return 2;
+    }
     try {
+        if (parser.isSet(upgrade)) {
+            const TDatabaseTarget target = TDatabaseTarget::Parse(parser.value(upgrade));
+            const QString added = lvr::UpgradeDatabase(target);
+            if (added.isEmpty())
+                std::printf("O banco de dados %s já tem tudo o que o programa lê.\n", qPrintable(target.Describe()));
+            else
+                std::printf("Banco de dados atualizado: %s; acrescentado: %s.\n", qPrintable(target.Describe()),
+                            qPrintable(added));
+            return 0;
+        }
         const TDatabaseTarget target = TDatabaseTarget::Parse(parser.value(create));
         lvr::CreateDatabase(target, !parser.isSet(empty));
         std::printf("Banco de dados criado: %s\n", qPrintable(target.Describe()));

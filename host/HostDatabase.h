@@ -1,6 +1,6 @@
 #pragma once
 // The host's side of the database: connecting the shared data module at
-// start, and the command that makes a database.
+// start, and the commands that make a database and bring one up to date.
 
 #include <QString>
 #include <QStringList>
@@ -12,9 +12,10 @@ class TdtmDBGeral;
 // the user that names the engine and the target, never a password.
 bool ConnectDataModule(TdtmDBGeral &module, const QString &database, QString &error);
 
-// True when the command line asks for --create-database, which runs
-// without a window.
-bool WantsCreateDatabase(int argc, char **argv);
-// Runs "lvr --create-database DESTINO": makes and fills the database.
+// True when the command line asks for --create-database or
+// --upgrade-database, which run without a window.
+bool WantsDatabaseCommand(int argc, char **argv);
+// Runs "lvr --create-database DESTINO" (makes and fills the database) or
+// "lvr --upgrade-database DESTINO" (adds what it lacks of the schema).
 // Returns the exit code.
-int RunCreateDatabase(const QStringList &arguments);
+int RunDatabaseCommand(const QStringList &arguments);

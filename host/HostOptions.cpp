@@ -47,6 +47,10 @@ void AddHostOptions(QCommandLineParser &parser)
                                         QStringLiteral("DESTINO")));
     parser.addOption(QCommandLineOption(QStringLiteral("no-demo-data"),
                                         QStringLiteral("Com --create-database: cria só as tabelas, sem os dados de demonstração.")));
+    parser.addOption(QCommandLineOption(QStringLiteral("upgrade-database"),
+                                        QStringLiteral("Acrescenta ao banco DESTINO o que esta versão do programa lê e lhe falta "
+                                                       "(tabelas, colunas, os estados), sem mudar o que ele tem, e sai."),
+                                        QStringLiteral("DESTINO")));
     parser.addOption(QCommandLineOption({QStringLiteral("o"), QStringLiteral("open")},
                                         QStringLiteral("Abre a tela do pacote NOME ao iniciar."), QStringLiteral("NOME")));
     parser.addOption(QCommandLineOption(

@@ -1,24 +1,12 @@
 #include "TermList.h"
 
+#include <lvr/core/Folding.h>
+
 #include <QBuffer>
 
 namespace {
 // "Inscrição Estadual", "inscricao-estadual" and "INSCRICAO_ESTADUAL" alike.
-QString HeaderKey(const QString &text)
-{
-    QString key;
-    for (const QChar c : text.trimmed().normalized(QString::NormalizationForm_D)) {
-        if (c.isMark())
-            continue;
-        if (c.isLetterOrNumber())
-            key += c.toLower();
-        else if (!key.isEmpty() && !key.endsWith(QLatin1Char('_')))
-            key += QLatin1Char('_');
-    }
-    while (key.endsWith(QLatin1Char('_')))
-        key.chop(1);
-    return key;
-}
+QString HeaderKey(const QString &text) { return lvr::FoldedStem(text, lvr::StemLetters::Any); }
 
 QStringList MissingColumns(const QList<bool> &present)
 {

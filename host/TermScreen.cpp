@@ -6,6 +6,7 @@
 
 #include <lvr/controls/Controls.h>
 #include <lvr/core/Application.h>
+#include <lvr/core/Folding.h>
 #include <lvr/reports/DadosGerRel.h>
 
 #include <QApplication>
@@ -72,14 +73,7 @@ QString Quoted(const QString &value)
 }
 
 // The screen's titles compared the way a person reads them.
-QString TitleKey(const QString &title)
-{
-    QString key;
-    for (const QChar c : title.simplified().normalized(QString::NormalizationForm_D))
-        if (!c.isMark())
-            key += c.toCaseFolded();
-    return key;
-}
+QString TitleKey(const QString &title) { return lvr::Folded(title.simplified()); }
 } // namespace
 
 TermScreen::TermScreen(PackageLoader &loader, MainWindow &window, BatchPresenter &presenter)

@@ -12,6 +12,7 @@
 #include "TermScreen.h"
 
 #include <lvr/core/Application.h>
+#include <lvr/core/Folding.h>
 #include <lvr/data/DBGeral.h>
 #include <lvr/reports/ReportDestination.h>
 #include <lvr/signing/PdfSigning.h>
@@ -45,23 +46,7 @@ void PrintLine(std::FILE *out, const QString &line)
 
 void Complain(const QString &text) { PrintLine(stderr, QStringLiteral("lvr: ") + text); }
 
-// Letters without accents, digits and single '_' between words.
-QString Slug(const QString &text, int longest)
-{
-    QString slug;
-    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
-        if (c.isMark())
-            continue;
-        if (c.unicode() < 128 && c.isLetterOrNumber())
-            slug += c.toLower();
-        else if (!slug.isEmpty() && !slug.endsWith(QLatin1Char('_')))
-            slug += QLatin1Char('_');
-    }
-    slug.truncate(longest);
-    while (slug.endsWith(QLatin1Char('_')))
-        slug.chop(1);
-    return slug;
-}
+QString Slug(const QString &text, int longest) { return lvr::FoldedStem(text, lvr::StemLetters::Ascii, longest); }
 
 QString RowLabel(const TermRow &row)
 {

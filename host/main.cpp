@@ -49,11 +49,11 @@ void QuietQtNotes(QtMsgType type, const QMessageLogContext &, const QString &tex
 
 int main(int argc, char *argv[])
 {
-    // Making a database needs no window, nor a display.
-    if (WantsCreateDatabase(argc, argv)) {
+    // Making a database or bringing one up to date needs no window, nor a display.
+    if (WantsDatabaseCommand(argc, argv)) {
         QCoreApplication app(argc, argv);
         NameTheProgram();
-        return RunCreateDatabase(QCoreApplication::arguments());
+        return RunDatabaseCommand(QCoreApplication::arguments());
     }
 
     // Help, version, a faulty command line and verifying a signed PDF need
@@ -81,7 +81,7 @@ int main(int argc, char *argv[])
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         // Qt would abort with a note about plug-ins: say what works instead
         std::fprintf(stderr, "lvr: não há tela gráfica (DISPLAY) para a janela do programa; sem janela: "
-                             "--terms, --verificar, --create-database, --help\n");
+                             "--terms, --verificar, --create-database, --upgrade-database, --help\n");
         return 1;
     }
     if (start == HostStart::Terms) {

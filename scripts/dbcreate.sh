@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Creates a database and fills it from db/schema/ENGINE.sql, db/reference/data.sql
-# and db/demo/data.sql:
+# Creates a database and fills it from the schema script of its engine (written
+# from the declaration of the tables by the build: build/share/lvr/db/schema/,
+# or LVR_SCHEMA_DIR), db/reference/data.sql and db/demo/data.sql:
 #   dbcreate.sh sqlite FILE
 #   dbcreate.sh postgres NAME       server from PGHOST, PGPORT, PGUSER, PGPASSWORD
 #   dbcreate.sh firebird DATABASE   host/port:path; a bare path goes to the server
@@ -13,7 +14,13 @@ usage() { echo "usage: ${0##*/} sqlite|postgres|firebird TARGET" >&2; exit 2; }
 die() { echo "dbcreate: $*" >&2; exit 1; }
 [ $# -eq 2 ] || usage
 engine=$1 target=$2
-db="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/db"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+db="$root/db"
+schema_dir="${LVR_SCHEMA_DIR:-${LVR_BUILD_DIR:-$root/build}/share/lvr/db/schema}"
+schema() {
+  [ -f "$schema_dir/$1.sql" ] || die "no $schema_dir/$1.sql: build first (scripts/build.sh) or set LVR_SCHEMA_DIR"
+  echo "$schema_dir/$1.sql"
+}
 
 # shellcheck source=scripts/need.sh
 source "$(dirname "${BASH_SOURCE[0]}")/need.sh"
@@ -24,7 +31,7 @@ case $engine in
     [ ! -e "$target" ] || die "$target exists"
     trap 'rm -f "$target"' ERR
     { echo 'PRAGMA foreign_keys = ON;'; echo 'BEGIN;'
-      cat "$db/schema/sqlite.sql" "$db/reference/data.sql" "$db/demo/data.sql"; echo 'COMMIT;'
+      cat "$(schema sqlite)" "$db/reference/data.sql" "$db/demo/data.sql"; echo 'COMMIT;'
     } | sqlite3 -bail "$target"
     ;;
   postgres)
@@ -34,7 +41,7 @@ case $engine in
     createdb -E UTF8 -T template0 "$target"
     trap 'dropdb --if-exists "$target"' ERR
     psql -X -q -v ON_ERROR_STOP=1 --single-transaction -d "$target" \
-      -f "$db/schema/postgresql.sql" -f "$db/reference/data.sql" -f "$db/demo/data.sql"
+      -f "$(schema postgresql)" -f "$db/reference/data.sql" -f "$db/demo/data.sql"
     ;;
   firebird)
     need firebird3.0-utils firebird3.0-server-core
@@ -48,7 +55,7 @@ case $engine in
     echo "CREATE DATABASE '$target' DEFAULT CHARACTER SET UTF8;" |
       isql-fb -q -b -ch UTF8 >/dev/null
     trap 'echo "DROP DATABASE;" | isql-fb -q -ch UTF8 "$target" >/dev/null 2>&1 || true' ERR
-    { cat "$db/schema/firebird.sql" "$db/reference/data.sql" "$db/demo/data.sql"; echo 'COMMIT;'; } |
+    { cat "$(schema firebird)" "$db/reference/data.sql" "$db/demo/data.sql"; echo 'COMMIT;'; } |
       isql-fb -q -b -ch UTF8 "$target"
     ;;
   *) usage ;;

@@ -12,6 +12,7 @@
 
 #include <lvr/reports/ReportDestination.h>
 #include <lvr/reports/ReportXml.h>
+#include <lvr/reports/ReportList.h>
 #include <lvr/reports/Reports.h>
 #include <lvr/reports/designer/ReportDesignerWindow.h>
 #include <lvr/reports/designer/ReportDocument.h>

@@ -2,7 +2,7 @@
 // said with its reason (duplicate titles, files that cannot be read or
 // parsed, definitions of another code).
 
-#include <lvr/reports/Reports.h>
+#include <lvr/reports/ReportList.h>
 
 #include <QDir>
 #include <QFile>

@@ -10,13 +10,10 @@
 #include <lvr/data/Query.h>
 #include <lvr/reports/Reports.h>
 
+namespace {
 // The classes every form definition can name.
-void lvrRegisterFrameworkClasses()
+void registerFrameworkClasses()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
     TClassRegistry::Register<TLabel>();
     TClassRegistry::Register<TEdit>();
     TClassRegistry::Register<TMaskEdit>();
@@ -40,3 +37,8 @@ void lvrRegisterFrameworkClasses()
     TClassRegistry::Register<TIBDatabase>();
     TClassRegistry::Register<TIBTransaction>();
 }
+
+// The core's hook, filled as the library loads: the core never names the
+// layers above it.
+[[maybe_unused]] const bool hooked = (TClassRegistry::SetRegistration(&registerFrameworkClasses), true);
+} // namespace

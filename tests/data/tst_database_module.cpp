@@ -1,5 +1,6 @@
 // The shared data module and the host: which database is chosen and how it
-// is named, the demo database made on first run, the create command, and a
+// is named, the demo database made on first run and brought up to date when
+// an earlier version made it, the create and upgrade commands, and a
 // database that cannot be reached at start.
 
 #include "TestSupport.h"
@@ -14,16 +15,60 @@
 #include <QTemporaryDir>
 
 namespace {
-int companies(const TDatabaseTarget &target)
+int rowsOf(const TDatabaseTarget &target, const QString &statement)
 {
     TdtmDBGeral module;
     module.Connect(target);
     TADOIBQuery q;
     q.SetADOConnection(module.adcGeral);
     q.SetDataBase(module.dtbGeral);
-    q.SetSQL({QStringLiteral("SELECT CDEMPRESA FROM EMPRESA")});
+    q.SetSQL({statement});
     q.Open();
     return q.Query()->RecordCount();
+}
+
+int companies(const TDatabaseTarget &target) { return rowsOf(target, QStringLiteral("SELECT CDEMPRESA FROM EMPRESA")); }
+
+// An SQLite file as version 2 of the program made it (no signers, no IPI
+// status), with a company, a tax and its state; its schema version unset,
+// as it was then.
+void makeVersion2(const QString &path)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QString name = QStringLiteral("earlier");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        lvr::RunScript(db, lvr::SchemaScript(QSqlDriver::SQLite, 2) + QStringLiteral("PRAGMA user_version = 0;\n"
+            "INSERT INTO IMPOSTONFE (CDIMPOSTONFE, SGIMPOSTONFE, IDORGARRECADNFE) VALUES ('01', 'ICMS', 'E');\n"
+            "INSERT INTO UF (SGUF, NMUF) VALUES ('SP', 'São Paulo');\n"
+            "INSERT INTO EMPRESA (CDEMPRESA, NMEMPRESA, SGUF) VALUES ('01', 'Comercial Paulista de Alimentos Ltda', 'SP');\n"),
+                       QStringLiteral("version 2"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+int userVersion(const QString &path)
+{
+    int version = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("version"));
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QSqlQuery q(db);
+        if (db.open() && q.exec(QStringLiteral("PRAGMA user_version")) && q.next())
+            version = q.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("version"));
+    return version;
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 struct Run
@@ -402,6 +447,61 @@ private slots:
             QVERIFY2(e.Message().contains(QLatin1String("SQLite")) && e.Message().contains(path), qPrintable(e.Message()));
         }
         QCOMPARE(module.Connection(), nullptr);
+    }
+
+    // The demo database an earlier version made is brought up to date at
+    // start, keeping every row.
+    void earlierDemoDatabaseUpgradedAtStart()
+    {
+        QTemporaryDir user;
+        qputenv("XDG_DATA_HOME", user.filePath(QStringLiteral("data")).toUtf8());
+        const QString path = lvr::DefaultDatabasePath();
+        makeVersion2(path);
+        const TDatabaseTarget target = lvr::ChooseDatabase(QString());
+        QCOMPARE(target.database, path);
+        QCOMPARE(userVersion(path), lvr::SchemaVersion());
+        QCOMPARE(rowsOf(target, QStringLiteral("SELECT NMEMPRESA, IDCONTRIBIPI FROM EMPRESA WHERE SGUF = 'SP'")), 1);
+        QCOMPARE(rowsOf(target, QStringLiteral("SELECT NMUF FROM UF")), 1); // the user's own states stay as they were
+        QCOMPARE(rowsOf(target, QStringLiteral("SELECT NMSIGNATARIO FROM SIGNATARIO")), 0);
+        // and is left alone from then on
+        const QByteArray upgraded = contentsOf(path);
+        lvr::ChooseDatabase(QString());
+        QCOMPARE(contentsOf(path), upgraded);
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    }
+
+    // A database the program did not make is never written by it: a
+    // statement that meets what it lacks says what and names the command,
+    // which adds only what is missing.
+    void namedDatabaseUpgradedOnlyByTheCommand()
+    {
+        const QString path = home.filePath(QStringLiteral("de-outro-programa.db"));
+        makeVersion2(path);
+        const QByteArray before = contentsOf(path);
+        try {
+            rowsOf(lvr::ChooseDatabase(path), QStringLiteral("SELECT NMSIGNATARIO FROM SIGNATARIO"));
+            QFAIL("read a table that is not there");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("não tem a tabela SIGNATARIO e a coluna EMPRESA.IDCONTRIBIPI"))
+                         && e.Message().contains(QStringLiteral("lvr --upgrade-database ") + path),
+                     qPrintable(e.Message()));
+        }
+        QCOMPARE(contentsOf(path), before);
+
+        Run r = runHost({QStringLiteral("--upgrade-database"), path});
+        QVERIFY2(r.status == QProcess::NormalExit && r.exitCode == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(QStringLiteral("acrescentado: a tabela SIGNATARIO e a coluna EMPRESA.IDCONTRIBIPI")),
+                 qPrintable(r.out));
+        QCOMPARE(rowsOf(TDatabaseTarget::Parse(path), QStringLiteral("SELECT NMSIGNATARIO FROM SIGNATARIO")), 0);
+        QCOMPARE(companies(TDatabaseTarget::Parse(path)), 1);
+        r = runHost({QStringLiteral("--upgrade-database"), path});
+        QVERIFY2(r.exitCode == 0 && r.out.contains(QStringLiteral("já tem tudo")), qPrintable(r.out + r.err));
+        // nothing to upgrade where there is no database
+        r = runHost({QStringLiteral("--upgrade-database"), home.filePath(QStringLiteral("nenhum.db"))});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("nenhum.db"))));
+        r = runHost({QStringLiteral("--upgrade-database"), path, QStringLiteral("--no-demo-data")});
+        QCOMPARE(r.exitCode, 2);
     }
 
     void createRefusesAnExistingDatabase()

@@ -9,6 +9,7 @@
 
 #include <lvr/data/DBGeral.h>
 #include <lvr/data/DatabaseCreation.h>
+#include <lvr/data/Statement.h>
 #include <lvr/reports/Reports.h>
 #include <lvr/reports/ReportLayout.h>
 #include <lvr/reports/ReportOutput.h>
@@ -228,7 +229,7 @@ private slots:
         statement.replace(QLatin1String("%1"), copy);
         const QStringList before = companies(fixtureFile);
         QCOMPARE(before.size(), 2);
-        QCOMPARE(ReportRunner::isQuery(statement), !byTheRunner);
+        QCOMPARE(NotAQuery(statement).isEmpty(), !byTheRunner);
         bool called = false;
         try {
             ReportRunner(definition({QStringLiteral("SELECT 1 AS A"), statement}), module.get()).run([&](TParams &, bool &) { called = true; });

@@ -18,6 +18,7 @@
 
 #include <lvr/data/DBGeral.h>
 #include <lvr/data/DatabaseCreation.h>
+#include <lvr/reports/ReportList.h>
 #include <lvr/reports/Reports.h>
 #include <lvr/reports/ReportLayout.h>
 #include <lvr/reports/ReportOutput.h>

@@ -1,5 +1,6 @@
 #include <lvr/core/Application.h>
 #include <lvr/controls/BtnPesquisa.h>
+#include <lvr/core/Folding.h>
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -112,84 +113,6 @@ private:
     int m_rows;
 };
 
-// An accent standing alone (a combining mark of the blocks Latin, Greek and
-// Cyrillic letters take theirs from), as a decomposed text carries it.
-bool isAccent(char32_t c)
-{
-    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF)
-           || (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
-}
-
-// What each character of the Basic Multilingual Plane is searched as: its
-// case folded as Qt folds it (simple folding, one for one) and, for a letter
-// with accents, the bare letter ("Ç" as "c", "ã" as "a", "ễ" as "e"); zero
-// for an accent standing alone, which is dropped. Made once, on first use.
-const char16_t *searchLetters()
-{
-    static const std::unique_ptr<char16_t[]> table = [] {
-        auto letters = std::make_unique<char16_t[]>(0x10000);
-        for (char32_t c = 0; c < 0x10000; ++c) {
-            if (QChar::isSurrogate(c)) {
-                letters[c] = char16_t(c);
-                continue;
-            }
-            if (isAccent(c)) {
-                letters[c] = 0;
-                continue;
-            }
-            char32_t base = QChar::toCaseFolded(c);
-            // a letter whose canonical decomposition is a letter and accents
-            while (QChar::decompositionTag(base) == QChar::Canonical) {
-                const QString parts = QChar::decomposition(base);
-                const bool accented = parts.size() > 1 && !parts.at(0).isSurrogate()
-                                      && std::all_of(parts.begin() + 1, parts.end(),
-                                                     [](QChar m) { return isAccent(m.unicode()); });
-                if (!accented)
-                    break;
-                base = parts.at(0).unicode();
-            }
-            letters[c] = char16_t(QChar::toCaseFolded(base));
-        }
-        // the ordinal indicators are read as their letters: "1a" finds "1ª"
-        letters[0x00AA] = u'a';
-        letters[0x00BA] = u'o';
-        return letters;
-    }();
-    return table.get();
-}
-
-// Folds `size` characters of `from` into `to` (which may be `from`) as the
-// list searches them: case and accents do not matter. Returns how many it
-// wrote; dropped accents make that fewer. ASCII, most of a list's text, goes
-// without the table.
-qsizetype foldForSearch(const QChar *from, qsizetype size, QChar *to)
-{
-    const char16_t *letters = searchLetters();
-    qsizetype kept = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        char16_t c = from[i].unicode();
-        if (c < 0x80) {
-            if (c >= u'A' && c <= u'Z')
-                c += u'a' - u'A';
-            to[kept++] = QChar(c);
-        } else if (QChar::isHighSurrogate(c) && i + 1 < size && from[i + 1].isLowSurrogate()) {
-            const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(from[i], from[i + 1]));
-            to[kept++] = QChar(QChar::highSurrogate(folded));
-            to[kept++] = QChar(QChar::lowSurrogate(folded));
-            ++i;
-        } else if (const char16_t letter = letters[c]) {
-            to[kept++] = QChar(letter);
-        }
-    }
-    return kept;
-}
-
-QString foldedForSearch(QString text)
-{
-    text.truncate(foldForSearch(text.constData(), text.size(), text.data()));
-    return text;
-}
-
 // The list's texts folded once, each column's cells end to end in one text:
 // a keystroke is then one plain search through each column instead of a
 // conversion and a case-insensitive comparison of every cell.
@@ -213,7 +136,7 @@ public:
                 const qsizetype from = column.text.size();
                 column.text.append(m_rows->Text(r, c));
                 QChar *appended = column.text.data() + from;
-                column.text.truncate(from + foldForSearch(appended, column.text.size() - from, appended));
+                column.text.truncate(from + lvr::Fold(appended, column.text.size() - from, appended));
                 column.ends.append(column.text.size());
             }
             // room for the rest at the length of the rows so far, so the
@@ -278,7 +201,7 @@ public:
         if (text == m_text)
             return;
         m_text = text;
-        m_foldedText = foldedForSearch(text);
+        m_foldedText = lvr::Folded(text);
         m_accepted.clear();
         if (!m_foldedText.isEmpty())
             m_folded.Match(m_foldedText, m_accepted);
@@ -300,7 +223,7 @@ protected:
             const QString cell = m_rows->Text(sourceRow, c);
             if (m_scratch.size() < cell.size())
                 m_scratch.resize(cell.size() * 2);
-            const qsizetype folded = foldForSearch(cell.constData(), cell.size(), m_scratch.data());
+            const qsizetype folded = lvr::Fold(cell.constData(), cell.size(), m_scratch.data());
             if (QStringView(m_scratch.constData(), folded).contains(m_foldedText))
                 return true;
         }

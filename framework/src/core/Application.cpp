@@ -17,8 +17,6 @@ TScreen screenObject;
 }
 TScreen *Screen = &screenObject;
 
-void lvrRegisterFrameworkClasses();
-
 TApplication::TApplication(QObject *parent)
     : QObject(parent), m_presenter(std::make_unique<TMessageBoxPresenter>()), m_title(QStringLiteral("LVR"))
 {
@@ -28,7 +26,7 @@ TApplication::TApplication(QObject *parent)
     TFormHost::SetDefault(this);
     m_userReportDir = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("reports"));
     lvr::SetUncaughtHandler([this](std::exception_ptr error) { HandleException(error); });
-    lvrRegisterFrameworkClasses();
+    TClassRegistry::RunRegistration();
     // The definitions name the original system font.
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});

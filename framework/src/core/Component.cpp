@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QMetaMethod>
 
+#include <utility>
+
 #include "core/Modules_p.h"
 
 QString TDefinitionValue::Describe() const
@@ -97,6 +99,18 @@ QHash<QByteArray, TClassRegistry::Entry> &registry()
 void TClassRegistry::Register(const QMetaObject *metaObject, Factory create)
 {
     registry().insert(QByteArray(metaObject->className()), Entry{metaObject, create});
+}
+
+namespace {
+TClassRegistry::Registration registration = nullptr;
+} // namespace
+
+void TClassRegistry::SetRegistration(Registration hook) { registration = hook; }
+
+void TClassRegistry::RunRegistration()
+{
+    if (const Registration hook = std::exchange(registration, nullptr))
+        hook();
 }
 
 const TClassRegistry::Entry *TClassRegistry::Find(const QByteArray &className)

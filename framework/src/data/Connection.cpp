@@ -18,12 +18,31 @@ TSqlConnection::~TSqlConnection() { Close(); }
 
 QSqlDatabase TSqlConnection::Database() const { return QSqlDatabase::database(m_connectionName, false); }
 
+namespace {
+// A word as a shell reads it back, for a command the user copies.
+QString shellQuoted(const QString &word)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9/._:@%+=,-]+$"));
+    if (plain.match(word).hasMatch())
+        return word;
+    return QLatin1Char('\'') + QString(word).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+}
+} // namespace
+
 EDatabaseError TSqlConnection::Error(const QString &where, const QSqlError &error, const QString &statement) const
 {
     const QString text = lvr::SqlErrorText(error);
+    QString reason = text.isEmpty() ? QStringLiteral("o banco de dados não respondeu.") : text;
+    // A database an earlier version of the program made, or one made by
+    // others, may lack what this version reads: say what, and how to add it.
+    if (lvr::SqlDialect::of(Dbms()).unknownObject(error)) {
+        if (const lvr::SchemaGaps gaps = lvr::FindSchemaGaps(Database()); !gaps.isEmpty())
+            reason = QStringLiteral("o banco de dados não tem %1, que esta versão do programa lê; "
+                                    "o comando lvr --upgrade-database %2 acrescenta o que falta sem mudar o que ele tem.\n(%3)")
+                         .arg(gaps.describe(), shellQuoted(lvr::WithoutSecrets(m_target.ToString())), reason);
+    }
     EDatabaseError e(QStringLiteral("Erro do banco de dados %1 (%2) em %3:\n%4")
-                         .arg(m_target.EngineName(), lvr::WithoutSecrets(m_target.ToString()), where,
-                              text.isEmpty() ? QStringLiteral("o banco de dados não respondeu.") : text),
+                         .arg(m_target.EngineName(), lvr::WithoutSecrets(m_target.ToString()), where, reason),
                      text, error.nativeErrorCode());
     e.SetStatement(statement);
     return e;

@@ -289,12 +289,114 @@ void createOdbc(const TDatabaseTarget &target, bool demoData)
 }
 } // namespace
 
-QString SchemaScript(QSqlDriver::DbmsType dbms)
+namespace {
+QString tableStatement(const SqlDialect &dialect, const SchemaTable &table, int version)
 {
-    const QString resource = SqlDialect::of(dbms).schemaResource();
-    if (resource.isEmpty())
+    QStringList lines;
+    qsizetype width = 0;
+    for (const SchemaColumn &c : table.columns)
+        if (c.since <= version)
+            width = qMax(width, c.name.size());
+    for (const SchemaColumn &c : table.columns)
+        if (c.since <= version)
+            lines.append(QStringLiteral("  ") + dialect.columnDefinition(SchemaColumn{c.name.leftJustified(width), c.type,
+                                                                                      c.width, c.notNull, c.since})
+                                                      .trimmed());
+    if (!table.primaryKey.isEmpty())
+        lines.append(QStringLiteral("  CONSTRAINT %1 PRIMARY KEY (%2)").arg(table.primaryKey, table.keyColumns.join(QStringLiteral(", "))));
+    for (const SchemaForeignKey &k : table.foreignKeys)
+        if (k.since <= version)
+            lines.append(QStringLiteral("  CONSTRAINT %1 FOREIGN KEY (%2) REFERENCES %3 (%4)")
+                             .arg(k.name, k.columns.join(QStringLiteral(", ")), k.table, k.references.join(QStringLiteral(", "))));
+    return QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(table.name, lines.join(QStringLiteral(",\n")));
+}
+
+QStringList indexStatements(const SqlDialect &dialect, const SchemaTable &table)
+{
+    QStringList statements;
+    for (const SchemaIndex &index : table.indexes)
+        if (!(index.onForeignKey && dialect.indexesForeignKeys()))
+            statements.append(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                                  .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), index.name, table.name,
+                                       index.columns.join(QStringLiteral(", "))));
+    return statements;
+}
+
+const SqlDialect &schemaDialect(QSqlDriver::DbmsType dbms)
+{
+    const SqlDialect &dialect = SqlDialect::of(dbms);
+    if (!dialect.writesSchema())
         throw EDatabaseError(QStringLiteral("Não há esquema para este tipo de banco de dados."));
-    return readResource(resource);
+    return dialect;
+}
+
+QString script(const QStringList &statements) { return statements.join(QStringLiteral(";\n")) + QStringLiteral(";\n"); }
+} // namespace
+
+int SchemaVersion() { return CurrentSchemaVersion; }
+
+QString SchemaScript(QSqlDriver::DbmsType dbms, int version)
+{
+    const SqlDialect &dialect = schemaDialect(dbms);
+    QString text = QStringLiteral("-- Tables the fiscal book terms read, schema version %1, for\n-- %2.\n"
+                                  "-- Written from the declaration of the tables in framework/src/data/Schema.cpp,\n"
+                                  "-- one for every engine; one statement per \";\" at the end of a line.\n")
+                       .arg(version)
+                       .arg(dialect.schemaEngineName());
+    for (const SchemaTable &table : SchemaTables()) {
+        if (table.since > version)
+            continue;
+        text += QLatin1Char('\n');
+        for (const QString &line : table.comment)
+            text += QStringLiteral("-- ") + line + QLatin1Char('\n');
+        text += tableStatement(dialect, table, version) + QStringLiteral(";\n");
+        const QStringList indexes = indexStatements(dialect, table);
+        if (!indexes.isEmpty())
+            text += QLatin1Char('\n') + script(indexes);
+    }
+    if (const QString record = dialect.recordVersion(version); !record.isEmpty())
+        text += QLatin1Char('\n') + record + QStringLiteral(";\n");
+    return text;
+}
+
+QString UpgradeDatabase(QSqlDatabase db, QSqlDriver::DbmsType dbms)
+{
+    const SqlDialect &dialect = schemaDialect(dbms);
+    const SchemaGaps gaps = FindSchemaGaps(db);
+    QStringList statements;
+    const bool reference = !gaps.emptyReferenceTables.isEmpty();
+    for (const SchemaTable &table : SchemaTables()) {
+        if (gaps.tables.contains(table.name)) {
+            statements.append(tableStatement(dialect, table, CurrentSchemaVersion));
+            statements += indexStatements(dialect, table);
+            continue;
+        }
+        // A table that is there keeps its keys: only what is missing is
+        // added, and no engine adds a key to a table alike.
+        for (const SchemaColumn &c : table.columns)
+            if (gaps.columns.contains(table.name + QLatin1Char('.') + c.name))
+                statements.append(dialect.addColumn(table.name, c));
+    }
+    if (reference)
+        statements += SplitScript(ReferenceDataScript());
+    if (const QString record = dialect.recordVersion(CurrentSchemaVersion); !record.isEmpty())
+        statements.append(record);
+    if (!statements.isEmpty())
+        RunScript(db, script(statements), QStringLiteral("atualização do banco de dados"));
+    return gaps.describe();
+}
+
+QString UpgradeDatabase(const TDatabaseTarget &target)
+{
+    TSqlConnection connection;
+    connection.Open(target, false);
+    try {
+        return UpgradeDatabase(connection.Database(), connection.Dbms());
+    } catch (const EDatabaseError &e) {
+        throw EDatabaseError(QStringLiteral("Não foi possível atualizar o banco de dados %1:\n%2")
+                                 .arg(WithoutSecrets(target.Describe()), e.Message()),
+                             e.EngineMessage());
+    }
 }
 
 QString ReferenceDataScript() { return readResource(QStringLiteral(":/lvr/db/reference/data.sql")); }
@@ -336,6 +438,41 @@ void PostgresEngine::create(const TDatabaseTarget &target, bool demoData) const 
 void FirebirdEngine::create(const TDatabaseTarget &target, bool demoData) const { createFirebird(target, demoData); }
 void OdbcEngine::create(const TDatabaseTarget &target, bool demoData) const { createOdbc(target, demoData); }
 
+namespace {
+// The schema version an SQLite file records (PRAGMA user_version, in its
+// header), read without opening it; the current one for what is no SQLite
+// database, which connecting reports.
+int sqliteVersion(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return CurrentSchemaVersion;
+    const QByteArray header = f.read(64);
+    if (header.size() < 64 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return CurrentSchemaVersion;
+    const auto *b = reinterpret_cast<const uchar *>(header.constData()) + 60;
+    return int((uint(b[0]) << 24) | (uint(b[1]) << 16) | (uint(b[2]) << 8) | uint(b[3]));
+}
+
+// The demo database an earlier version made: brought up to date, keeping
+// every row. Of two instances started at once, the second finds it done.
+void upgradeOwnDatabase(const TDatabaseTarget &target)
+{
+    ScratchConnection c(QStringLiteral("QSQLITE"));
+    c.db().setDatabaseName(target.database);
+    if (!c.db().open())
+        return; // connecting says why
+    try {
+        UpgradeDatabase(c.db(), QSqlDriver::SQLite);
+    } catch (const EDatabaseError &e) {
+        if (!FindSchemaGaps(c.db()).isEmpty())
+            throw EDatabaseError(QStringLiteral("Não foi possível atualizar o banco de dados %1:\n%2")
+                                     .arg(target.Describe(), e.Message()),
+                                 e.EngineMessage());
+    }
+}
+} // namespace
+
 QString DefaultDatabasePath()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("lvr.db"));
@@ -358,6 +495,7 @@ TDatabaseTarget ChooseDatabase(const QString &commandLine)
     if (!info.exists() && !info.isSymLink()) {
         try {
             CreateDatabase(target, true);
+            return target;
         } catch (const EDatabaseError &) {
             // Another instance, started at the same time, made it first.
             const QFileInfo made(target.database);
@@ -365,6 +503,8 @@ TDatabaseTarget ChooseDatabase(const QString &commandLine)
                 throw;
         }
     }
+    if (info.isFile() && !info.isSymLink() && sqliteVersion(target.database) < CurrentSchemaVersion)
+        upgradeOwnDatabase(target);
     return target;
 }
 

@@ -34,21 +34,50 @@ public:
 class PostgresDialect : public TypedDialect
 {
 public:
-    QString schemaResource() const override { return QStringLiteral(":/lvr/db/schema/postgresql.sql"); }
+    bool writesSchema() const override { return true; }
+    QString schemaEngineName() const override { return QStringLiteral("PostgreSQL (also through psqlODBC)"); }
+    // undefined_table, undefined_column (psqlODBC gives the server's text only)
+    bool unknownObject(const QSqlError &error) const override
+    {
+        static const QRegularExpression text(QStringLiteral("(relation|column) \\S+ does not exist"));
+        return error.nativeErrorCode().contains(QLatin1String("42P01"))
+               || error.nativeErrorCode().contains(QLatin1String("42703")) || text.match(error.databaseText()).hasMatch();
+    }
 };
 
 class FirebirdDialect : public TypedDialect
 {
 public:
     QString ping() const override { return QStringLiteral("SELECT 1 FROM RDB$DATABASE"); }
-    QString schemaResource() const override { return QStringLiteral(":/lvr/db/schema/firebird.sql"); }
+    bool writesSchema() const override { return true; }
+    QString schemaEngineName() const override
+    {
+        return QStringLiteral("Firebird 3, in a database made with DEFAULT CHARACTER SET UTF8");
+    }
+    QString addColumn(const QString &table, const SchemaColumn &column) const override
+    {
+        return QStringLiteral("ALTER TABLE %1 ADD %2").arg(table, columnDefinition(column));
+    }
+    bool indexesForeignKeys() const override { return true; }
+    // table unknown, column unknown
+    bool unknownObject(const QSqlError &error) const override
+    {
+        return error.nativeErrorCode() == QLatin1String("-204") || error.nativeErrorCode() == QLatin1String("-206");
+    }
 };
 
 class SqliteDialect : public SqlDialect
 {
 public:
     QString ping() const override { return QStringLiteral("SELECT count(*) FROM sqlite_master"); }
-    QString schemaResource() const override { return QStringLiteral(":/lvr/db/schema/sqlite.sql"); }
+    bool writesSchema() const override { return true; }
+    QString schemaEngineName() const override { return QStringLiteral("SQLite (also through its ODBC driver)"); }
+    QString recordVersion(int version) const override { return QStringLiteral("PRAGMA user_version = %1").arg(version); }
+    bool unknownObject(const QSqlError &error) const override
+    {
+        const QString text = error.databaseText() + error.driverText();
+        return text.contains(QLatin1String("no such table")) || text.contains(QLatin1String("no such column"));
+    }
 };
 
 class OracleDialect : public SqlDialect
@@ -57,6 +86,22 @@ public:
     QString ping() const override { return QStringLiteral("SELECT 1 FROM DUAL"); }
 };
 } // namespace
+
+QString SqlDialect::columnType(const SchemaColumn &column) const
+{
+    switch (column.type) {
+    case SchemaType::Text: return QStringLiteral("VARCHAR(%1)").arg(column.width);
+    case SchemaType::Integer: return QStringLiteral("INTEGER");
+    case SchemaType::Date: return QStringLiteral("DATE");
+    }
+    return {};
+}
+
+QString SqlDialect::columnDefinition(const SchemaColumn &column) const
+{
+    return QStringLiteral("%1 %2%3").arg(column.name, columnType(column),
+                                         column.notNull ? QStringLiteral(" NOT NULL") : QString());
+}
 
 const SqlDialect &SqlDialect::of(QSqlDriver::DbmsType dbms)
 {

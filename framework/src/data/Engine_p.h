@@ -7,6 +7,7 @@
 #include <lvr/data/DatabaseTarget.h>
 
 #include "data/Reader_p.h"
+#include "data/Schema_p.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,8 +43,33 @@ public:
         Q_UNUSED(width);
         return placeholder;
     }
-    // The schema script shipped for this kind of server; empty when none.
-    virtual QString schemaResource() const { return {}; }
+
+    // The DDL of the declared schema (Schema_p.h), for the engines a database
+    // is made on; the rest write none.
+    virtual bool writesSchema() const { return false; }
+    // What the scripts call the engine.
+    virtual QString schemaEngineName() const { return {}; }
+    QString columnType(const SchemaColumn &column) const;
+    QString columnDefinition(const SchemaColumn &column) const;
+    virtual QString addColumn(const QString &table, const SchemaColumn &column) const
+    {
+        return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, columnDefinition(column));
+    }
+    // True where the engine indexes every foreign key itself.
+    virtual bool indexesForeignKeys() const { return false; }
+    // The statement that records the schema's version in the database, where
+    // the engine has a place for it.
+    virtual QString recordVersion(int version) const
+    {
+        Q_UNUSED(version);
+        return {};
+    }
+    // True when `error` says a table or column is not there.
+    virtual bool unknownObject(const QSqlError &error) const
+    {
+        Q_UNUSED(error);
+        return false;
+    }
 };
 
 class SqlEngine

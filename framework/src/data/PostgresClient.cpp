@@ -1,6 +1,7 @@
 #include "data/PostgresClient_p.h"
 
 #include <lvr/core/Interruption.h>
+#include <lvr/data/Statement.h>
 
 #include <QDateTime>
 #include <QSqlDriver>

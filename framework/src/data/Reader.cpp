@@ -98,15 +98,6 @@ void SqlReader::interrupted()
     m_error = QSqlError(text, text, QSqlError::StatementError);
 }
 
-QString NotAQuery(const QString &text)
-{
-    const QString word = ParseStatementMarkers(text).firstWord.toUpper();
-    if (word == QLatin1String("SELECT") || word == QLatin1String("WITH") || word == QLatin1String("VALUES"))
-        return {};
-    return QStringLiteral("só consultas (SELECT) podem ser executadas; o comando começa com '%1'.")
-        .arg(word.isEmpty() ? text.trimmed().left(20) : word);
-}
-
 // --- Qt's drivers --------------------------------------------------------------
 
 QtReader::~QtReader() = default;

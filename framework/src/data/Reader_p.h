@@ -169,8 +169,6 @@ private:
     QString m_reason;
 };
 
-// The reason a statement is not a query, or empty when it is one.
-QString NotAQuery(const QString &text);
 // What the user reads when another program holds an SQLite file locked.
 QString SqliteLockedText();
 // The connection of Qt's SQLite driver on `db`, null when it is none.

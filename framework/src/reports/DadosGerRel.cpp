@@ -1,5 +1,6 @@
 #include <lvr/core/Application.h>
 #include <lvr/core/Consiste.h>
+#include <lvr/core/Folding.h>
 #include <lvr/reports/DadosGerRel.h>
 #include <lvr/reports/ReportXml.h>
 #include <lvr/signing/SignersDialog.h>
@@ -35,24 +36,11 @@ QString formatMessage(QString text, const QStringList &args)
     return text;
 }
 
-// A file name made from a title: letters without accents, digits, '-' and
-// '_' only, so that no title can name a path or a device.
+// A file name made from a title: ASCII letters, digits and '_' only, so
+// that no title can name a path or a device.
 QString fileStem(const QString &title)
 {
-    QString stem;
-    for (const QChar c : title.normalized(QString::NormalizationForm_D)) {
-        if (c.isMark())
-            continue;
-        if (c.isLetterOrNumber() && c.unicode() < 128)
-            stem += c.toLower();
-        else if (!stem.endsWith(QLatin1Char('_')))
-            stem += QLatin1Char('_');
-    }
-    while (stem.startsWith(QLatin1Char('_')))
-        stem.remove(0, 1);
-    while (stem.endsWith(QLatin1Char('_')))
-        stem.chop(1);
-    stem.truncate(80);
+    const QString stem = lvr::FoldedStem(title, lvr::StemLetters::Ascii, 80);
     return stem.isEmpty() ? QStringLiteral("relatorio") : stem;
 }
 

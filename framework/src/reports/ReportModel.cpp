@@ -1,6 +1,6 @@
 #include <lvr/reports/ReportModel.h>
 
-#include <lvr/data/Query.h>
+#include <lvr/data/Statement.h>
 
 #include <QFileInfo>
 

@@ -1,5 +1,6 @@
 #include <lvr/reports/ReportRunner.h>
 
+#include <lvr/data/DBGeral.h>
 #include <lvr/data/Query.h>
 
 #include <atomic>
@@ -18,6 +19,7 @@ void copyValues(const TParams &from, ReportData &data)
 
 } // namespace
 
+ReportRunner::ReportRunner(const ReportModel &model) : ReportRunner(model, dtmDBGeral) {}
 ReportRunner::ReportRunner(const ReportModel &model, TdtmDBGeral *module) : m_model(model), m_module(module) {}
 
 void ReportRunner::setReadLimits(qint64 rows, qint64 bytes)
@@ -29,36 +31,10 @@ void ReportRunner::setReadLimits(qint64 rows, qint64 bytes)
 qint64 ReportRunner::maxRows() { return rowsBound; }
 qint64 ReportRunner::maxBytes() { return bytesBound; }
 
-bool ReportRunner::isQuery(const QString &sql)
-{
-    qsizetype i = 0;
-    const qsizetype n = sql.size();
-    while (i < n) {
-        const QChar c = sql.at(i);
-        if (c.isSpace() || c == QLatin1Char('(')) {
-            ++i;
-        } else if (sql.mid(i, 2) == QLatin1String("--")) {
-            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
-            i = end < 0 ? n : end + 1;
-        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else {
-            break;
-        }
-    }
-    qsizetype j = i;
-    while (j < n && (sql.at(j).isLetter()))
-        ++j;
-    const QString word = sql.mid(i, j - i);
-    return word.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0
-           || word.compare(QLatin1String("WITH"), Qt::CaseInsensitive) == 0;
-}
-
 std::optional<ReportData> ReportRunner::run(const ParamsHandler &handler) const
 {
     for (const ReportQuery &q : m_model.queries)
-        if (!isQuery(q.sql))
+        if (!NotAQuery(q.sql).isEmpty())
             throw EReportDefinitionError(q.origin.where,
                                          QStringLiteral("a consulta '%1' não é um SELECT: a definição de um relatório só lê do banco de dados")
                                              .arg(q.name));

@@ -16,7 +16,6 @@
 #include <functional>
 
 class QWidget;
-class TParams;
 enum TCloseAction : int;
 
 // A value as written in a form definition.
@@ -51,11 +50,12 @@ struct TDefinitionValue::Item
 };
 
 namespace lvr {
+// The name of an event's argument type in the handler's signature; each
+// layer names the types of its own events (TParams* is the data layer's).
 template<class T> struct EventArgType;
 template<> struct EventArgType<QObject *> { static constexpr const char *name = "QObject*"; };
 template<> struct EventArgType<bool &> { static constexpr const char *name = "bool&"; };
 template<> struct EventArgType<TCloseAction &> { static constexpr const char *name = "TCloseAction&"; };
-template<> struct EventArgType<TParams *> { static constexpr const char *name = "TParams*"; };
 } // namespace lvr
 
 // A method pointer: a handler of an object, found by name among its slots
@@ -163,6 +163,13 @@ public:
 
     static void Register(const QMetaObject *metaObject, Factory create);
     static const Entry *Find(const QByteArray &className);
+
+    // The hook through which the layers above the core register their
+    // classes: the library's registration fills it as the library loads, and
+    // the first application object runs it, once.
+    using Registration = void (*)();
+    static void SetRegistration(Registration registration);
+    static void RunRegistration();
 
     template<class T>
     static void Register()

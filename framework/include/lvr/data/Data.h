@@ -85,6 +85,10 @@ private:
     std::vector<std::unique_ptr<TParam>> m_items;
 };
 
+namespace lvr {
+template<> struct EventArgType<TParams *> { static constexpr const char *name = "TParams*"; };
+} // namespace lvr
+
 class TDataSet;
 
 // A column of a dataset, read from its current row.

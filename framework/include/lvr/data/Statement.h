@@ -42,4 +42,8 @@ LVR_FRAMEWORK_EXPORT TStatementMarkers ParseStatementMarkers(const QString &stat
 // (PostgreSQL's literals read with and without backslash escapes too): a
 // driver that splits a text itself (psqlODBC) runs every statement of it.
 LVR_FRAMEWORK_EXPORT bool SeveralStatements(const QString &statement);
+// Why a statement is no query, or empty when it is one (it begins with
+// SELECT, WITH or VALUES): what only reads is run, on every engine whose
+// read-only mode a statement could undo, and in a report's definition.
+LVR_FRAMEWORK_EXPORT QString NotAQuery(const QString &statement);
 } // namespace lvr

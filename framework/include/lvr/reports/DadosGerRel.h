@@ -10,6 +10,7 @@
 #include <lvr/core/Messages.h>
 #include <lvr/reports/ReportDestination.h>
 #include <lvr/reports/ReportLayout.h>
+#include <lvr/reports/ReportList.h>
 #include <lvr/reports/Reports.h>
 
 #include <QDateTime>

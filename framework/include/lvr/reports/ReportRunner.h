@@ -4,13 +4,14 @@
 // collects their rows for the layout.
 // Contract names: none.
 
-#include <lvr/data/DBGeral.h>
 #include <lvr/data/Data.h>
 #include <lvr/reports/ReportData.h>
 #include <lvr/reports/ReportModel.h>
 
 #include <functional>
 #include <optional>
+
+class TdtmDBGeral;
 
 namespace lvr {
 
@@ -22,19 +23,17 @@ public:
     // may go on; it comes in true, and false stops the report quietly.
     using ParamsHandler = std::function<void(TParams &params, bool &proceed)>;
 
-    explicit ReportRunner(const ReportModel &model, TdtmDBGeral *module = dtmDBGeral);
+    // On the shared data module, or on `module`.
+    explicit ReportRunner(const ReportModel &model);
+    ReportRunner(const ReportModel &model, TdtmDBGeral *module);
 
     // Raises the handler once with the parameters the definition declares
     // (when it declares any), then, for each query in turn, with one
     // parameter per marker of its statement, named as written, and runs it.
     // Returns nothing when the handler stopped the report. A statement that
-    // is not a query (SELECT or WITH) is refused before anything runs; a
+    // is not a query (NotAQuery) is refused before anything runs; a
     // query that fails raises the query component's EDatabaseError.
     std::optional<ReportData> run(const ParamsHandler &handler) const;
-
-    // True when the statement begins with SELECT or WITH, past comments and
-    // parentheses: a definition is a file users edit, and its SQL only reads.
-    static bool isQuery(const QString &sql);
 
     // What one query of a report may read, in rows and in bytes of values
     // (0: no bound): past it, or past the wait limit, the report stops with a

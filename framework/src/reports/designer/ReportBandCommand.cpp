@@ -14,24 +14,16 @@ ReportBand layoutOf(const ReportBand &band)
 
 ReportBandCommand::ReportBandCommand(ReportDocument *document, int index, const ReportBand &layout,
                                      const QString &text, const QString &mergeKey)
-    : QUndoCommand(text), m_document(document), m_index(index),
-      m_before(layoutOf(document->model().bands.at(index))), m_after(layoutOf(layout)), m_key(mergeKey)
+    : ReportChangeCommand(document, layoutOf(document->model().bands.at(index)), layoutOf(layout), text, mergeKey),
+      m_index(index)
 {
 }
 
-void ReportBandCommand::redo() { m_document->setBandLayout(m_index, m_after); }
-void ReportBandCommand::undo() { m_document->setBandLayout(m_index, m_before); }
+void ReportBandCommand::apply(const ReportBand &layout) { document()->setBandLayout(m_index, layout); }
 
-int ReportBandCommand::id() const { return m_key.isEmpty() ? -1 : 2; }
-
-bool ReportBandCommand::mergeWith(const QUndoCommand *other)
+bool ReportBandCommand::sameTarget(const ReportChangeCommand &next) const
 {
-    const auto *next = static_cast<const ReportBandCommand *>(other);
-    if (next->m_key != m_key || next->m_index != m_index)
-        return false;
-    m_after = next->m_after;
-    setObsolete(m_after == m_before);
-    return true;
+    return static_cast<const ReportBandCommand &>(next).m_index == m_index;
 }
 
 } // namespace lvr

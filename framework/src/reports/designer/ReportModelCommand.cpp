@@ -3,11 +3,10 @@
 namespace lvr {
 
 ReportModelCommand::ReportModelCommand(ReportDocument *document, const ReportModel &after, const QString &text)
-    : QUndoCommand(text), m_document(document), m_before(document->model()), m_after(after)
+    : ReportChangeCommand(document, document->model(), after, text, {})
 {
 }
 
-void ReportModelCommand::redo() { m_document->setModel(m_after); }
-void ReportModelCommand::undo() { m_document->setModel(m_before); }
+void ReportModelCommand::apply(const ReportModel &model) { document()->setModel(model); }
 
 } // namespace lvr

@@ -1,6 +1,7 @@
 #include <lvr/reports/designer/ReportRecovery.h>
 
 #include <lvr/core/Application.h>
+#include <lvr/core/Folding.h>
 #include <lvr/reports/ReportXml.h>
 #include <lvr/reports/designer/ReportDocument.h>
 
@@ -47,11 +48,9 @@ QString ReportRecovery::folder()
 QString ReportRecovery::copyOf(const QString &file)
 {
     const QString path = wholePath(file);
-    QString stem;
-    for (const QChar c : QFileInfo(path).completeBaseName())
-        stem += c.isLetterOrNumber() && c.unicode() < 128 ? c : QLatin1Char('_');
+    const QString stem = FoldedStem(QFileInfo(path).completeBaseName(), StemLetters::Ascii, 60);
     const QByteArray hash = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(20);
-    return QDir(folder()).filePath(QStringLiteral("%1-%2.xml").arg(stem.left(60), QString::fromLatin1(hash)));
+    return QDir(folder()).filePath(QStringLiteral("%1-%2.xml").arg(stem, QString::fromLatin1(hash)));
 }
 
 std::optional<ReportRecovery::Kept> ReportRecovery::kept(const QString &file)

@@ -2,29 +2,21 @@
 // A band's kind, height or query changed; its items stay as they are.
 // Steps of one spin box (the same band and key) merge.
 
-#include <lvr/reports/designer/ReportDocument.h>
-
-#include <QUndoCommand>
+#include <lvr/reports/designer/ReportChangeCommand.h>
 
 namespace lvr {
 
-class LVR_FRAMEWORK_EXPORT ReportBandCommand : public QUndoCommand
+class LVR_FRAMEWORK_EXPORT ReportBandCommand : public ReportChangeCommand<ReportBand, ReportCommandId::Band>
 {
 public:
     ReportBandCommand(ReportDocument *document, int index, const ReportBand &layout, const QString &text,
                       const QString &mergeKey = {});
 
-    void redo() override;
-    void undo() override;
-    int id() const override;
-    bool mergeWith(const QUndoCommand *other) override;
-
 private:
-    ReportDocument *m_document;
+    void apply(const ReportBand &layout) override; // kind, height and query only
+    bool sameTarget(const ReportChangeCommand &next) const override;
+
     int m_index;
-    ReportBand m_before; // kind, height and query only
-    ReportBand m_after;
-    QString m_key;
 };
 
 } // namespace lvr

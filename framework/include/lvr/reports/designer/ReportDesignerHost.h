@@ -6,7 +6,7 @@
 
 #include <lvr/data/Data.h>
 #include <lvr/reports/ReportModel.h>
-#include <lvr/reports/Reports.h>
+#include <lvr/reports/ReportList.h>
 
 namespace lvr {
 

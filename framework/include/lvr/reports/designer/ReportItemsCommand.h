@@ -3,29 +3,22 @@
 // Edits of the same items under the same key (a key held down, letters
 // typed into a text) merge into one step of the undo stack.
 
-#include <lvr/reports/designer/ReportDocument.h>
-
-#include <QUndoCommand>
+#include <lvr/reports/designer/ReportChangeCommand.h>
 
 namespace lvr {
 
-class LVR_FRAMEWORK_EXPORT ReportItemsCommand : public QUndoCommand
+class LVR_FRAMEWORK_EXPORT ReportItemsCommand
+    : public ReportChangeCommand<QList<ReportItem>, ReportCommandId::Items>
 {
 public:
     ReportItemsCommand(ReportDocument *document, const ReportItemRefs &refs, const QList<ReportItem> &values,
                        const QString &text, const QString &mergeKey = {});
 
-    void redo() override;
-    void undo() override;
-    int id() const override;
-    bool mergeWith(const QUndoCommand *other) override;
-
 private:
-    ReportDocument *m_document;
+    void apply(const QList<ReportItem> &values) override;
+    bool sameTarget(const ReportChangeCommand &next) const override;
+
     ReportItemRefs m_refs;
-    QList<ReportItem> m_before;
-    QList<ReportItem> m_after;
-    QString m_key;
 };
 
 } // namespace lvr

@@ -2,30 +2,21 @@
 // The report's title, page set-up, declared parameters or queries changed.
 // Letters typed into one field (the same key) merge into one step.
 
-#include <lvr/reports/designer/ReportDocument.h>
-
-#include <QUndoCommand>
+#include <lvr/reports/designer/ReportChangeCommand.h>
 
 #include <functional>
 
 namespace lvr {
 
-class LVR_FRAMEWORK_EXPORT ReportPropertiesCommand : public QUndoCommand
+class LVR_FRAMEWORK_EXPORT ReportPropertiesCommand
+    : public ReportChangeCommand<ReportProperties, ReportCommandId::Properties>
 {
 public:
     ReportPropertiesCommand(ReportDocument *document, const ReportProperties &after, const QString &text,
                             const QString &mergeKey = {});
 
-    void redo() override;
-    void undo() override;
-    int id() const override;
-    bool mergeWith(const QUndoCommand *other) override;
-
 private:
-    ReportDocument *m_document;
-    ReportProperties m_before;
-    ReportProperties m_after;
-    QString m_key;
+    void apply(const ReportProperties &properties) override;
 };
 
 // Applies `change` to a copy of the document's properties and pushes the
