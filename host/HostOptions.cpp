@@ -7,19 +7,18 @@
 
 #include <algorithm>
 
-namespace {
-// Installed and build trees share one layout: bin/, lib/lvr/packages, share/lvr.
-QString BaseDir()
+QString InstalledFolder(const QString &relative)
 {
     // before an application object exists, the program's folder is the kernel's to tell
     const QString program = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                          : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-    return program + QStringLiteral("/..");
+    return QDir(program + QStringLiteral("/..")).filePath(relative);
 }
+
+namespace {
 
 void AddHostOptions(QCommandLineParser &parser)
 {
-    const QDir base(BaseDir());
     parser.setApplicationDescription(QStringLiteral(
         "Livros Fiscais: abre as telas dos pacotes instalados.\n"
         "Termos sem janela: lvr --terms [LISTA.csv] [--COLUNA VALOR...] --output-dir PASTA | --output-pdf ARQUIVO | "
@@ -29,12 +28,12 @@ void AddHostOptions(QCommandLineParser &parser)
     parser.addVersionOption();
     parser.addOption(QCommandLineOption({QStringLiteral("p"), QStringLiteral("packages")},
                                         QStringLiteral("Diretório dos pacotes de telas."), QStringLiteral("dir"),
-                                        base.filePath(QStringLiteral("lib/lvr/packages"))));
+                                        InstalledFolder(QStringLiteral("lib/lvr/packages"))));
     parser.addOption(QCommandLineOption({QStringLiteral("r"), QStringLiteral("reports")},
                                         QStringLiteral("Diretório das definições de relatórios."), QStringLiteral("dir"),
-                                        base.filePath(QStringLiteral("share/lvr/reports"))));
+                                        InstalledFolder(QStringLiteral("share/lvr/reports"))));
     parser.addOption(QCommandLineOption(QStringLiteral("help-dir"), QStringLiteral("Diretório das páginas de ajuda."),
-                                        QStringLiteral("dir"), base.filePath(QStringLiteral("share/lvr/help"))));
+                                        QStringLiteral("dir"), InstalledFolder(QStringLiteral("share/lvr/help"))));
     parser.addOption(QCommandLineOption(
         {QStringLiteral("d"), QStringLiteral("database")},
         QStringLiteral("Banco de dados a usar: um arquivo SQLite (o padrão é o de demonstração na "

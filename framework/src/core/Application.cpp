@@ -141,7 +141,7 @@ void TApplication::HandleException(std::exception_ptr error)
     } catch (const std::exception &e) {
         ShowException(e);
     } catch (...) {
-        m_presenter->ShowMessage(TPresenter::Kind::Error, QStringLiteral("Erro desconhecido."));
+        m_presenter->ShowMessage(TPresenter::Kind::Error, tr("Erro desconhecido."));
     }
 }
 

@@ -1,5 +1,6 @@
 #include <lvr/core/ReplacingFile.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -8,6 +9,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReplacingFile)
+};
+} // namespace
 
 namespace lvr {
 
@@ -52,14 +60,14 @@ bool ReplacingFile::open()
         m_temporary = temporary;
         return true;
     }
-    m_error = QStringLiteral("não foi possível criar um arquivo temporário em %1").arg(final.absolutePath());
+    m_error = Texts::tr("não foi possível criar um arquivo temporário em %1").arg(final.absolutePath());
     return false;
 }
 
 bool ReplacingFile::commit()
 {
     if (m_temporary.isEmpty()) {
-        m_error = QStringLiteral("o arquivo não foi aberto");
+        m_error = Texts::tr("o arquivo não foi aberto");
         return false;
     }
     // QFile buffers: a failed last write shows only when flushed
@@ -67,7 +75,7 @@ bool ReplacingFile::commit()
     const QString failure = written ? QString() : (m_file.error() != QFileDevice::NoError ? m_file.errorString() : systemError());
     m_file.close();
     if (!written) {
-        m_error = QStringLiteral("a gravação não terminou (%1)").arg(failure);
+        m_error = Texts::tr("a gravação não terminou (%1)").arg(failure);
         cancel();
         return false;
     }
