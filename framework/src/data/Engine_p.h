@@ -181,7 +181,7 @@ public:
     QString silentOpenFailure() const override
     {
         if (qEnvironmentVariableIsEmpty("ISC_PASSWORD"))
-            return QStringLiteral("defina ISC_USER e ISC_PASSWORD no ambiente.");
+            return QCoreApplication::translate("Engine", "defina ISC_USER e ISC_PASSWORD no ambiente.");
         return SqlEngine::silentOpenFailure();
     }
     void create(const TDatabaseTarget &target, bool demoData) const override;

@@ -2,9 +2,17 @@
 #include <lvr/core/ReplacingFile.h>
 #include <lvr/reports/ReportDestination.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportDestination)
+};
+} // namespace
 
 namespace lvr {
 
@@ -29,7 +37,7 @@ ReportDestination ReportDestination::printer(const QString &name)
         printer.setPrinterName(name);
         // An unknown name falls back to another printer or to a PDF: never that.
         if (printer.printerName() != name || printer.outputFormat() != QPrinter::NativeFormat || !printer.isValid())
-            throw Exception(QStringLiteral("A impressora \"%1\" não foi encontrada.").arg(name));
+            throw Exception(Texts::tr("A impressora \"%1\" não foi encontrada.").arg(name));
         printer.setPageLayout(layout.pageLayout());
         printer.setDocName(layout.title());
         PrintReport(layout, printer);
@@ -60,12 +68,12 @@ ReportDestination ReportDestination::signedPdfFile(const QString &file, const QL
         try {
             pdf = SignPdf(ReportPdf(layout, archived()), signers, when);
         } catch (const Exception &e) {
-            throw Exception(QStringLiteral("O PDF assinado %1 não foi gravado: %2").arg(shown, e.Message()));
+            throw Exception(Texts::tr("O PDF assinado %1 não foi gravado: %2").arg(shown, e.Message()));
         }
         // whole or not at all, and never through a link at its name
         ReplacingFile out(file);
         if (!out.open() || out.device()->write(pdf) != pdf.size() || !out.commit())
-            throw Exception(QStringLiteral("Não foi possível gravar o PDF %1: %2").arg(shown, out.errorString()));
+            throw Exception(Texts::tr("Não foi possível gravar o PDF %1: %2").arg(shown, out.errorString()));
     });
     destination.m_stamps = signatureStamps(signers, when);
     return destination;
