@@ -337,6 +337,10 @@
         <source>defina ISC_USER e ISC_PASSWORD no ambiente.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>o driver ODBC do SQLite deixa uma consulta carregar código no programa (load_extension); abra o arquivo SQLite diretamente: --database CAMINHO (ou DRIVER={SQLite3};DATABASE=CAMINHO;, que o programa abre assim).</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>EventGuard</name>

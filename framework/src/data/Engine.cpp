@@ -356,8 +356,8 @@ bool servedBySqlite(const QString &dsn)
            || library.contains(QLatin1String("sqlite"), Qt::CaseInsensitive);
 }
 
-const QString sqliteThroughOdbc = QStringLiteral(
-    "o driver ODBC do SQLite deixa uma consulta carregar código no programa (load_extension); abra o arquivo "
+const char *const sqliteThroughOdbc = QT_TRANSLATE_NOOP(
+    "Engine", "o driver ODBC do SQLite deixa uma consulta carregar código no programa (load_extension); abra o arquivo "
     "SQLite diretamente: --database CAMINHO (ou DRIVER={SQLite3};DATABASE=CAMINHO;, que o programa abre assim).");
 } // namespace
 
@@ -385,7 +385,7 @@ QString OdbcEngine::configure(QSqlDatabase &db, const TDatabaseTarget &target, b
         const QString dsn = LooksLikeOdbcString(source) ? (named.hasMatch() ? named.captured(1).trimmed() : QString())
                                                         : source.trimmed();
         if (!dsn.isEmpty() && servedBySqlite(dsn))
-            return sqliteThroughOdbc;
+            return Texts::tr(sqliteThroughOdbc);
     }
     db.setDatabaseName(source);
     QStringList options{QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(waitSeconds),
@@ -410,7 +410,7 @@ QString OdbcEngine::afterOpen(QSqlDatabase &db, bool readOnly, int waitSeconds, 
     // be set through it: a query could load a library into the program (a
     // source found to be SQLite's only now, the configuration unread).
     if (dbms == QSqlDriver::SQLite)
-        return sqliteThroughOdbc;
+        return Texts::tr(sqliteThroughOdbc);
     // The readers hold read-only (see reader()); the session's own mode is
     // set too, for whatever runs outside them.
     QStringList statements;
