@@ -183,6 +183,12 @@
 %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1, no comando
+%2
+%3</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DatabaseTarget</name>
@@ -264,6 +270,14 @@
     </message>
     <message>
         <source>Tipo de banco de dados desconhecido em &apos;%1&apos;. Use um arquivo SQLite, postgresql://, firebird:// ou odbc:.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>postgresql://usuario@servidor:porta/banco</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>firebird://usuario@servidor:porta/caminho</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

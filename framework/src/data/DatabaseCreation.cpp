@@ -431,7 +431,7 @@ void RunScript(QSqlDatabase db, const QString &script, const QString &what)
             q.finish();
             if (inTransaction)
                 db.rollback();
-            throw EDatabaseError(QStringLiteral("%1, no comando\n%2\n%3").arg(what, statement.left(200), error), error);
+            throw EDatabaseError(Texts::tr("%1, no comando\n%2\n%3").arg(what, statement.left(200), error), error);
         }
     }
     q.finish();

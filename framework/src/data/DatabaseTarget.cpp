@@ -289,8 +289,8 @@ TDatabaseTarget TDatabaseTarget::Parse(const QString &input)
         const qsizetype slash = rest.indexOf(QLatin1Char('/'));
         if (slash < 0)
             badTarget(Texts::tr("Falta o banco de dados em '%1' (%2).")
-                          .arg(shown, pg ? QStringLiteral("postgresql://usuario@servidor:porta/banco")
-                                         : QStringLiteral("firebird://usuario@servidor:porta/caminho")));
+                          .arg(shown, pg ? Texts::tr("postgresql://usuario@servidor:porta/banco")
+                                         : Texts::tr("firebird://usuario@servidor:porta/caminho")));
         readAuthority(rest.left(slash), t, shown);
         const QString path = rest.mid(slash + 1);
         if (pg) {
