@@ -995,6 +995,114 @@ Termo de abertura e de encerramento de livros fiscais.</source>
     </message>
 </context>
 <context>
+    <name>ReportBandItem</name>
+    <message>
+        <source>Cabeçalho de página</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Título</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detalhe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resumo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rodapé de página</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReportBandPanel</name>
+    <message>
+        <source>Remover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adicionar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tipo:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Altura:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Consulta:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uma faixa de detalhe precisa de uma consulta: crie a consulta antes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tipo da faixa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Altura da faixa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Consulta da faixa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adicionar faixa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remover faixa</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReportDesignItem</name>
+    <message>
+        <source>Impresso com os valores da tela, o texto não cabe na caixa: continua além dela, até onde se vê marcado.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReportDesignScene</name>
+    <message>
+        <source>Mover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mover para outra faixa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tirar da faixa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pôr na faixa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selecionar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Redimensionar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Altura da faixa</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ReportDestination</name>
     <message>
         <source>A impressora &quot;%1&quot; não foi encontrada.</source>
@@ -1013,6 +1121,91 @@ Termo de abertura e de encerramento de livros fiscais.</source>
     <name>ReportError</name>
     <message>
         <source>(relatório)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReportFieldList</name>
+    <message>
+        <source>Campo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valor na tela</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parâmetros da tela</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Funções</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(a consulta não foi executada)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(sem linhas)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReportItemEditor</name>
+    <message>
+        <source>Redimensionar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inserir campo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Declarar parâmetro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Excluir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recortar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Colar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alinhar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mesmo tamanho</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReportItemGeometry</name>
+    <message>
+        <source>Texto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retângulo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imagem</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1122,6 +1315,306 @@ Termo de abertura e de encerramento de livros fiscais.</source>
     <name>ReportModel</name>
     <message>
         <source>o título tem caracteres de controle (U+%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReportPagePanel</name>
+    <message>
+        <source>Retrato</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paisagem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Título:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Papel:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orientação:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Margem esquerda:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Margem superior:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Margem direita:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Margem inferior:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Margem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Título do relatório</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Papel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orientação</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReportPropertyPanel</name>
+    <message>
+        <source>Item:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Espessura:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Espessura da linha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sem preenchimento (#rrggbb)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preenchimento:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preenchimento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fonte:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fonte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tamanho:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tamanho da fonte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Negrito</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Itálico</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Estilo:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>quebrar na largura</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linhas:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quebra de linhas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>À esquerda</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Centralizado</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>À direita</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Justificado</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alinhamento:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alinhamento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Texto:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alterar texto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Procurar...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arquivo:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arquivo da imagem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Posição e tamanho</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nenhum selecionado</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 itens</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Largura:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Altura:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não está instalada: o texto sai em %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inserir campo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Escolher imagem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imagens (*.png *.jpg *.jpeg)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReportQueryPanel</name>
+    <message>
+        <source>Adicionar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Atualizar campos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parâmetros que os textos usam e nenhuma consulta cita, separados por espaço</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nome:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instrução SQL:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parâmetros da instrução:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outros parâmetros:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alterar consulta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parâmetros</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adicionar consulta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A consulta &quot;%1&quot; é usada por uma faixa de detalhe: mude ou remova a faixa antes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remover consulta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não serve de nome de consulta: use letras, dígitos e _, e um nome que nenhuma outra consulta tenha.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Renomear consulta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Consulta da faixa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Campos da consulta</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReportRecovery</name>
+    <message>
+        <source>não foi possível ler: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>arquivo grande demais para uma definição</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>não foi possível criar a pasta %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A cópia de recuperação de &quot;%1&quot; não foi gravada em %2: %3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
