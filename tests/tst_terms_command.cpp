@@ -597,6 +597,35 @@ private Q_SLOTS:
             QCOMPARE(reporttest::entries(work.path()), before);
     }
 
+    // A package whose entry for the terms is not the one this program reads
+    // is refused before a row is typed, saying why; nothing is made.
+    void aPackageOfAnotherEntry_data()
+    {
+        QTest::addColumn<QString>("package");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no entry") << "without_entry" << "O pacote Pkg_Lvr00400 não exporta a entrada LvrTermsEntry";
+        QTest::newRow("another version") << "other_version"
+                                         << QStringLiteral("na versão %1, e este programa lê a versão %2")
+                                                .arg(lvr::TermsEntryVersion + 1)
+                                                .arg(lvr::TermsEntryVersion);
+        QTest::newRow("a table with a hole") << "incomplete" << "deu uma entrada dos termos incompleta";
+        QTest::newRow("no form") << "no_form" << "não abriu a tela dos termos";
+    }
+
+    void aPackageOfAnotherEntry()
+    {
+        QFETCH(QString, package);
+        QFETCH(QString, said);
+        writeList(QStringLiteral("lista.csv"), header + Row(general, "1", "1", "110042490114", ""));
+        const QString packages = qEnvironmentVariable("LVR_FAULTY_PACKAGES") + QLatin1Char('/') + package;
+        QVERIFY2(QFileInfo::exists(packages + QStringLiteral("/Pkg_Lvr00400.so")), qPrintable(packages));
+        const QString out = path(QStringLiteral("pacote-") + package);
+        const Run run = lvr(QStringList{"--terms", "lista.csv", "--output-dir", out, "--packages", packages} + common());
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+        QCOMPARE(pdfs(out), QStringList());
+    }
+
     // Terms signed by the representative and the accountant with A1 files,
     // their passwords from a file; the signatures checked by the program's
     // own verifier, with no display, against the test root or none.
