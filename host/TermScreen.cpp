@@ -131,7 +131,7 @@ TfrmDadosGerRel *TermScreen::open()
         const TermColumnInfo *column = FindTermColumn(screen.fields[i]);
         TMaskEdit *edit = column ? screen.field(form, screen.fields[i]) : nullptr;
         if (!edit)
-            throw Exception(QStringLiteral("O pacote %1 deu à lista dos termos um campo que a tela não tem (o %2.º).")
+            throw Exception(QStringLiteral("O pacote %1 não deu o %2.º campo da entrada dos termos.")
                                 .arg(packageName)
                                 .arg(i + 1));
         fields.append({column, edit});

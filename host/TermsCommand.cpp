@@ -217,7 +217,6 @@ private:
     QSet<QString> m_certificates;
 };
 
-
 // Signed terms: one signed PDF per term; every certificate the list is
 // known to name opened first, one met later when its row comes. Returns 0 to
 // go on, else the exit status.

@@ -634,6 +634,7 @@ private Q_SLOTS:
                                                 .arg(lvr::TermsEntryVersion);
         QTest::newRow("a table with a hole") << "incomplete" << "deu uma entrada dos termos incompleta";
         QTest::newRow("no form") << "no_form" << "não abriu a tela dos termos";
+        QTest::newRow("a field the form lacks") << "no_field" << "não deu o 1.º campo da entrada dos termos";
     }
 
     void aPackageOfAnotherEntry()
