@@ -19,7 +19,7 @@ void AddTermsOptions(QCommandLineParser &parser)
                        "opções de coluna abaixo. Sai com 0 se todos foram feitos, 1 se algum falhou, 2 por erro de uso.")));
     for (const TermColumnInfo &c : TermColumns())
         parser.addOption(QCommandLineOption(
-            c.option, Texts::tr("Com --terms: %1 de todos os termos (a coluna %2 da lista).").arg(c.caption, c.name),
+            c.option, Texts::tr("Com --terms: %1 de todos os termos (a coluna %2 da lista).").arg(c.Caption(), c.name),
             Texts::tr("valor")));
     parser.addOption(QCommandLineOption(QStringLiteral("output-dir"),
                                         Texts::tr("Com --terms: um PDF por termo nesta pasta."), Texts::tr("pasta")));

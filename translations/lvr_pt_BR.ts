@@ -2280,6 +2280,152 @@ Termo de abertura e de encerramento de livros fiscais.</source>
     </message>
 </context>
 <context>
+    <name>TermList</name>
+    <message>
+        <source>a coluna %1 tem um caractere de controle (U+%2) na posição %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Relatório</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imposto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Empresa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inscrição Estadual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inscrição Municipal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Número de Ordem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Abertura</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Encerramento</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Página inicial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Página final</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Certificado do representante</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Certificado do contador</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a lista está vazia: falta a linha de cabeçalho com os nomes das colunas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>coluna desconhecida, deixada de lado: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>linha %1: a coluna %2 aparece duas vezes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a coluna %1 está na lista e também foi dada como opção --%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tabulação</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>faltam colunas na lista: %1 (o cabeçalho tem %2 coluna(s) separadas por &quot;%3&quot;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a linha %1 não está em UTF-8: ela e as outras assim são lidas como Latin-1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a lista não pôde ser lida até o fim: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a linha tem %1 campo(s) e o cabeçalho, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sem lista, o termo precisa das opções %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TermScreen</name>
+    <message>
+        <source>O pacote %1 não exporta a entrada %2 dos termos sem janela.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O pacote %1 não deu a entrada dos termos sem janela.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O pacote %1 traz a entrada dos termos na versão %2, e este programa lê a versão %3: instale o pacote da mesma versão do programa.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O pacote %1 deu uma entrada dos termos incompleta.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O pacote %1 não abriu a tela dos termos.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O pacote %1 não deu o %2.º campo da entrada dos termos.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>relatório desconhecido: &quot;%1&quot; (a lista da tela tem: &quot;%2&quot;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>o campo %1 não recebeu o foco</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>o valor %1 da coluna %2 não é uma data em dd/mm/aaaa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>o valor %1 da coluna %2 não cabe no campo %3: tem %4 caracteres, e o campo, %5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>o valor %1 da coluna %2 não cabe no campo %3, que ficou com &quot;%4&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>o termo não foi impresso</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TermsOptions</name>
     <message>
         <source>Faz termos sem janela: um por linha da LISTA.csv dada depois das opções, ou um só com as opções de coluna abaixo. Sai com 0 se todos foram feitos, 1 se algum falhou, 2 por erro de uso.</source>
