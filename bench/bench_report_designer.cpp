@@ -180,6 +180,11 @@ int main(int argc, char *argv[])
     view->setZoom(1.0);
     QWidget *port = view->viewport();
     lvr::ReportDesignItem *item = w->scene()->itemAt({0, 0});
+    if (!item) {
+        std::printf("drag:                   none, the first band has no item\n");
+        w->document()->undoStack()->setClean();
+        return 0;
+    }
     view->ensureVisible(item);
     QPoint at = view->mapFromScene(item->sceneBoundingRect().center());
     mouse(port, QEvent::MouseButtonPress, at);
