@@ -308,11 +308,13 @@ std::unique_ptr<QTextDocument> textDocument(const PlacedText &t, const Scale &sc
     const ReportTextItem &style = *t.style;
     auto doc = std::make_unique<QTextDocument>();
     doc->setUndoRedoEnabled(false);
+    // No page yet: the layout waits for the width, given last, and lays the
+    // text out once, not again at every setting before it.
+    doc->setPageSize(QSizeF(0, 0));
     // Laid out for the device it is painted on, or its glyphs would be
     // measured at the screen's resolution and the lines would not match.
     doc->documentLayout()->setPaintDevice(const_cast<QPaintDevice *>(device));
     doc->setDocumentMargin(0);
-    doc->setTextWidth(scale(t.rect).width());
     QFont font(style.fontFamily.isEmpty() ? ReportLayout::defaultFontFamily() : style.fontFamily);
     font.setPointSizeF(style.fontSize);
     font.setBold(style.bold);
@@ -331,6 +333,7 @@ std::unique_ptr<QTextDocument> textDocument(const PlacedText &t, const Scale &sc
     chars.setForeground(Qt::black);
     cursor.setCharFormat(chars);
     cursor.insertText(t.text);
+    doc->setTextWidth(scale(t.rect).width());
     return doc;
 }
 
