@@ -1103,6 +1103,269 @@ Termo de abertura e de encerramento de livros fiscais.</source>
     </message>
 </context>
 <context>
+    <name>ReportDesignerActions</name>
+    <message>
+        <source>&amp;Salvar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Salvar &amp;como...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Visualizar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Fechar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Desfazer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Refazer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Desfazer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refazer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recor&amp;tar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Copiar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;olar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Excluir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selecionar &amp;tudo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Texto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Linha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Retângulo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Imagem...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alinhar à &amp;esquerda</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alinhar à &amp;direita</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alinhar pelo &amp;topo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alinhar pela &amp;base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Centralizar na &amp;horizontal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Centralizar na &amp;vertical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mesma &amp;largura</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mesma &amp;altura</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mesmo &amp;tamanho</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Ampliar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Reduzir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tamanho &amp;real</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mostrar a &amp;grade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Encaixar na grade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passo da grade: as setas movem um passo, Ctrl+setas 0,1 mm, Shift+setas redimensionam</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Arquivo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Editar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Inserir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Formatar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E&amp;xibir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ferramentas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grade:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReportDesignerWindow</name>
+    <message>
+        <source>Setas movem a seleção um passo da grade, Ctrl+setas 0,1 mm; Shift+setas mudam o tamanho.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Propriedades</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Campos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Faixas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Consultas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Página</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inserir texto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inserir linha</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inserir retângulo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inserir imagem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom: %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1[*] - Editor de relatórios</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O relatório &quot;%1&quot; não foi salvo: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O relatório &quot;%1&quot; não foi salvo; o arquivo anterior continua como estava.
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Relatório &quot;%1&quot; salvo em %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A tela que abriu o editor foi fechada: salve com Salvar ou abra o editor de novo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; é um relatório distribuído com o programa, que não é alterado; a tela que abriu o editor foi fechada: abra o editor de novo para salvar a sua versão dele.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Título do relatório</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A tela que abriu o editor foi fechada: a visualização precisa dos valores dela.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O relatório &quot;%1&quot; tem alterações que não foram salvas. Deseja salvá-las?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A cópia de recuperação do relatório &quot;%1&quot; não pôde ser lida e ficou onde estava: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O relatório &quot;%1&quot; tem alterações de %2 que não foram salvas: o programa terminou antes de salvá-las. Deseja recuperá-las?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dd/MM/yyyy &apos;às&apos; HH:mm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não é possível abrir o editor de relatórios: não há janela principal.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recuperar alterações</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ReportDestination</name>
     <message>
         <source>A impressora &quot;%1&quot; não foi encontrada.</source>
