@@ -195,7 +195,9 @@ QPalette &TControl::pendingPalette()
     return *m_pendingPalette;
 }
 
-void TControl::Loaded()
+void TControl::Loaded() { ApplyDefinedLook(); }
+
+void TControl::ApplyDefinedLook()
 {
     // one change each for all the font and colour properties of the
     // definition; a control made without one gets them at once

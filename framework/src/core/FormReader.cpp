@@ -136,6 +136,8 @@ private:
         auto *persistent = dynamic_cast<TPersistent *>(obj); // once, not per property
         for (const auto &prop : def.properties)
             setProperty(obj, persistent, prop);
+        if (auto *control = dynamic_cast<TControl *>(persistent))
+            control->ApplyDefinedLook();
         QWidget *asWidget = qobject_cast<QWidget *>(obj);
         for (const auto &child : def.children) {
             QObject *made = nullptr;
