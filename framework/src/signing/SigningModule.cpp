@@ -11,45 +11,47 @@
 namespace lvr {
 
 namespace {
-struct LoadedModule
+// The module, loaded once and never unloaded (a QLibrary that goes leaves
+// it loaded): certificates and NSS's exit handler are its own.
+class Module
 {
+public:
+    Module()
+    {
+        // beside this library, wherever it was installed or built
+        Dl_info self{};
+        if (!dladdr(reinterpret_cast<void *>(&SigningModule), &self) || !self.dli_fname) {
+            error = QStringLiteral("a biblioteca do framework não se encontra");
+            return;
+        }
+        m_library.setFileName(QFileInfo(QFile::decodeName(self.dli_fname))
+                                  .absoluteDir()
+                                  .filePath(QStringLiteral("lvr/liblvrsigning.so")));
+        if (!m_library.load()) {
+            error = m_library.errorString();
+            return;
+        }
+        const auto entry = reinterpret_cast<LvrSigningEntriesFunction>(m_library.resolve(LVR_SIGNING_ENTRIES));
+        entries = entry ? entry() : nullptr;
+        if (!entries)
+            error = QStringLiteral("%1 não tem a entrada %2")
+                        .arg(QDir::toNativeSeparators(m_library.fileName()), QLatin1String(LVR_SIGNING_ENTRIES));
+    }
+
     const SigningEntries *entries = nullptr;
     QString error;
-};
 
-LoadedModule Load()
-{
-    LoadedModule loaded;
-    // beside this library, wherever it was installed or built
-    Dl_info self{};
-    if (!dladdr(reinterpret_cast<void *>(&SigningModule), &self) || !self.dli_fname) {
-        loaded.error = QStringLiteral("a biblioteca do framework não se encontra");
-        return loaded;
-    }
-    const QString file =
-        QFileInfo(QFile::decodeName(self.dli_fname)).absoluteDir().filePath(QStringLiteral("lvr/liblvrsigning.so"));
-    // never unloaded: certificates and NSS's exit handler are its own
-    auto *library = new QLibrary(file);
-    if (!library->load()) {
-        loaded.error = library->errorString();
-        delete library;
-        return loaded;
-    }
-    const auto entry = reinterpret_cast<LvrSigningEntriesFunction>(library->resolve(LVR_SIGNING_ENTRIES));
-    loaded.entries = entry ? entry() : nullptr;
-    if (!loaded.entries)
-        loaded.error = QStringLiteral("%1 não tem a entrada %2").arg(QDir::toNativeSeparators(file),
-                                                                    QLatin1String(LVR_SIGNING_ENTRIES));
-    return loaded;
-}
+private:
+    QLibrary m_library;
+};
 } // namespace
 
 const SigningEntries &SigningModule()
 {
-    static const LoadedModule loaded = Load();
-    if (!loaded.entries)
-        throw ESigningError(QStringLiteral("A assinatura digital não está disponível: %1").arg(loaded.error));
-    return *loaded.entries;
+    static const Module module;
+    if (!module.entries)
+        throw ESigningError(QStringLiteral("A assinatura digital não está disponível: %1").arg(module.error));
+    return *module.entries;
 }
 
 QString MaskedCpf(const QString &cpf)
