@@ -308,11 +308,13 @@ std::unique_ptr<QTextDocument> textDocument(const PlacedText &t, const Scale &sc
     const ReportTextItem &style = *t.style;
     auto doc = std::make_unique<QTextDocument>();
     doc->setUndoRedoEnabled(false);
+    // No page yet: the layout waits for the width, given last, and lays the
+    // text out once, not again at every setting before it.
+    doc->setPageSize(QSizeF(0, 0));
     // Laid out for the device it is painted on, or its glyphs would be
     // measured at the screen's resolution and the lines would not match.
     doc->documentLayout()->setPaintDevice(const_cast<QPaintDevice *>(device));
     doc->setDocumentMargin(0);
-    doc->setTextWidth(scale(t.rect).width());
     QFont font(style.fontFamily.isEmpty() ? ReportLayout::defaultFontFamily() : style.fontFamily);
     font.setPointSizeF(style.fontSize);
     font.setBold(style.bold);
@@ -331,14 +333,13 @@ std::unique_ptr<QTextDocument> textDocument(const PlacedText &t, const Scale &sc
     chars.setForeground(Qt::black);
     cursor.setCharFormat(chars);
     cursor.insertText(t.text);
+    doc->setTextWidth(scale(t.rect).width());
     return doc;
 }
 
-// Paints a text; the room it took, in millimetres: its box, and its lines
-// where they run past it.
 // The room a laid-out text takes, in millimetres: its box, and its lines
 // where they run past it.
-QRectF takenBy(const QTextDocument &doc, const Scale &scale, const PlacedText &t)
+QRectF takenBy(const QTextDocument &doc, const Scale &scale, const QRectF &box)
 {
     QRectF lines;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
@@ -346,20 +347,70 @@ QRectF takenBy(const QTextDocument &doc, const Scale &scale, const PlacedText &t
         for (int i = 0; i < layout->lineCount(); ++i)
             lines |= layout->lineAt(i).naturalTextRect().translated(layout->position());
     }
-    return t.rect | QRectF(t.rect.topLeft() + QPointF(lines.left() / scale.x, lines.top() / scale.y),
-                           QSizeF(lines.width() / scale.x, lines.height() / scale.y));
+    return box | QRectF(box.topLeft() + QPointF(lines.left() / scale.x, lines.top() / scale.y),
+                        QSizeF(lines.width() / scale.x, lines.height() / scale.y));
 }
 
-QRectF paintText(QPainter &painter, const Scale &scale, const PlacedText &t)
+} // namespace
+
+struct ReportLayout::Text::Laid
 {
-    const std::unique_ptr<QTextDocument> doc = textDocument(t, scale, painter.device());
+    Laid(const PlacedText &t, const Scale &scale, const QPaintDevice *device)
+        : doc(textDocument(t, scale, device)), box(t.rect), scale(scale), length(t.text.size())
+    {
+    }
+    std::unique_ptr<QTextDocument> doc;
+    QRectF box; // millimetres from the paper's corner
+    Scale scale;
+    qsizetype length;
+};
+
+void ReportLayout::Text::paint(QPainter &painter) const
+{
     painter.save();
-    painter.translate(scale(t.rect).topLeft());
+    painter.translate(d->scale(d->box).topLeft());
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, Qt::black);
-    doc->documentLayout()->draw(&painter, context);
+    d->doc->documentLayout()->draw(&painter, context);
     painter.restore();
-    return takenBy(*doc, scale, t);
+}
+
+QRectF ReportLayout::Text::rect() const { return takenBy(*d->doc, d->scale, d->box); }
+
+int ReportLayout::Text::positionAt(const QPointF &point) const
+{
+    return d->doc->documentLayout()->hitTest(d->scale(point - d->box.topLeft()), Qt::FuzzyHit);
+}
+
+QLineF ReportLayout::Text::caret(int position) const
+{
+    if (position < 0 || position > d->length)
+        return {};
+    const QTextBlock block = d->doc->findBlock(position);
+    const QTextLayout *layout = block.layout();
+    const QTextLine line = layout->lineForTextPosition(position - block.position());
+    if (!line.isValid())
+        return {};
+    const double x = line.cursorToX(position - block.position()) + layout->position().x();
+    const double top = line.y() + layout->position().y();
+    auto mm = [&](double px, double py) { return d->box.topLeft() + QPointF(px / d->scale.x, py / d->scale.y); };
+    return {mm(x, top), mm(x, top + line.height())};
+}
+
+namespace {
+
+ReportLayout::Text laid(const PlacedText &t, const Scale &scale, const QPaintDevice *device)
+{
+    return ReportLayout::Text(std::make_shared<const ReportLayout::Text::Laid>(t, scale, device));
+}
+
+// Paints a text; the room it took, in millimetres: its box, and its lines
+// where they run past it.
+QRectF paintText(QPainter &painter, const Scale &scale, const PlacedText &t)
+{
+    const ReportLayout::Text text = laid(t, scale, painter.device());
+    text.paint(painter);
+    return text.rect();
 }
 
 Scale scaleOf(const QPaintDevice &device) { return {device.logicalDpiX() / 25.4, device.logicalDpiY() / 25.4}; }
@@ -434,41 +485,30 @@ const PlacedText *ReportLayout::Page::text(int index) const
     return nullptr;
 }
 
-QRectF ReportLayout::textRect(int page, int text, const QPaintDevice &device) const
+std::optional<ReportLayout::Text> ReportLayout::layText(int page, int text, const QPaintDevice &device) const
 {
     const PlacedText *t = page >= 0 && page < pageCount() ? d->pages[size_t(page)].text(text) : nullptr;
     if (!t)
-        return {};
-    const Scale scale = scaleOf(device);
-    return takenBy(*textDocument(*t, scale, &device), scale, *t);
+        return std::nullopt;
+    return laid(*t, scaleOf(device), &device);
+}
+
+QRectF ReportLayout::textRect(int page, int text, const QPaintDevice &device) const
+{
+    const std::optional<Text> t = layText(page, text, device);
+    return t ? t->rect() : QRectF();
 }
 
 int ReportLayout::textPositionAt(int page, int text, const QPointF &point, const QPaintDevice &device) const
 {
-    const PlacedText *t = page >= 0 && page < pageCount() ? d->pages[size_t(page)].text(text) : nullptr;
-    if (!t)
-        return -1;
-    const Scale scale = scaleOf(device);
-    const std::unique_ptr<QTextDocument> doc = textDocument(*t, scale, &device);
-    return doc->documentLayout()->hitTest(scale(point - t->rect.topLeft()), Qt::FuzzyHit);
+    const std::optional<Text> t = layText(page, text, device);
+    return t ? t->positionAt(point) : -1;
 }
 
 QLineF ReportLayout::textCaret(int page, int text, int position, const QPaintDevice &device) const
 {
-    const PlacedText *t = page >= 0 && page < pageCount() ? d->pages[size_t(page)].text(text) : nullptr;
-    if (!t || position < 0 || position > t->text.size())
-        return {};
-    const Scale scale = scaleOf(device);
-    const std::unique_ptr<QTextDocument> doc = textDocument(*t, scale, &device);
-    const QTextBlock block = doc->findBlock(position);
-    const QTextLayout *layout = block.layout();
-    const QTextLine line = layout->lineForTextPosition(position - block.position());
-    if (!line.isValid())
-        return {};
-    const double x = line.cursorToX(position - block.position()) + layout->position().x();
-    const double top = line.y() + layout->position().y();
-    auto mm = [&](double px, double py) { return t->rect.topLeft() + QPointF(px / scale.x, py / scale.y); };
-    return {mm(x, top), mm(x, top + line.height())};
+    const std::optional<Text> t = layText(page, text, device);
+    return t ? t->caret(position) : QLineF();
 }
 
 QStringList ReportLayout::pageTexts(int index) const
