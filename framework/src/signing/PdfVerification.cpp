@@ -1,6 +1,7 @@
 #include <lvr/signing/PdfVerification.h>
 
 #include "signing/Nss_p.h"
+#include "signing/PdfVerification_p.h"
 #include "signing/SigningCertificate_p.h"
 
 #include <QCoreApplication>
@@ -314,7 +315,7 @@ void Check(const QByteArray &pdf, QPDFObjectHandle value, const QList<QByteArray
 }
 } // namespace
 
-QList<QByteArray> SystemTrustedRoots()
+QList<QByteArray> nss::systemTrustedRoots()
 {
     // Debian's bundle (ca-certificates); where another system keeps it, OpenSSL's variable says
     static std::once_flag once;
@@ -328,7 +329,7 @@ QList<QByteArray> SystemTrustedRoots()
     return roots;
 }
 
-QList<QByteArray> CertificatesInFolder(const QString &folder)
+QList<QByteArray> nss::certificatesInFolder(const QString &folder)
 {
     QList<QByteArray> found;
     const QDir dir(folder);
@@ -337,7 +338,7 @@ QList<QByteArray> CertificatesInFolder(const QString &folder)
     return found;
 }
 
-QList<PdfSignatureCheck> VerifyPdfSignatures(const QByteArray &pdf, const QList<QByteArray> &roots)
+QList<PdfSignatureCheck> nss::verifyPdfSignatures(const QByteArray &pdf, const QList<QByteArray> &roots)
 {
     nss::ensure();
     QList<PdfSignatureCheck> checks;
