@@ -785,6 +785,25 @@ Termo de abertura e de encerramento de livros fiscais.</source>
     </message>
 </context>
 <context>
+    <name>PackageLoader</name>
+    <message>
+        <source>Nome de pacote inválido: &apos;%1&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O pacote &apos;%1&apos; não foi encontrado no diretório de pacotes &apos;%2&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não foi possível carregar o pacote &apos;%1&apos;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O pacote &apos;%1&apos; não exporta a entrada IniProc.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PdfSigning</name>
     <message>
         <source>Não foi possível assinar: %1</source>
@@ -2391,6 +2410,21 @@ Termo de abertura e de encerramento de livros fiscais.</source>
     </message>
 </context>
 <context>
+    <name>SigningModule</name>
+    <message>
+        <source>a biblioteca do framework não se encontra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 não tem a entrada %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A assinatura digital não está disponível: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Statement</name>
     <message>
         <source>só consultas (SELECT) podem ser executadas; o comando começa com &apos;%1&apos;.</source>
@@ -2906,6 +2940,17 @@ Termo de abertura e de encerramento de livros fiscais.</source>
     <name>WaitLimit</name>
     <message>
         <source>o servidor do banco de dados não respondeu em %1 segundos (parado ou fora da rede).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>não há tela gráfica (DISPLAY) para a janela do programa; sem janela: --terms, --verificar, --create-database, --upgrade-database, --help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Livros Fiscais</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -2,11 +2,19 @@
 
 #include "signing/Cpf_p.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 
 #include <dlfcn.h>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(SigningModule)
+};
+} // namespace
 
 namespace lvr {
 
@@ -21,7 +29,7 @@ public:
         // beside this library, wherever it was installed or built
         Dl_info self{};
         if (!dladdr(reinterpret_cast<void *>(&SigningModule), &self) || !self.dli_fname) {
-            error = QStringLiteral("a biblioteca do framework não se encontra");
+            error = Texts::tr("a biblioteca do framework não se encontra");
             return;
         }
         m_library.setFileName(QFileInfo(QFile::decodeName(self.dli_fname))
@@ -34,7 +42,7 @@ public:
         const auto entry = reinterpret_cast<LvrSigningEntriesFunction>(m_library.resolve(LVR_SIGNING_ENTRIES));
         entries = entry ? entry() : nullptr;
         if (!entries)
-            error = QStringLiteral("%1 não tem a entrada %2")
+            error = Texts::tr("%1 não tem a entrada %2")
                         .arg(QDir::toNativeSeparators(m_library.fileName()), QLatin1String(LVR_SIGNING_ENTRIES));
     }
 
@@ -50,7 +58,7 @@ const SigningEntries &SigningModule()
 {
     static const Module module;
     if (!module.entries)
-        throw ESigningError(QStringLiteral("A assinatura digital não está disponível: %1").arg(module.error));
+        throw ESigningError(Texts::tr("A assinatura digital não está disponível: %1").arg(module.error));
     return *module.entries;
 }
 
