@@ -5,7 +5,6 @@
 #include "HostDatabase.h"
 #include "HostOptions.h"
 #include "MainWindow.h"
-#include "PdfBook.h"
 #include "PackageLoader.h"
 #include "SignerPasswords.h"
 #include "StopSignals.h"
@@ -15,6 +14,7 @@
 #include <lvr/core/Folding.h>
 #include <lvr/data/DBGeral.h>
 #include <lvr/reports/ReportDestination.h>
+#include <lvr/reports/ReportPdfFiles.h>
 #include <lvr/signing/PdfSigning.h>
 
 #include <QCoreApplication>
@@ -24,7 +24,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <chrono>
@@ -348,13 +347,16 @@ int RunTerms(const HostOptions &options)
         progress.Note(QStringLiteral("lvr: %1: parando...").arg(SignalName(signal)));
     });
 
-    // Each term's PDF is painted and written on a worker thread while the
-    // screen, on its own thread, goes on with the next row; the rows are told
-    // in their order, each once its file is complete.
-    QThreadPool writers;
-    // a few writers keep up with the screen; each more holds its own fonts and heap
-    writers.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 6));
-    const size_t inFlight = size_t(2 * writers.maxThreadCount());
+    // The terms' PDFs are painted and written on worker threads, a chunk of
+    // them at a time, while the screen, on its own thread, goes on with the
+    // next rows; the rows are told in their order, each once its file is
+    // complete.
+    std::optional<lvr::ReportPdfQueue> files;
+    if (!terms.outputDir.isEmpty())
+        // a few writers keep up with the screen; each more holds its own fonts and heap
+        files.emplace(std::clamp(QThread::idealThreadCount() - 1, 1, 6));
+    // more than the writers hold, so that waiting for a row never holds back the chunk it is in
+    const size_t inFlight = size_t(files ? 2 * files->capacity() : 2);
     struct Told
     {
         TermRow row;
@@ -391,39 +393,25 @@ int RunTerms(const HostOptions &options)
     };
 
     TermFileNames names;
-    std::unique_ptr<PdfBook> book; // one PDF of all
+    std::unique_ptr<lvr::ReportPdfBook> book; // one PDF of all
     if (!terms.outputPdf.isEmpty()) {
         lvr::ReportPdfOptions pdf = lvr::ReportDestination::archived();
         pdf.title = QStringLiteral("Termos de abertura e encerramento");
-        book = std::make_unique<PdfBook>(terms.outputPdf, pdf);
+        book = std::make_unique<lvr::ReportPdfBook>(terms.outputPdf, pdf);
     }
     QString madeFile;
     std::shared_future<QString> writing;
     QList<lvr::PdfSigner> signers; // of the row being made
     QDateTime signedAt;
     auto deliver = [&](const lvr::ReportLayout &layout) {
-        if (!terms.outputDir.isEmpty()) {
+        if (files) {
             const QString file = QDir(terms.outputDir).filePath(names.Unique(TermFileStem(screen.Identity())));
-            auto promise = std::make_shared<std::promise<QString>>();
-            writing = promise->get_future().share();
-            const lvr::ReportDestination destination = signers.isEmpty()
-                ? lvr::ReportDestination::pdfFile(file)
-                : lvr::ReportDestination::signedPdfFile(file, signers, signedAt);
-            writers.start([layout, destination, promise] {
-                try {
-                    destination.print(layout);
-                    promise->set_value(QString());
-                } catch (const Exception &e) {
-                    promise->set_value(e.Message());
-                } catch (const std::exception &e) {
-                    promise->set_value(QString::fromLocal8Bit(e.what()));
-                }
-            });
+            writing = files->add(layout, {file, lvr::ReportDestination::archived(), signers, signedAt});
             madeFile = file;
         } else if (book) {
-            const int before = book->Pages();
-            book->Add(layout);
-            madeFile = QStringLiteral("página(s) %1 a %2 de %3").arg(before + 1).arg(book->Pages()).arg(terms.outputPdf);
+            const int before = book->pages();
+            book->add(layout);
+            madeFile = QStringLiteral("página(s) %1 a %2 de %3").arg(before + 1).arg(book->pages()).arg(terms.outputPdf);
         } else {
             lvr::ReportDestination::printer(terms.printer).print(layout);
             madeFile = QStringLiteral("impressora %1").arg(terms.printer);
@@ -480,15 +468,16 @@ int RunTerms(const HostOptions &options)
     interrupted = StopSignals::Requested() != 0;
     warn();
     // an interrupted run, too, ends with every file it began complete
+    if (files)
+        files->finish();
     tell(true);
-    writers.waitForDone();
     QCoreApplication::processEvents();
     progress.Finish();
 
     bool written = true;
     if (book) {
         try {
-            book->Close();
+            book->close();
         } catch (const Exception &e) {
             // the terms told as pages of it were not made after all
             Complain(QStringLiteral("%1; nenhum dos %2 termo(s) foi gravado").arg(e.Message()).arg(made));

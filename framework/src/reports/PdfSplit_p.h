@@ -1,0 +1,23 @@
+#pragma once
+// One PDF of many reports split into a PDF per report with libqpdf: each
+// file takes its pages and what they use (fonts, images, the colour profile
+// of PDF/A), copied as they are, nothing decoded or compressed again, with
+// a title, metadata and identifier of its own.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace lvr {
+
+struct PdfPart
+{
+    int pages = 0;
+    QString title;
+};
+
+// The files of `parts`, which take the pages of `pdf` in turn. Raises
+// Exception when `pdf` cannot be read or does not hold those pages.
+QList<QByteArray> SplitPdf(const QByteArray &pdf, const QList<PdfPart> &parts);
+
+} // namespace lvr
