@@ -350,9 +350,48 @@ QRectF takenBy(const QTextDocument &doc, const Scale &scale, const PlacedText &t
                            QSizeF(lines.width() / scale.x, lines.height() / scale.y));
 }
 
-QRectF paintText(QPainter &painter, const Scale &scale, const PlacedText &t)
+} // namespace
+
+struct ReportTextCache::Private
 {
-    const std::unique_ptr<QTextDocument> doc = textDocument(t, scale, painter.device());
+    // The text laid out for `device`, as textDocument lays it out.
+    const QTextDocument &laidOut(const PlacedText &t, const Scale &scale, const QPaintDevice *on)
+    {
+        if (on != device) {
+            texts.clear();
+            device = on;
+        }
+        const ReportTextItem &style = *t.style;
+        const QString key = QStringLiteral("%1\x1f%2\x1f%3\x1f%4\x1f%5")
+                                .arg(t.text, style.fontFamily)
+                                .arg(style.fontSize, 0, 'g', 17)
+                                .arg(scale(t.rect).width(), 0, 'g', 17)
+                                .arg(int(style.bold) | int(style.italic) << 1 | int(style.wordWrap) << 2 | int(style.align) << 3);
+        auto it = texts.find(key);
+        if (it == texts.end()) {
+            // a run of many different texts keeps the latest ones
+            if (texts.size() >= 4096)
+                texts.clear();
+            it = texts.insert(key, std::shared_ptr<QTextDocument>(textDocument(t, scale, on)));
+        }
+        return **it;
+    }
+
+    const QPaintDevice *device = nullptr;
+    QHash<QString, std::shared_ptr<QTextDocument>> texts;
+};
+
+ReportTextCache::ReportTextCache() : d(std::make_unique<Private>()) {}
+ReportTextCache::~ReportTextCache() = default;
+
+namespace {
+
+QRectF paintText(QPainter &painter, const Scale &scale, const PlacedText &t, ReportTextCache::Private *cache)
+{
+    std::unique_ptr<QTextDocument> owned;
+    if (!cache)
+        owned = textDocument(t, scale, painter.device());
+    const QTextDocument *doc = cache ? &cache->laidOut(t, scale, painter.device()) : owned.get();
     painter.save();
     painter.translate(scale(t.rect).topLeft());
     QAbstractTextDocumentLayout::PaintContext context;
@@ -390,7 +429,7 @@ QPageLayout ReportLayout::pageLayout() const
     return layout;
 }
 
-QRectF ReportLayout::paintPage(int index, QPainter &painter) const
+QRectF ReportLayout::paintPage(int index, QPainter &painter, ReportTextCache *texts) const
 {
     if (index < 0 || index >= pageCount() || !painter.isActive())
         return {};
@@ -400,7 +439,7 @@ QRectF ReportLayout::paintPage(int index, QPainter &painter) const
     painter.setRenderHint(QPainter::Antialiasing);
     for (const Placed &item : d->pages[size_t(index)].items) {
         if (const auto *t = std::get_if<PlacedText>(&item)) {
-            painted |= paintText(painter, scale, *t);
+            painted |= paintText(painter, scale, *t, texts ? texts->d.get() : nullptr);
         } else if (const auto *l = std::get_if<PlacedLine>(&item)) {
             if (l->width <= 0)
                 continue;

@@ -44,7 +44,7 @@ void ReportPainter::add(const ReportLayout &layout)
                 throw Exception(QStringLiteral("Não foi possível passar à página seguinte do relatório %1.").arg(layout.title()));
             }
         }
-        layout.paintPage(page, m_painter);
+        layout.paintPage(page, m_painter, &m_texts);
         ++m_pages;
     }
 }

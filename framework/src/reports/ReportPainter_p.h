@@ -35,6 +35,7 @@ private:
     QPainter m_painter;
     QPageLayout m_paper;
     QString m_first; // the first report's title
+    ReportTextCache m_texts;
     int m_pages = 0;
 };
 
