@@ -1,7 +1,8 @@
 // A fiscal term to PDF: the definition read, its query run on the demo
 // database, laid out and written. Prints the cost of one term as a whole
 // process, of the first term in a process (fonts set up), of each further
-// term as a PDF file of its own, and as pages of one PDF.
+// term as a PDF file of its own (in chunks, as the bulk terms are written,
+// and one at a time), and as pages of one PDF.
 //
 //   build/bin/bench_report_pdf [TERMS] [DEFINITION]   (default: 100 terms of
 //                              reports/LVR004/termo_abertura.xml)

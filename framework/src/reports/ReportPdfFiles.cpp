@@ -144,9 +144,9 @@ struct ReportPdfQueue::Private
     void work();
 
     // how long the oldest report waits for its chunk to fill
-    static constexpr int patience = 100;
+    static constexpr int patience = 150;
 
-    int chunk = 24;
+    int chunk = 32;
     int capacity = 0;
     std::mutex mutex;
     std::condition_variable changed;

@@ -43,7 +43,7 @@ LVR_FRAMEWORK_EXPORT QStringList WriteReportPdfFiles(const QList<std::pair<const
 class LVR_FRAMEWORK_EXPORT ReportPdfQueue
 {
 public:
-    explicit ReportPdfQueue(int threads, int chunk = 24);
+    explicit ReportPdfQueue(int threads, int chunk = 32);
     // Writes every report handed over, then returns.
     ~ReportPdfQueue();
     ReportPdfQueue(const ReportPdfQueue &) = delete;
