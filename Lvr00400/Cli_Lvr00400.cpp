@@ -5,6 +5,7 @@
 #include <lvr/core/FormReader.h>
 
 #include <algorithm>
+#include <iterator>
 
 // Module initialization: set each time the package is loaded.
 bool boStCriado = false;
@@ -68,6 +69,62 @@ const char *PackageCaption()
 {
     static const QByteArray caption = lvr::DefinedCaption(TfrmTermoAbertEncerramento::staticMetaObject).toUtf8();
     return caption.constData();
+}
+
+// --- terms without a window ---------------------------------------------------
+
+namespace {
+// The order a user fills them in: the tax decides which registration the
+// company takes.
+constexpr lvr::TermField termFields[]{
+    lvr::TermField::Imposto,       lvr::TermField::Empresa,      lvr::TermField::InscricaoEstadual,
+    lvr::TermField::InscricaoMunicipal, lvr::TermField::NumeroOrdem, lvr::TermField::DataAbertura,
+    lvr::TermField::DataEncerramento, lvr::TermField::PaginaInicial, lvr::TermField::PaginaFinal,
+};
+
+TfrmDadosGerRel *OpenForTerms()
+{
+    IniProc();
+    return frmTermoAbertEncerramento;
+}
+
+TMaskEdit *TermFieldOf(TfrmDadosGerRel *form, lvr::TermField which)
+{
+    auto *screen = qobject_cast<TfrmTermoAbertEncerramento *>(form);
+    if (!screen)
+        return nullptr;
+    switch (which) {
+    case lvr::TermField::Imposto: return screen->medCdImposto;
+    case lvr::TermField::Empresa: return screen->medCdEmpresa;
+    case lvr::TermField::InscricaoEstadual: return screen->edtNrInscricao;
+    case lvr::TermField::InscricaoMunicipal: return screen->edtNrInscricaoM;
+    case lvr::TermField::NumeroOrdem: return screen->medNumOrdem;
+    case lvr::TermField::DataAbertura: return screen->depAbertura;
+    case lvr::TermField::DataEncerramento: return screen->depEncerramento;
+    case lvr::TermField::PaginaInicial: return screen->medPagInicial;
+    case lvr::TermField::PaginaFinal: return screen->medPagFinal;
+    }
+    return nullptr;
+}
+
+TEdit *TermNameOf(TfrmDadosGerRel *form, lvr::TermName which)
+{
+    auto *screen = qobject_cast<TfrmTermoAbertEncerramento *>(form);
+    if (!screen)
+        return nullptr;
+    switch (which) {
+    case lvr::TermName::Imposto: return screen->edtNmImposto;
+    case lvr::TermName::Empresa: return screen->edtNmEmpresa;
+    }
+    return nullptr;
+}
+} // namespace
+
+const lvr::TermsEntry *LvrTermsEntry()
+{
+    static const lvr::TermsEntry entry{lvr::TermsEntryVersion, OpenForTerms, termFields, int(std::size(termFields)),
+                                       TermFieldOf, TermNameOf};
+    return &entry;
 }
 
 // --- lifecycle ---------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <lvr/reports/DadosGerRel.h>
 #include <lvr/controls/DateEdit.h>
 #include <lvr/data/Query.h>
+#include <lvr/reports/TermsEntry.h>
 
 class TfrmTermoAbertEncerramento : public TfrmDadosGerRel
 {
@@ -165,6 +166,8 @@ LVR_PACKAGE_EXPORT extern TfrmTermoAbertEncerramento *frmTermoAbertEncerramento;
 LVR_PACKAGE_EXPORT void IniProc();
 // The screen's caption, for the host's menu (UTF-8).
 LVR_PACKAGE_EXPORT const char *PackageCaption();
+// The form and fields the host's terms without a window type into.
+LVR_PACKAGE_EXPORT const lvr::TermsEntry *LvrTermsEntry();
 }
 
 LVR_PACKAGE_EXPORT void CriaTermoAbertEncerra();

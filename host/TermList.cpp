@@ -47,33 +47,33 @@ QString ControlCharacterIn(const TermRow &row)
 const QList<TermColumnInfo> &TermColumns()
 {
     static const QList<TermColumnInfo> columns{
-        {TermColumn::Relatorio, QStringLiteral("relatorio"), QStringLiteral("relatorio"), QString(),
+        {TermColumn::Relatorio, QStringLiteral("relatorio"), QStringLiteral("relatorio"), std::nullopt,
          QStringLiteral("Relatório"), true, {QStringLiteral("titulo"), QStringLiteral("termo")}},
-        {TermColumn::Imposto, QStringLiteral("imposto"), QStringLiteral("imposto"), QStringLiteral("medCdImposto"),
+        {TermColumn::Imposto, QStringLiteral("imposto"), QStringLiteral("imposto"), lvr::TermField::Imposto,
          QStringLiteral("Imposto"), false, {QStringLiteral("cd_imposto"), QStringLiteral("codigo_imposto")}},
-        {TermColumn::Empresa, QStringLiteral("empresa"), QStringLiteral("empresa"), QStringLiteral("medCdEmpresa"),
+        {TermColumn::Empresa, QStringLiteral("empresa"), QStringLiteral("empresa"), lvr::TermField::Empresa,
          QStringLiteral("Empresa"), true, {QStringLiteral("cd_empresa"), QStringLiteral("codigo_empresa")}},
         {TermColumn::InscricaoEstadual, QStringLiteral("inscricao_estadual"), QStringLiteral("inscricao-estadual"),
-         QStringLiteral("edtNrInscricao"), QStringLiteral("Inscrição Estadual"), false, {QStringLiteral("ie")}},
+         lvr::TermField::InscricaoEstadual, QStringLiteral("Inscrição Estadual"), false, {QStringLiteral("ie")}},
         {TermColumn::InscricaoMunicipal, QStringLiteral("inscricao_municipal"), QStringLiteral("inscricao-municipal"),
-         QStringLiteral("edtNrInscricaoM"), QStringLiteral("Inscrição Municipal"), false, {QStringLiteral("im")}},
-        {TermColumn::NumeroOrdem, QStringLiteral("numero_ordem"), QStringLiteral("numero-ordem"), QStringLiteral("medNumOrdem"),
+         lvr::TermField::InscricaoMunicipal, QStringLiteral("Inscrição Municipal"), false, {QStringLiteral("im")}},
+        {TermColumn::NumeroOrdem, QStringLiteral("numero_ordem"), QStringLiteral("numero-ordem"), lvr::TermField::NumeroOrdem,
          QStringLiteral("Número de Ordem"), true,
          {QStringLiteral("numero_de_ordem"), QStringLiteral("nr_ordem"), QStringLiteral("ordem")}},
-        {TermColumn::DataAbertura, QStringLiteral("data_abertura"), QStringLiteral("data-abertura"), QStringLiteral("depAbertura"),
+        {TermColumn::DataAbertura, QStringLiteral("data_abertura"), QStringLiteral("data-abertura"), lvr::TermField::DataAbertura,
          QStringLiteral("Data Abertura"), true, {QStringLiteral("data_de_abertura"), QStringLiteral("abertura")}},
         {TermColumn::DataEncerramento, QStringLiteral("data_encerramento"), QStringLiteral("data-encerramento"),
-         QStringLiteral("depEncerramento"), QStringLiteral("Data Encerramento"), true,
+         lvr::TermField::DataEncerramento, QStringLiteral("Data Encerramento"), true,
          {QStringLiteral("data_de_encerramento"), QStringLiteral("encerramento")}},
         {TermColumn::PaginaInicial, QStringLiteral("pagina_inicial"), QStringLiteral("pagina-inicial"),
-         QStringLiteral("medPagInicial"), QStringLiteral("Página inicial"), true,
+         lvr::TermField::PaginaInicial, QStringLiteral("Página inicial"), true,
          {QStringLiteral("folha_inicial"), QStringLiteral("pag_inicial")}},
-        {TermColumn::PaginaFinal, QStringLiteral("pagina_final"), QStringLiteral("pagina-final"), QStringLiteral("medPagFinal"),
+        {TermColumn::PaginaFinal, QStringLiteral("pagina_final"), QStringLiteral("pagina-final"), lvr::TermField::PaginaFinal,
          QStringLiteral("Página final"), true, {QStringLiteral("folha_final"), QStringLiteral("pag_final")}},
         {TermColumn::AssinarRepresentante, QStringLiteral("assinar_representante"), QStringLiteral("assinar-representante"),
-         QString(), QStringLiteral("Certificado do representante"), false,
+         std::nullopt, QStringLiteral("Certificado do representante"), false,
          {QStringLiteral("certificado_representante")}},
-        {TermColumn::AssinarContador, QStringLiteral("assinar_contador"), QStringLiteral("assinar-contador"), QString(),
+        {TermColumn::AssinarContador, QStringLiteral("assinar_contador"), QStringLiteral("assinar-contador"), std::nullopt,
          QStringLiteral("Certificado do contador"), false,
          {QStringLiteral("certificado_contador")}},
     };
@@ -81,6 +81,14 @@ const QList<TermColumnInfo> &TermColumns()
 }
 
 const TermColumnInfo &TermColumnOf(TermColumn column) { return TermColumns().at(int(column)); }
+
+const TermColumnInfo *FindTermColumn(lvr::TermField field)
+{
+    for (const TermColumnInfo &c : TermColumns())
+        if (c.field == field)
+            return &c;
+    return nullptr;
+}
 
 const TermColumnInfo *FindTermColumn(const QString &header)
 {

@@ -5,12 +5,15 @@
 
 #include "CsvReader.h"
 
+#include <lvr/reports/TermsEntry.h>
+
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 enum class TermColumn {
     Relatorio,
@@ -34,17 +37,20 @@ struct TermColumnInfo
     TermColumn column;
     QString name;    // in the header: "inscricao_estadual"
     QString option;  // on the command line: "inscricao-estadual"
-    QString field;   // the screen's control; empty for the report list and the signers
+    std::optional<lvr::TermField> field; // the screen's; none for the report list and the signers
     QString caption; // the screen's label
     bool required;   // every term needs it, whatever its report and tax
     QStringList aliases;
 };
 
-// The columns in the order the screen's fields are filled.
+// The columns as the options list them (the screen gives the order its
+// fields are filled in).
 const QList<TermColumnInfo> &TermColumns();
 const TermColumnInfo &TermColumnOf(TermColumn column);
 // The column a header names, or none.
 const TermColumnInfo *FindTermColumn(const QString &header);
+// The column a field of the screen takes, or none.
+const TermColumnInfo *FindTermColumn(lvr::TermField field);
 
 struct TermRow
 {

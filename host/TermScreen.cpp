@@ -72,6 +72,11 @@ QString Quoted(const QString &value)
     return QLatin1Char('"') + (value.size() > 40 ? value.left(40) + QStringLiteral("…") : value) + QLatin1Char('"');
 }
 
+// A screen kept for a whole list keeps what each term leaves on it; opened
+// anew after this many terms, the memory of a long list stays flat for the
+// cost of one opening.
+constexpr int termsPerForm = 200;
+
 // The screen's titles compared the way a person reads them.
 QString TitleKey(const QString &title) { return lvr::Folded(title.simplified()); }
 } // namespace
@@ -89,15 +94,50 @@ TermScreen::~TermScreen()
     }
 }
 
+const lvr::TermsEntry &TermScreen::entry()
+{
+    if (m_entry)
+        return *m_entry;
+    auto function = reinterpret_cast<LvrTermsEntryFunction>(m_loader.Resolve(packageName, LVR_TERMS_ENTRY));
+    if (!function)
+        throw Exception(QStringLiteral("O pacote %1 não exporta a entrada %2 dos termos sem janela.")
+                            .arg(packageName, QLatin1String(LVR_TERMS_ENTRY)));
+    const lvr::TermsEntry *entry = function();
+    if (!entry)
+        throw Exception(QStringLiteral("O pacote %1 não deu a entrada dos termos sem janela.").arg(packageName));
+    // nothing but the version is read of a table of another version
+    if (entry->version != lvr::TermsEntryVersion)
+        throw Exception(QStringLiteral("O pacote %1 traz a entrada dos termos na versão %2, e este programa lê a versão %3: "
+                                       "instale o pacote da mesma versão do programa.")
+                            .arg(packageName)
+                            .arg(entry->version)
+                            .arg(lvr::TermsEntryVersion));
+    if (!entry->open || !entry->field || !entry->name || entry->fieldCount < 0 || (entry->fieldCount > 0 && !entry->fields))
+        throw Exception(QStringLiteral("O pacote %1 deu uma entrada dos termos incompleta.").arg(packageName));
+    m_entry = entry;
+    return *m_entry;
+}
+
 TfrmDadosGerRel *TermScreen::open()
 {
     if (m_form)
         return m_form;
-    m_loader.Open(packageName);
-    auto **instance = static_cast<TfrmDadosGerRel **>(m_loader.Resolve(packageName, "frmTermoAbertEncerramento"));
-    if (!instance || !*instance)
+    const lvr::TermsEntry &screen = entry();
+    TfrmDadosGerRel *form = screen.open();
+    if (!form)
         throw Exception(QStringLiteral("O pacote %1 não abriu a tela dos termos.").arg(packageName));
-    m_form = *instance;
+    QList<Field> fields;
+    for (int i = 0; i < screen.fieldCount; ++i) {
+        const TermColumnInfo *column = FindTermColumn(screen.fields[i]);
+        TMaskEdit *edit = column ? screen.field(form, screen.fields[i]) : nullptr;
+        if (!edit)
+            throw Exception(QStringLiteral("O pacote %1 não deu o %2.º campo da entrada dos termos.")
+                                .arg(packageName)
+                                .arg(i + 1));
+        fields.append({column, edit});
+    }
+    m_form = form;
+    m_fields = fields;
     // Focus given to an inactive window arrives only once it is active.
     m_window.activateWindow();
     const QDeadlineTimer deadline(5000);
@@ -111,6 +151,7 @@ void TermScreen::close()
 {
     if (!m_form)
         return;
+    m_fields.clear();
     m_form->Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_form = nullptr;
@@ -154,6 +195,7 @@ bool TermScreen::chooseReport(const QString &title, QStringList &messages)
     }
     if (index == list->ItemIndex())
         return true; // already chosen, and its fields switched for it
+    m_touched = true;
     list->setFocus(Qt::MouseFocusReason);
     list->SetItemIndex(index);
     // chosen by the user: the screen switches its fields for it
@@ -162,16 +204,14 @@ bool TermScreen::chooseReport(const QString &title, QStringList &messages)
     return messages.isEmpty();
 }
 
-bool TermScreen::fill(const TermColumnInfo &column, const QString &value, QStringList &messages)
+bool TermScreen::fill(const Field &entered, const QString &value, QStringList &messages)
 {
-    auto *field = m_form->findChild<TMaskEdit *>(column.field);
-    if (!field) {
-        messages.append(QStringLiteral("a tela não tem o campo %1").arg(column.field));
-        return false;
-    }
+    const TermColumnInfo &column = *entered.column;
+    TMaskEdit *field = entered.edit;
     // a field the screen disables for this report and tax takes nothing
     if (!field->isEnabled())
         return true;
+    m_touched = true; // leaving the field before runs its exit handler
     field->setFocus(Qt::MouseFocusReason);
     messages += takeMessages(); // the field left may have refused its value
     if (!messages.isEmpty())
@@ -228,14 +268,15 @@ TermScreen::Outcome TermScreen::Print(const TermRow &row, const std::function<vo
             close();
         open();
         m_presenter.Take(); // what opening said concerns no row
+        m_touched = false;
         bool typed = chooseReport(row.Value(TermColumn::Relatorio), outcome.messages);
-        for (const TermColumnInfo &column : TermColumns()) {
-            if (!typed || column.field.isEmpty())
-                continue;
-            typed = fill(column, row.Value(column.column), outcome.messages);
+        for (const Field &field : std::as_const(m_fields)) {
+            if (!typed)
+                break;
+            typed = fill(field, row.Value(field.column->column), outcome.messages);
         }
-        m_fresh = false;
         if (typed) {
+            m_touched = true;
             m_form->PrintTo(lvr::ReportDestination::function([&](const lvr::ReportLayout &layout) {
                 print(layout);
                 printed = true;
@@ -252,30 +293,29 @@ TermScreen::Outcome TermScreen::Print(const TermRow &row, const std::function<vo
     outcome.made = printed && outcome.messages.isEmpty();
     if (!outcome.made && outcome.messages.isEmpty())
         outcome.messages.append(QStringLiteral("o termo não foi impresso"));
-    m_fresh = outcome.made && ++m_termsOnForm % 200 != 0;
+    if (outcome.made)
+        m_fresh = ++m_termsOnForm % termsPerForm != 0;
+    else if (m_touched)
+        m_fresh = false;
+    // a row refused before a key reached the screen leaves it as it was
     return outcome;
 }
 
 TermIdentity TermScreen::Identity() const
 {
     TermIdentity identity;
-    if (!m_form)
+    if (!m_form || !m_entry)
         return identity;
-    auto text = [this](const char *name) {
-        const auto *edit = m_form->findChild<TEdit *>(QLatin1String(name));
-        return edit ? edit->Text().trimmed() : QString();
-    };
-    auto used = [this](const char *name) {
-        const auto *edit = m_form->findChild<TEdit *>(QLatin1String(name));
-        return edit && edit->isEnabled() ? edit->Text().trimmed() : QString();
-    };
+    auto field = [this](lvr::TermField which) { return m_entry->field(m_form, which); };
+    auto text = [](const TEdit *edit) { return edit ? edit->Text().trimmed() : QString(); };
+    auto used = [](const TEdit *edit) { return edit && edit->isEnabled() ? edit->Text().trimmed() : QString(); };
     identity.report = m_form->cbbReportNames->Text();
-    identity.company = text("medCdEmpresa");
-    identity.companyName = text("edtNmEmpresa");
-    identity.tax = used("medCdImposto");
-    identity.taxName = identity.tax.isEmpty() ? QString() : text("edtNmImposto");
-    identity.stateRegistration = used("edtNrInscricao");
-    identity.municipalRegistration = used("edtNrInscricaoM");
-    identity.order = text("medNumOrdem");
+    identity.company = text(field(lvr::TermField::Empresa));
+    identity.companyName = text(m_entry->name(m_form, lvr::TermName::Empresa));
+    identity.tax = used(field(lvr::TermField::Imposto));
+    identity.taxName = identity.tax.isEmpty() ? QString() : text(m_entry->name(m_form, lvr::TermName::Imposto));
+    identity.stateRegistration = used(field(lvr::TermField::InscricaoEstadual));
+    identity.municipalRegistration = used(field(lvr::TermField::InscricaoMunicipal));
+    identity.order = text(field(lvr::TermField::NumeroOrdem));
     return identity;
 }

@@ -19,6 +19,7 @@ class BatchPresenter;
 class MainWindow;
 class PackageLoader;
 class TfrmDadosGerRel;
+class TMaskEdit;
 
 // What a printed term is about, as the screen holds it after its checks.
 struct TermIdentity
@@ -62,16 +63,27 @@ public:
     TermIdentity Identity() const;
 
 private:
+    // A field of the open screen and the column it takes.
+    struct Field
+    {
+        const TermColumnInfo *column;
+        TMaskEdit *edit;
+    };
+
+    const lvr::TermsEntry &entry();
     TfrmDadosGerRel *open();
     void close();
     bool chooseReport(const QString &title, QStringList &messages);
-    bool fill(const TermColumnInfo &column, const QString &value, QStringList &messages);
+    bool fill(const Field &field, const QString &value, QStringList &messages);
     QStringList takeMessages();
 
     PackageLoader &m_loader;
     MainWindow &m_window;
     BatchPresenter &m_presenter;
+    const lvr::TermsEntry *m_entry = nullptr;
     QPointer<TfrmDadosGerRel> m_form;
+    QList<Field> m_fields; // of m_form, in the order they are typed
     bool m_fresh = false; // the screen as it opened, or after a term that was made
+    bool m_touched = false; // the row in hand has reached the screen
     int m_termsOnForm = 0;
 };

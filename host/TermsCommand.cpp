@@ -216,6 +216,273 @@ private:
     QSet<QString> m_certificates;
 };
 
+// Signed terms: one signed PDF per term; every certificate the list is
+// known to name opened first, one met later when its row comes. Returns 0 to
+// go on, else the exit status.
+int OpenSigners(const HostOptions &options, const TermSource &list, Certificates &certificates,
+                std::optional<SignerPasswords> &passwords)
+{
+    const TermsOptions &terms = options.termsOptions;
+    if (terms.outputDir.isEmpty()) {
+        Complain(QStringLiteral("termos assinados são um PDF por termo: use --output-dir PASTA"));
+        return 2;
+    }
+    passwords.emplace(terms.passwordFile);
+    QString error, warning;
+    if (!passwords->Load(error, warning)) {
+        Complain(error);
+        return 2;
+    }
+    if (!warning.isEmpty())
+        Complain(QStringLiteral("aviso: %1").arg(warning));
+    try {
+        for (const QString &module : options.pkcs11Modules)
+            lvr::LoadPkcs11Module(module); // a module that cannot load is a usage error
+        for (const QString &location : list.Certificates())
+            OpenCertificate(certificates, location, *passwords);
+    } catch (const Exception &e) {
+        Complain(e.Message());
+        return 2;
+    }
+    // a certificate of every term that cannot sign: nothing is made
+    bool refusedForAll = false;
+    for (const SignerRole &role : SignerRoles()) {
+        const QString location = terms.values.value(role.column);
+        if (certificates.refused.contains(location)) {
+            Complain(certificates.refused.value(location));
+            refusedForAll = true;
+        }
+    }
+    return refusedForAll ? 1 : 0;
+}
+
+// One run over the list, once the screen is open: each row typed into it and
+// printed, the PDFs painted and written on worker threads, a chunk of them at
+// a time, while the screen, on its own thread, goes on with the next rows;
+// the rows told in their order, each once its file is complete; then the
+// summary.
+class TermsRun
+{
+public:
+    TermsRun(const TermsOptions &options, TermSource &list, TermScreen &screen, StopSignals &stop,
+             Certificates &certificates, SignerPasswords *passwords)
+        : m_options(options), m_list(list), m_screen(screen), m_certificates(certificates), m_passwords(passwords),
+          m_total(list.Total()), m_progress(stderr, ::isatty(fileno(stderr)) == 1, m_total)
+    {
+        m_noted = QObject::connect(&stop, &StopSignals::Received, &stop, [this](int signal) {
+            m_progress.Note(QStringLiteral("lvr: %1: parando...").arg(SignalName(signal)));
+        });
+        if (!options.outputDir.isEmpty())
+            // a few writers keep up with the screen; each more holds its own fonts and heap
+            m_files.emplace(std::clamp(QThread::idealThreadCount() - 1, 1, 6));
+        // more than the writers hold, so that waiting for a row never holds back the chunk it is in
+        m_inFlight = size_t(m_files ? 2 * m_files->capacity() : 2);
+        if (!options.outputPdf.isEmpty()) {
+            lvr::ReportPdfOptions pdf = lvr::ReportDestination::archived();
+            pdf.title = QStringLiteral("Termos de abertura e encerramento");
+            m_book = std::make_unique<lvr::ReportPdfBook>(options.outputPdf, pdf);
+        }
+    }
+    ~TermsRun() { QObject::disconnect(m_noted); }
+
+    // The exit status.
+    int Exec()
+    {
+        m_progress.Start();
+        QElapsedTimer sinceEvents;
+        sinceEvents.start();
+        TermRow row;
+        while (!StopSignals::Requested() && m_list.Next(row)) {
+            warn();
+            // Now and then the event loop runs what the screen posted; every
+            // row would cost a pass of it.
+            if (sinceEvents.elapsed() >= 100) {
+                QCoreApplication::processEvents();
+                sinceEvents.restart();
+            }
+            std::optional<Told> told = make(row);
+            if (!told)
+                break; // a row a stop request cut short is not a row in error: it was not done
+            m_waiting.push_back(std::move(*told));
+            tell(m_waiting.size() >= m_inFlight);
+        }
+        const bool interrupted = StopSignals::Requested() != 0;
+        warn();
+        // an interrupted run, too, ends with every file it began complete
+        if (m_files)
+            m_files->finish();
+        tell(true);
+        QCoreApplication::processEvents();
+        m_progress.Finish();
+        const bool written = closeBook();
+        PrintLine(stdout, summary(interrupted));
+        return m_failedLines.isEmpty() && !interrupted && written ? 0 : 1;
+    }
+
+private:
+    // Where a term went, and its file's writing: its error, or empty.
+    struct Delivered
+    {
+        QString where;
+        std::shared_future<QString> write;
+    };
+    struct Told
+    {
+        TermRow row;
+        QStringList messages; // why it was not made
+        Delivered made;
+    };
+
+    void warn()
+    {
+        for (const QString &warning : m_list.TakeWarnings())
+            Complain(QStringLiteral("aviso: %1: %2").arg(m_options.list, warning));
+    }
+
+    // The row typed and printed; none when a stop request cut it short.
+    std::optional<Told> make(const TermRow &row)
+    {
+        Told told{row, {}, {}};
+        QList<lvr::PdfSigner> signers;
+        for (const SignerRole &role : SignerRoles()) {
+            const QString location = row.Value(role.column);
+            if (location.isEmpty())
+                continue;
+            if (m_passwords)
+                OpenCertificate(m_certificates, location, *m_passwords);
+            if (m_certificates.refused.contains(location))
+                told.messages.append(m_certificates.refused.value(location));
+            else if (m_certificates.opened.contains(location))
+                signers.append({m_certificates.opened.value(location), role.role.field, role.role.caption});
+        }
+        const QDateTime signedAt = QDateTime::currentDateTime();
+        if (!row.error.isEmpty()) {
+            told.messages.append(row.error);
+        } else if (told.messages.isEmpty()) {
+            Delivered delivered;
+            const TermScreen::Outcome outcome = m_screen.Print(
+                row, [&](const lvr::ReportLayout &layout) { delivered = deliver(layout, signers, signedAt); },
+                lvr::ReportDestination::signatureStamps(signers, signedAt));
+            if (StopSignals::Requested() && !outcome.made)
+                return std::nullopt;
+            if (outcome.made)
+                told.made = delivered;
+            else
+                told.messages = outcome.messages;
+        }
+        return told;
+    }
+
+    // The term's pages to their destination: a file the writers' queue
+    // writes, a page range of the one PDF, or the printer.
+    Delivered deliver(const lvr::ReportLayout &layout, const QList<lvr::PdfSigner> &signers, const QDateTime &signedAt)
+    {
+        if (m_files) {
+            const QString file = QDir(m_options.outputDir).filePath(m_names.Unique(TermFileStem(m_screen.Identity())));
+            return {file, m_files->add(layout, {file, lvr::ReportDestination::archived(), signers, signedAt})};
+        }
+        if (m_book) {
+            const int before = m_book->pages();
+            m_book->add(layout);
+            return {QStringLiteral("página(s) %1 a %2 de %3").arg(before + 1).arg(m_book->pages()).arg(m_options.outputPdf), {}};
+        }
+        lvr::ReportDestination::printer(m_options.printer).print(layout);
+        return {QStringLiteral("impressora %1").arg(m_options.printer), {}};
+    }
+
+    // Tells the rows waiting whose file is complete, in their order; with
+    // `wait`, every one.
+    void tell(bool wait)
+    {
+        while (!m_waiting.empty()) {
+            Told &t = m_waiting.front();
+            if (t.made.write.valid()) {
+                if (!wait && t.made.write.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                    return;
+                if (const QString error = t.made.write.get(); !error.isEmpty())
+                    t.messages.append(error);
+            }
+            ++m_done;
+            const QString counter = m_total > 0 ? QStringLiteral("[%1/%2]").arg(m_done).arg(m_total) : QStringLiteral("[%1]").arg(m_done);
+            if (t.messages.isEmpty()) {
+                ++m_made;
+                m_madeLines.append(t.row.line);
+                m_progress.Row(QStringLiteral("lvr: %1 %2: feito: %3").arg(counter, RowLabel(t.row), t.made.where), false);
+            } else {
+                m_failedLines.append(t.row.line);
+                m_progress.Row(QStringLiteral("lvr: %1 %2: %3").arg(counter, RowLabel(t.row), t.messages.join(QStringLiteral(" | "))),
+                               true);
+            }
+            m_waiting.pop_front();
+        }
+    }
+
+    // Writes the one PDF; false when it could not be, its terms then not made.
+    bool closeBook()
+    {
+        if (!m_book)
+            return true;
+        try {
+            m_book->close();
+        } catch (const Exception &e) {
+            Complain(QStringLiteral("%1; nenhum dos %2 termo(s) foi gravado").arg(e.Message()).arg(m_made));
+            m_failedLines += m_madeLines;
+            std::sort(m_failedLines.begin(), m_failedLines.end());
+            m_made = 0;
+            return false;
+        }
+        return true;
+    }
+
+    // What was made, what was not, and where it went.
+    QString summary(bool interrupted) const
+    {
+        const int failed = int(m_failedLines.size());
+        QString where;
+        if (!m_options.outputDir.isEmpty())
+            where = QStringLiteral("PDFs em %1").arg(QDir::toNativeSeparators(QFileInfo(m_options.outputDir).absoluteFilePath()));
+        else if (!m_options.outputPdf.isEmpty())
+            where = m_made > 0
+                ? QStringLiteral("num só PDF: %1").arg(QDir::toNativeSeparators(QFileInfo(m_options.outputPdf).absoluteFilePath()))
+                : QStringLiteral("nenhum PDF gravado");
+        else
+            where = QStringLiteral("na impressora %1").arg(m_options.printer);
+        const QString of = m_total > 0 ? QStringLiteral("de %1").arg(m_total) : QStringLiteral("de %1 lido(s)").arg(m_done);
+        QString summary = QStringLiteral("Termos: %1 feito(s), %2 com erro, %3; %4.").arg(m_made).arg(failed).arg(of, where);
+        if (failed > 0) {
+            QStringList lines;
+            for (int line : m_failedLines)
+                lines.append(line > 0 ? QString::number(line) : QStringLiteral("do comando"));
+            summary += QStringLiteral("\nCom erro: linha(s) %1.").arg(lines.join(QStringLiteral(", ")));
+        }
+        if (interrupted) {
+            summary += m_total > 0 ? QStringLiteral("\nInterrompido (%1): %2 termo(s) não processado(s).")
+                                         .arg(SignalName(StopSignals::Requested()))
+                                         .arg(m_total - m_done)
+                                   : QStringLiteral("\nInterrompido (%1): o resto da lista não foi processado.")
+                                         .arg(SignalName(StopSignals::Requested()));
+        }
+        return summary;
+    }
+
+    const TermsOptions &m_options;
+    TermSource &m_list;
+    TermScreen &m_screen;
+    Certificates &m_certificates;
+    SignerPasswords *m_passwords;
+    const int m_total; // 0: not known
+    BatchProgress m_progress;
+    QMetaObject::Connection m_noted;
+    std::optional<lvr::ReportPdfQueue> m_files; // one PDF per term
+    size_t m_inFlight = 0;
+    std::deque<Told> m_waiting;
+    int m_made = 0, m_done = 0;
+    QList<int> m_failedLines;
+    QList<int> m_madeLines; // of the terms in the one PDF, which its closing may still lose
+    TermFileNames m_names;
+    std::unique_ptr<lvr::ReportPdfBook> m_book; // one PDF of all
+};
+
 } // namespace
 
 QString TermFileNames::Unique(const QString &stem)
@@ -261,51 +528,14 @@ int RunTerms(const HostOptions &options)
         Complain(error);
         return 2;
     }
-    auto warn = [&] {
-        for (const QString &warning : list.TakeWarnings())
-            Complain(QStringLiteral("aviso: %1: %2").arg(terms.list, warning));
-    };
-    warn();
+    for (const QString &warning : list.TakeWarnings())
+        Complain(QStringLiteral("aviso: %1: %2").arg(terms.list, warning));
 
-    // Signed terms: one signed PDF per term; every certificate the list is
-    // known to name opened first, one met later when its row comes.
-    const bool signing = list.MaySign();
     Certificates certificates;
     std::optional<SignerPasswords> passwords;
-    if (signing) {
-        if (terms.outputDir.isEmpty()) {
-            Complain(QStringLiteral("termos assinados são um PDF por termo: use --output-dir PASTA"));
-            return 2;
-        }
-        passwords.emplace(terms.passwordFile);
-        QString warning;
-        if (!passwords->Load(error, warning)) {
-            Complain(error);
-            return 2;
-        }
-        if (!warning.isEmpty())
-            Complain(QStringLiteral("aviso: %1").arg(warning));
-        try {
-            for (const QString &module : options.pkcs11Modules)
-                lvr::LoadPkcs11Module(module); // a module that cannot load is a usage error
-            for (const QString &location : list.Certificates())
-                OpenCertificate(certificates, location, *passwords);
-        } catch (const Exception &e) {
-            Complain(e.Message());
-            return 2;
-        }
-        // a certificate of every term that cannot sign: nothing is made
-        bool refusedForAll = false;
-        for (const SignerRole &role : SignerRoles()) {
-            const QString location = terms.values.value(role.column);
-            if (certificates.refused.contains(location)) {
-                Complain(certificates.refused.value(location));
-                refusedForAll = true;
-            }
-        }
-        if (refusedForAll)
-            return 1;
-    }
+    if (list.MaySign())
+        if (const int status = OpenSigners(options, list, certificates, passwords); status != 0)
+            return status;
     if (!CheckOutput(terms, error)) {
         Complain(error);
         return 2;
@@ -326,6 +556,8 @@ int RunTerms(const HostOptions &options)
     PackageLoader loader(options.packageDir);
     MainWindow window(loader);
     app.SetMainWindow(&window, window.MdiArea());
+    // nobody sees the window: its paints would only cost
+    window.setUpdatesEnabled(false);
     window.show();
     TermScreen screen(loader, window, presenter);
     try {
@@ -340,179 +572,5 @@ int RunTerms(const HostOptions &options)
         return 1;
     }
 
-    const int total = list.Total(); // 0: not known
-    const bool terminal = ::isatty(fileno(stderr)) == 1;
-    BatchProgress progress(stderr, terminal, total);
-    QObject::connect(&stop, &StopSignals::Received, &stop, [&](int signal) {
-        progress.Note(QStringLiteral("lvr: %1: parando...").arg(SignalName(signal)));
-    });
-
-    // The terms' PDFs are painted and written on worker threads, a chunk of
-    // them at a time, while the screen, on its own thread, goes on with the
-    // next rows; the rows are told in their order, each once its file is
-    // complete.
-    std::optional<lvr::ReportPdfQueue> files;
-    if (!terms.outputDir.isEmpty())
-        // a few writers keep up with the screen; each more holds its own fonts and heap
-        files.emplace(std::clamp(QThread::idealThreadCount() - 1, 1, 6));
-    // more than the writers hold, so that waiting for a row never holds back the chunk it is in
-    const size_t inFlight = size_t(files ? 2 * files->capacity() : 2);
-    struct Told
-    {
-        TermRow row;
-        QStringList messages;         // why it was not made
-        QString made;                 // where it went
-        std::shared_future<QString> write; // the file's writing: its error, or empty
-    };
-    std::deque<Told> waiting;
-    int made = 0, done = 0;
-    QList<int> failedLines;
-    QList<int> madeLines; // of the terms in the one PDF, which its closing may still lose
-    auto tell = [&](bool wait) {
-        while (!waiting.empty()) {
-            Told &t = waiting.front();
-            if (t.write.valid()) {
-                if (!wait && t.write.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-                    return;
-                if (const QString error = t.write.get(); !error.isEmpty())
-                    t.messages.append(error);
-            }
-            ++done;
-            const QString counter = total > 0 ? QStringLiteral("[%1/%2]").arg(done).arg(total) : QStringLiteral("[%1]").arg(done);
-            if (t.messages.isEmpty()) {
-                ++made;
-                madeLines.append(t.row.line);
-                progress.Row(QStringLiteral("lvr: %1 %2: feito: %3").arg(counter, RowLabel(t.row), t.made), false);
-            } else {
-                failedLines.append(t.row.line);
-                progress.Row(QStringLiteral("lvr: %1 %2: %3").arg(counter, RowLabel(t.row), t.messages.join(QStringLiteral(" | "))),
-                             true);
-            }
-            waiting.pop_front();
-        }
-    };
-
-    TermFileNames names;
-    std::unique_ptr<lvr::ReportPdfBook> book; // one PDF of all
-    if (!terms.outputPdf.isEmpty()) {
-        lvr::ReportPdfOptions pdf = lvr::ReportDestination::archived();
-        pdf.title = QStringLiteral("Termos de abertura e encerramento");
-        book = std::make_unique<lvr::ReportPdfBook>(terms.outputPdf, pdf);
-    }
-    QString madeFile;
-    std::shared_future<QString> writing;
-    QList<lvr::PdfSigner> signers; // of the row being made
-    QDateTime signedAt;
-    auto deliver = [&](const lvr::ReportLayout &layout) {
-        if (files) {
-            const QString file = QDir(terms.outputDir).filePath(names.Unique(TermFileStem(screen.Identity())));
-            writing = files->add(layout, {file, lvr::ReportDestination::archived(), signers, signedAt});
-            madeFile = file;
-        } else if (book) {
-            const int before = book->pages();
-            book->add(layout);
-            madeFile = QStringLiteral("página(s) %1 a %2 de %3").arg(before + 1).arg(book->pages()).arg(terms.outputPdf);
-        } else {
-            lvr::ReportDestination::printer(terms.printer).print(layout);
-            madeFile = QStringLiteral("impressora %1").arg(terms.printer);
-        }
-    };
-
-    progress.Start();
-    QElapsedTimer sinceEvents;
-    sinceEvents.start();
-    bool interrupted = false;
-    TermRow row;
-    while (!StopSignals::Requested() && list.Next(row)) {
-        warn();
-        // Now and then the event loop paints the unseen window; every row
-        // would cost a paint of it.
-        if (sinceEvents.elapsed() >= 100) {
-            QCoreApplication::processEvents();
-            sinceEvents.restart();
-        }
-        Told told{row, {}, {}, {}};
-        signers.clear();
-        for (const SignerRole &role : SignerRoles()) {
-            const QString location = row.Value(role.column);
-            if (location.isEmpty())
-                continue;
-            if (passwords)
-                OpenCertificate(certificates, location, *passwords);
-            if (certificates.refused.contains(location))
-                told.messages.append(certificates.refused.value(location));
-            else if (certificates.opened.contains(location))
-                signers.append({certificates.opened.value(location), role.role.field, role.role.caption});
-        }
-        signedAt = QDateTime::currentDateTime();
-        if (!row.error.isEmpty()) {
-            told.messages.append(row.error);
-        } else if (told.messages.isEmpty()) {
-            madeFile.clear();
-            writing = {};
-            const TermScreen::Outcome outcome
-                = screen.Print(row, deliver, lvr::ReportDestination::signatureStamps(signers, signedAt));
-            // a row a stop request cut short is not a row in error: it was not done
-            if (StopSignals::Requested() && !outcome.made)
-                break;
-            if (outcome.made) {
-                told.made = madeFile;
-                told.write = writing;
-            } else {
-                told.messages = outcome.messages;
-            }
-        }
-        waiting.push_back(std::move(told));
-        tell(waiting.size() >= inFlight);
-    }
-    interrupted = StopSignals::Requested() != 0;
-    warn();
-    // an interrupted run, too, ends with every file it began complete
-    if (files)
-        files->finish();
-    tell(true);
-    QCoreApplication::processEvents();
-    progress.Finish();
-
-    bool written = true;
-    if (book) {
-        try {
-            book->close();
-        } catch (const Exception &e) {
-            // the terms told as pages of it were not made after all
-            Complain(QStringLiteral("%1; nenhum dos %2 termo(s) foi gravado").arg(e.Message()).arg(made));
-            written = false;
-            failedLines += madeLines;
-            std::sort(failedLines.begin(), failedLines.end());
-            made = 0;
-        }
-    }
-
-    // The summary: what was made, what was not, and where it went.
-    const int failed = int(failedLines.size());
-    QString where;
-    if (!terms.outputDir.isEmpty())
-        where = QStringLiteral("PDFs em %1").arg(QDir::toNativeSeparators(QFileInfo(terms.outputDir).absoluteFilePath()));
-    else if (!terms.outputPdf.isEmpty())
-        where = made > 0 ? QStringLiteral("num só PDF: %1").arg(QDir::toNativeSeparators(QFileInfo(terms.outputPdf).absoluteFilePath()))
-                         : QStringLiteral("nenhum PDF gravado");
-    else
-        where = QStringLiteral("na impressora %1").arg(terms.printer);
-    const QString of = total > 0 ? QStringLiteral("de %1").arg(total) : QStringLiteral("de %1 lido(s)").arg(done);
-    QString summary = QStringLiteral("Termos: %1 feito(s), %2 com erro, %3; %4.").arg(made).arg(failed).arg(of, where);
-    if (failed > 0) {
-        QStringList lines;
-        for (int line : std::as_const(failedLines))
-            lines.append(line > 0 ? QString::number(line) : QStringLiteral("do comando"));
-        summary += QStringLiteral("\nCom erro: linha(s) %1.").arg(lines.join(QStringLiteral(", ")));
-    }
-    if (interrupted) {
-        summary += total > 0 ? QStringLiteral("\nInterrompido (%1): %2 termo(s) não processado(s).")
-                                   .arg(SignalName(StopSignals::Requested()))
-                                   .arg(total - done)
-                             : QStringLiteral("\nInterrompido (%1): o resto da lista não foi processado.")
-                                   .arg(SignalName(StopSignals::Requested()));
-    }
-    PrintLine(stdout, summary);
-    return failed == 0 && !interrupted && written ? 0 : 1;
+    return TermsRun(terms, list, screen, stop, certificates, passwords ? &*passwords : nullptr).Exec();
 }

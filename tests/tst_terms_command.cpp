@@ -254,6 +254,30 @@ private Q_SLOTS:
         QVERIFY2(inv5.contains(inventory) && inv5.contains(QStringLiteral("IE 110042490114 IM 1234")), qPrintable(inv5));
     }
 
+    // A row refused before a key reached the screen (an unknown title)
+    // leaves the screen to the next row as the term before left it.
+    void aRowRefusedBeforeTheScreen()
+    {
+        const QByteArray unknown = Row(QStringLiteral("Termo que não há"), "1", "1", "110042490114", "");
+        writeList(QStringLiteral("antes.csv"), header + Row(inventory, "", "1", "110042490114", "1234", "5") + unknown
+                                                   + Row(general, "2", "01", "", "3550308", "4") + unknown + unknown
+                                                   + Row(general, "1", "1", "110042490114", ""));
+        const QString out = path(QStringLiteral("antes"));
+        const Run run = lvr(QStringList{"--terms", "antes.csv", "--output-dir", out} + common());
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.out.startsWith(QStringLiteral("Termos: 3 feito(s), 3 com erro, de 6;")), qPrintable(run.out));
+        const QStringList expected{
+            QStringLiteral("01_comercio_alfa_ltda_icms_ie_110042490114_livro_03_termo_de_teste.pdf"),
+            QStringLiteral("01_comercio_alfa_ltda_ie_110042490114_im_1234_livro_05_termo_de_abertura_registro_de_inventario.pdf"),
+            QStringLiteral("01_comercio_alfa_ltda_iss_im_3550308_livro_04_termo_de_teste.pdf"),
+        };
+        QCOMPARE(pdfs(out), expected);
+        const QString iss = text(QDir(out).filePath(expected.at(2)));
+        QVERIFY2(iss.contains(QRegularExpression(QStringLiteral("Imposto 02 IE +IM 3550308"))), qPrintable(iss));
+        const QString icms = text(QDir(out).filePath(expected.at(0)));
+        QVERIFY2(icms.contains(QRegularExpression(QStringLiteral("Imposto 01 IE 110042490114 IM\\s"))), qPrintable(icms));
+    }
+
     // All good rows: status 0; one PDF holds a page for each; the same list
     // to a folder twice replaces the files it made before.
     void allGoodOnePdfAndARunAgain()
@@ -623,6 +647,36 @@ private Q_SLOTS:
         QVERIFY2((run.out + run.err).contains(said), qPrintable(run.out + run.err));
         if (status == 2) // nothing made, not even an output folder
             QCOMPARE(reporttest::entries(work.path()), before);
+    }
+
+    // A package whose entry for the terms is not the one this program reads
+    // is refused before a row is typed, saying why; nothing is made.
+    void aPackageOfAnotherEntry_data()
+    {
+        QTest::addColumn<QString>("package");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no entry") << "without_entry" << "O pacote Pkg_Lvr00400 não exporta a entrada LvrTermsEntry";
+        QTest::newRow("another version") << "other_version"
+                                         << QStringLiteral("na versão %1, e este programa lê a versão %2")
+                                                .arg(lvr::TermsEntryVersion + 1)
+                                                .arg(lvr::TermsEntryVersion);
+        QTest::newRow("a table with a hole") << "incomplete" << "deu uma entrada dos termos incompleta";
+        QTest::newRow("no form") << "no_form" << "não abriu a tela dos termos";
+        QTest::newRow("a field the form lacks") << "no_field" << "não deu o 1.º campo da entrada dos termos";
+    }
+
+    void aPackageOfAnotherEntry()
+    {
+        QFETCH(QString, package);
+        QFETCH(QString, said);
+        writeList(QStringLiteral("lista.csv"), header + Row(general, "1", "1", "110042490114", ""));
+        const QString packages = qEnvironmentVariable("LVR_FAULTY_PACKAGES") + QLatin1Char('/') + package;
+        QVERIFY2(QFileInfo::exists(packages + QStringLiteral("/Pkg_Lvr00400.so")), qPrintable(packages));
+        const QString out = path(QStringLiteral("pacote-") + package);
+        const Run run = lvr(QStringList{"--terms", "lista.csv", "--output-dir", out, "--packages", packages} + common());
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+        QCOMPARE(pdfs(out), QStringList());
     }
 
     // Terms signed by the representative and the accountant with A1 files,
