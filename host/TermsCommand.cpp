@@ -273,8 +273,10 @@ public:
             m_progress.Note(QStringLiteral("lvr: %1: parando...").arg(SignalName(signal)));
         });
         if (!options.outputDir.isEmpty())
-            // a few writers keep up with the screen; each more holds its own fonts and heap
-            m_files.emplace(std::clamp(QThread::idealThreadCount() - 1, 1, 6));
+            // two writers, painting a chunk at a time, keep up with the screen,
+            // a few more with the signatures; each more holds its own fonts,
+            // heap and chunk
+            m_files.emplace(std::clamp(QThread::idealThreadCount() - 1, 1, passwords ? 6 : 2));
         // more than the writers hold, so that waiting for a row never holds back the chunk it is in
         m_inFlight = size_t(m_files ? 2 * m_files->capacity() : 2);
         if (!options.outputPdf.isEmpty()) {

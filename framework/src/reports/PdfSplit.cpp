@@ -59,7 +59,12 @@ QList<QByteArray> SplitPdf(const QByteArray &pdf, const QList<PdfPart> &parts)
         if (pages.size() != wanted)
             throw Exception(QStringLiteral("o PDF tem %1 página(s), e não %2").arg(pages.size()).arg(wanted));
         QPDFObjectHandle root = in.getRoot();
-        QPDFObjectHandle intents = root.getKey("/OutputIntents");
+        // PDF/A's output intents, each an object of its own to copy into every file
+        std::vector<QPDFObjectHandle> intents;
+        if (QPDFObjectHandle given = root.getKey("/OutputIntents"); given.isArray())
+            for (int i = 0; i < given.getArrayNItems(); ++i)
+                intents.push_back(given.getArrayItem(i).isIndirect() ? given.getArrayItem(i)
+                                                                     : in.makeIndirectObject(given.getArrayItem(i)));
         QPDFObjectHandle metadata = root.getKey("/Metadata");
         std::string xmp;
         if (metadata.isStream()) {
@@ -77,13 +82,10 @@ QList<QByteArray> SplitPdf(const QByteArray &pdf, const QList<PdfPart> &parts)
             for (int page = 0; page < part.pages; ++page)
                 outPages.addPage(pages.at(next++), false);
             QPDFObjectHandle outRoot = out.getRoot();
-            if (intents.isArray()) {
+            if (!intents.empty()) {
                 QPDFObjectHandle copied = QPDFObjectHandle::newArray();
-                for (int i = 0; i < intents.getArrayNItems(); ++i) {
-                    QPDFObjectHandle intent = intents.getArrayItem(i);
-                    copied.appendItem(intent.isIndirect() ? out.copyForeignObject(intent)
-                                                          : out.copyForeignObject(in.makeIndirectObject(intent)));
-                }
+                for (QPDFObjectHandle &intent : intents)
+                    copied.appendItem(out.copyForeignObject(intent));
                 outRoot.replaceKey("/OutputIntents", copied);
             }
             if (!xmp.empty()) {

@@ -2,7 +2,6 @@
 #include <lvr/reports/ReportDestination.h>
 #include <lvr/reports/ReportPdfFiles.h>
 
-#include <QDir>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -55,7 +54,7 @@ ReportStamps ReportDestination::signatureStamps(const QList<PdfSigner> &signers,
 ReportDestination ReportDestination::signedPdfFile(const QString &file, const QList<PdfSigner> &signers, const QDateTime &when)
 {
     ReportDestination destination([file, signers, when](const ReportLayout &layout) {
-        ReportPdfFile target{QDir::toNativeSeparators(file), archived(), signers, when};
+        const ReportPdfFile target{file, archived(), signers, when};
         if (const QString error = WriteReportPdfFiles({{&layout, target}}).value(0); !error.isEmpty())
             throw Exception(error);
     });
