@@ -22,6 +22,7 @@
 #include <lvr/reports/designer/ReportDesignerWindow.h>
 #include <lvr/reports/designer/ReportDocument.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiSubWindow>
@@ -64,22 +65,50 @@ public:
     void saved(const QString &, const QString &) override {}
 };
 
-double openDesigner(const QString &file, const std::shared_ptr<ScreenValues> &screen)
+// Until nothing is left to do: what a window posted (its first frame,
+// what its layouts and panels asked for after it) is done.
+void settle()
 {
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    for (int pass = 0; pass < 100 && dispatcher->processEvents(QEventLoop::AllEvents); ++pass) {
+    }
+}
+
+// The frames a window's widgets paint, for the check that the end event was one.
+struct Frames : QObject
+{
+    QWidget *window = nullptr;
+    int painted = 0;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && window && (o == window || window->isAncestorOf(qobject_cast<QWidget *>(o))))
+            ++painted;
+        return false;
+    }
+};
+
+// Both openings end at the same event: the opened window painted whole,
+// and the program idle after it. What came before (the other window
+// closed, the main window painted again) is settled first.
+double openDesigner(const QString &file, const std::shared_ptr<ScreenValues> &screen, Frames &frames)
+{
+    settle();
     QElapsedTimer t;
     t.start();
     lvr::ReportDesignerWindow *designer = lvr::OpenReportDesigner(file, screen);
-    designer->view()->viewport()->repaint();
-    QCoreApplication::processEvents();
+    frames.window = designer->view()->viewport();
+    frames.painted = 0;
+    settle();
     const double took = ms(t);
     QWidget *sub = designer->parentWidget();
     sub->close();
     delete sub;
-    return took;
+    return frames.painted ? took : -1;
 }
 
-double openPreview(const QString &file, QWidget *parent)
+double openPreview(const QString &file, QWidget *parent, Frames &frames)
 {
+    settle();
     QElapsedTimer t;
     t.start();
     const lvr::ReportModel model = lvr::ReportXml::read(file);
@@ -90,12 +119,13 @@ double openPreview(const QString &file, QWidget *parent)
     QPrintPreviewDialog preview(&printer, parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&](QPrinter *target) { lvr::PrintReport(layout, *target); });
-    preview.resize(1000, 800);
+    preview.resize(parent->size() * 0.9); // as the screen opens it
     preview.show();
-    QCoreApplication::processEvents();
-    preview.repaint();
-    QCoreApplication::processEvents();
-    return ms(t);
+    frames.window = &preview;
+    frames.painted = 0;
+    settle();
+    const double took = ms(t);
+    return frames.painted ? took : -1;
 }
 
 void mouse(QWidget *port, QEvent::Type type, const QPoint &at)
@@ -124,11 +154,18 @@ int main(int argc, char *argv[])
 
     const int runs = 31;
     std::vector<double> designer, preview;
-    openDesigner(file, screen); // fonts and plug-ins set up once, for both
-    openPreview(file, &host.window);
+    Frames painted;
+    qapp.installEventFilter(&painted);
+    openDesigner(file, screen, painted); // fonts and plug-ins set up once, for both
+    openPreview(file, &host.window, painted);
     for (int i = 0; i < runs; ++i) {
-        designer.push_back(openDesigner(file, screen));
-        preview.push_back(openPreview(file, &host.window));
+        designer.push_back(openDesigner(file, screen, painted));
+        preview.push_back(openPreview(file, &host.window, painted));
+    }
+    qapp.removeEventFilter(&painted);
+    if (std::min(*std::min_element(designer.begin(), designer.end()), *std::min_element(preview.begin(), preview.end())) < 0) {
+        std::fprintf(stderr, "bench: a window opened without being painted\n");
+        return 1;
     }
     const double d = bench::median(designer), p = bench::median(preview);
     std::printf("term: %s (%s)\n", qPrintable(file), qPrintable(QGuiApplication::platformName()));
@@ -138,10 +175,16 @@ int main(int argc, char *argv[])
 
     // A drag of the heading from the top of the page to its foot.
     lvr::ReportDesignerWindow *w = lvr::OpenReportDesigner(file, screen);
+    settle();
     lvr::ReportDesignView *view = w->view();
     view->setZoom(1.0);
     QWidget *port = view->viewport();
     lvr::ReportDesignItem *item = w->scene()->itemAt({0, 0});
+    if (!item) {
+        std::printf("drag:                   none, the first band has no item\n");
+        w->document()->undoStack()->setClean();
+        return 0;
+    }
     view->ensureVisible(item);
     QPoint at = view->mapFromScene(item->sceneBoundingRect().center());
     mouse(port, QEvent::MouseButtonPress, at);

@@ -308,11 +308,13 @@ std::unique_ptr<QTextDocument> textDocument(const PlacedText &t, const Scale &sc
     const ReportTextItem &style = *t.style;
     auto doc = std::make_unique<QTextDocument>();
     doc->setUndoRedoEnabled(false);
+    // No page yet: the layout waits for the width, given last, and lays the
+    // text out once, not again at every setting before it.
+    doc->setPageSize(QSizeF(0, 0));
     // Laid out for the device it is painted on, or its glyphs would be
     // measured at the screen's resolution and the lines would not match.
     doc->documentLayout()->setPaintDevice(const_cast<QPaintDevice *>(device));
     doc->setDocumentMargin(0);
-    doc->setTextWidth(scale(t.rect).width());
     QFont font(style.fontFamily.isEmpty() ? ReportLayout::defaultFontFamily() : style.fontFamily);
     font.setPointSizeF(style.fontSize);
     font.setBold(style.bold);
@@ -331,14 +333,13 @@ std::unique_ptr<QTextDocument> textDocument(const PlacedText &t, const Scale &sc
     chars.setForeground(Qt::black);
     cursor.setCharFormat(chars);
     cursor.insertText(t.text);
+    doc->setTextWidth(scale(t.rect).width());
     return doc;
 }
 
-// Paints a text; the room it took, in millimetres: its box, and its lines
-// where they run past it.
 // The room a laid-out text takes, in millimetres: its box, and its lines
 // where they run past it.
-QRectF takenBy(const QTextDocument &doc, const Scale &scale, const PlacedText &t)
+QRectF takenBy(const QTextDocument &doc, const Scale &scale, const QRectF &box)
 {
     QRectF lines;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
@@ -346,16 +347,71 @@ QRectF takenBy(const QTextDocument &doc, const Scale &scale, const PlacedText &t
         for (int i = 0; i < layout->lineCount(); ++i)
             lines |= layout->lineAt(i).naturalTextRect().translated(layout->position());
     }
-    return t.rect | QRectF(t.rect.topLeft() + QPointF(lines.left() / scale.x, lines.top() / scale.y),
-                           QSizeF(lines.width() / scale.x, lines.height() / scale.y));
+    return box | QRectF(box.topLeft() + QPointF(lines.left() / scale.x, lines.top() / scale.y),
+                        QSizeF(lines.width() / scale.x, lines.height() / scale.y));
+}
+
+} // namespace
+
+struct ReportLayout::Text::Laid
+{
+    Laid(const PlacedText &t, const Scale &scale, const QPaintDevice *device) : Laid(textDocument(t, scale, device), t, scale) {}
+    // A document laid out before for the same text, style and device, at this text's place.
+    Laid(std::shared_ptr<QTextDocument> doc, const PlacedText &t, const Scale &scale)
+        : doc(std::move(doc)), box(t.rect), scale(scale), length(t.text.size())
+    {
+    }
+    std::shared_ptr<QTextDocument> doc;
+    QRectF box; // millimetres from the paper's corner
+    Scale scale;
+    qsizetype length;
+};
+
+void ReportLayout::Text::paint(QPainter &painter) const
+{
+    painter.save();
+    painter.translate(d->scale(d->box).topLeft());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    d->doc->documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+QRectF ReportLayout::Text::rect() const { return takenBy(*d->doc, d->scale, d->box); }
+
+int ReportLayout::Text::positionAt(const QPointF &point) const
+{
+    return d->doc->documentLayout()->hitTest(d->scale(point - d->box.topLeft()), Qt::FuzzyHit);
+}
+
+QLineF ReportLayout::Text::caret(int position) const
+{
+    if (position < 0 || position > d->length)
+        return {};
+    const QTextBlock block = d->doc->findBlock(position);
+    const QTextLayout *layout = block.layout();
+    const QTextLine line = layout->lineForTextPosition(position - block.position());
+    if (!line.isValid())
+        return {};
+    const double x = line.cursorToX(position - block.position()) + layout->position().x();
+    const double top = line.y() + layout->position().y();
+    auto mm = [&](double px, double py) { return d->box.topLeft() + QPointF(px / d->scale.x, py / d->scale.y); };
+    return {mm(x, top), mm(x, top + line.height())};
+}
+
+namespace {
+
+ReportLayout::Text laid(const PlacedText &t, const Scale &scale, const QPaintDevice *device)
+{
+    return ReportLayout::Text(std::make_shared<const ReportLayout::Text::Laid>(t, scale, device));
 }
 
 } // namespace
 
 struct ReportTextCache::Private
 {
-    // The text laid out for `device`, as textDocument lays it out.
-    const QTextDocument &laidOut(const PlacedText &t, const Scale &scale, const QPaintDevice *on)
+    // The text laid out for `on`, as laid() lays it out, at its own place.
+    ReportLayout::Text laidOut(const PlacedText &t, const Scale &scale, const QPaintDevice *on)
     {
         if (on != device) {
             texts.clear();
@@ -372,13 +428,13 @@ struct ReportTextCache::Private
             // a run of many different texts keeps the latest ones
             if (texts.size() >= 4096)
                 texts.clear();
-            it = texts.insert(key, std::shared_ptr<QTextDocument>(textDocument(t, scale, on)));
+            it = texts.emplace(key, std::shared_ptr<QTextDocument>(textDocument(t, scale, on))).first;
         }
-        return **it;
+        return ReportLayout::Text(std::make_shared<const ReportLayout::Text::Laid>(it->second, t, scale));
     }
 
     const QPaintDevice *device = nullptr;
-    QHash<QString, std::shared_ptr<QTextDocument>> texts;
+    std::map<QString, std::shared_ptr<QTextDocument>> texts;
 };
 
 ReportTextCache::ReportTextCache() : d(std::make_unique<Private>()) {}
@@ -386,19 +442,13 @@ ReportTextCache::~ReportTextCache() = default;
 
 namespace {
 
+// Paints a text; the room it took, in millimetres: its box, and its lines
+// where they run past it.
 QRectF paintText(QPainter &painter, const Scale &scale, const PlacedText &t, ReportTextCache::Private *cache)
 {
-    std::unique_ptr<QTextDocument> owned;
-    if (!cache)
-        owned = textDocument(t, scale, painter.device());
-    const QTextDocument *doc = cache ? &cache->laidOut(t, scale, painter.device()) : owned.get();
-    painter.save();
-    painter.translate(scale(t.rect).topLeft());
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    doc->documentLayout()->draw(&painter, context);
-    painter.restore();
-    return takenBy(*doc, scale, t);
+    const ReportLayout::Text text = cache ? cache->laidOut(t, scale, painter.device()) : laid(t, scale, painter.device());
+    text.paint(painter);
+    return text.rect();
 }
 
 Scale scaleOf(const QPaintDevice &device) { return {device.logicalDpiX() / 25.4, device.logicalDpiY() / 25.4}; }
@@ -473,41 +523,30 @@ const PlacedText *ReportLayout::Page::text(int index) const
     return nullptr;
 }
 
-QRectF ReportLayout::textRect(int page, int text, const QPaintDevice &device) const
+std::optional<ReportLayout::Text> ReportLayout::layText(int page, int text, const QPaintDevice &device) const
 {
     const PlacedText *t = page >= 0 && page < pageCount() ? d->pages[size_t(page)].text(text) : nullptr;
     if (!t)
-        return {};
-    const Scale scale = scaleOf(device);
-    return takenBy(*textDocument(*t, scale, &device), scale, *t);
+        return std::nullopt;
+    return laid(*t, scaleOf(device), &device);
+}
+
+QRectF ReportLayout::textRect(int page, int text, const QPaintDevice &device) const
+{
+    const std::optional<Text> t = layText(page, text, device);
+    return t ? t->rect() : QRectF();
 }
 
 int ReportLayout::textPositionAt(int page, int text, const QPointF &point, const QPaintDevice &device) const
 {
-    const PlacedText *t = page >= 0 && page < pageCount() ? d->pages[size_t(page)].text(text) : nullptr;
-    if (!t)
-        return -1;
-    const Scale scale = scaleOf(device);
-    const std::unique_ptr<QTextDocument> doc = textDocument(*t, scale, &device);
-    return doc->documentLayout()->hitTest(scale(point - t->rect.topLeft()), Qt::FuzzyHit);
+    const std::optional<Text> t = layText(page, text, device);
+    return t ? t->positionAt(point) : -1;
 }
 
 QLineF ReportLayout::textCaret(int page, int text, int position, const QPaintDevice &device) const
 {
-    const PlacedText *t = page >= 0 && page < pageCount() ? d->pages[size_t(page)].text(text) : nullptr;
-    if (!t || position < 0 || position > t->text.size())
-        return {};
-    const Scale scale = scaleOf(device);
-    const std::unique_ptr<QTextDocument> doc = textDocument(*t, scale, &device);
-    const QTextBlock block = doc->findBlock(position);
-    const QTextLayout *layout = block.layout();
-    const QTextLine line = layout->lineForTextPosition(position - block.position());
-    if (!line.isValid())
-        return {};
-    const double x = line.cursorToX(position - block.position()) + layout->position().x();
-    const double top = line.y() + layout->position().y();
-    auto mm = [&](double px, double py) { return t->rect.topLeft() + QPointF(px / scale.x, py / scale.y); };
-    return {mm(x, top), mm(x, top + line.height())};
+    const std::optional<Text> t = layText(page, text, device);
+    return t ? t->caret(position) : QLineF();
 }
 
 QStringList ReportLayout::pageTexts(int index) const

@@ -17,6 +17,7 @@
 #include <QRectF>
 
 #include <memory>
+#include <optional>
 
 class QPaintDevice;
 class QPainter;
@@ -78,6 +79,28 @@ public:
     QRectF textRect(int page, int text, const QPaintDevice &device) const;
     int textPositionAt(int page, int text, const QPointF &point, const QPaintDevice &device) const;
     QLineF textCaret(int page, int text, int position, const QPaintDevice &device) const;
+
+    // A text laid out once for a device, to be painted again and again
+    // (the designer's page) without being laid out anew; what textRect,
+    // textPositionAt and textCaret tell, it tells without laying out.
+    class LVR_FRAMEWORK_EXPORT Text
+    {
+    public:
+        // Paints it as paintPage does, on a painter of the device it was
+        // laid out for (or scaled to that device's pixels).
+        void paint(QPainter &painter) const;
+        QRectF rect() const;
+        int positionAt(const QPointF &point) const;
+        QLineF caret(int position) const;
+        struct Laid;
+        explicit Text(std::shared_ptr<const Laid> laid) : d(std::move(laid)) {}
+
+    private:
+        std::shared_ptr<const Laid> d;
+    };
+    // Text `text` of page `page` laid out for `device`; none when there
+    // is no such text.
+    std::optional<Text> layText(int page, int text, const QPaintDevice &device) const;
 
     struct Page;
 

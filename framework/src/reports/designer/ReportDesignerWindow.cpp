@@ -34,6 +34,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -457,9 +458,14 @@ ReportDesignerWindow *OpenReportDesigner(const QString &file, std::shared_ptr<Re
     sub->setWindowIcon(area->window()->windowIcon());
     sub->resize(area->size() * 0.95);
     designer->bringForward();
+    // Painted once, whole: not before its panels, lists and page have
+    // taken their places, which they do in the turns of the event loop
+    // after the window shows.
+    sub->setUpdatesEnabled(false);
     sub->show();
     designer->view()->showPageTop();
     designer->view()->setFocus();
+    QTimer::singleShot(0, sub, [sub] { sub->setUpdatesEnabled(true); });
     return designer;
 }
 

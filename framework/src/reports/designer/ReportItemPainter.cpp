@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 
 namespace lvr {
 namespace {
@@ -23,6 +24,13 @@ const QPaintDevice &printer()
         image.setDotsPerMeterY(qRound(1200 / 0.0254));
         return image;
     }();
+    return device;
+}
+
+// The screen's resolution, which a text is laid out at once.
+const QPaintDevice &screen()
+{
+    static const QPicture device;
     return device;
 }
 
@@ -64,15 +72,13 @@ ReportItemPainter::ReportItemPainter(const ReportItem &item, const ReportModel &
         m_fault = e.Message();
         return;
     }
-    // A text is laid out and painted once, at the screen's resolution, as
-    // the engine prints it: the page replays it, and what it took is its
+    // A text is laid out once, at the screen's resolution, as the engine
+    // prints it: the page paints it from there, and what it takes is its
     // extent. Lines, rectangles and images take no laying out.
     if (!std::holds_alternative<ReportTextItem>(item))
         return;
-    QPainter recorder(&m_picture);
-    const QRectF written = m_layout->paintPage(0, recorder);
-    recorder.end();
-    m_recorded = true;
+    m_text = m_layout->layText(0, 0, screen());
+    const QRectF written = m_text ? m_text->rect() : m_box;
     // The room it takes is the room it takes in print: filled with the
     // screen's values (a placeholder is seldom as long as what it prints),
     // laid out at a printer's resolution. Where it cannot be filled, the
@@ -111,17 +117,17 @@ void ReportItemPainter::paint(QPainter &painter) const
         painter.restore();
         return;
     }
-    // In the device's pixels (a text: the screen's, as recorded); the
+    // In the device's pixels (a text: the screen's, as laid out); the
     // painter is in millimetres.
-    const QPaintDevice *device = m_recorded ? static_cast<const QPaintDevice *>(&m_picture) : painter.device();
+    const QPaintDevice *device = m_text ? &screen() : painter.device();
     painter.save();
     painter.scale(25.4 / device->logicalDpiX(), 25.4 / device->logicalDpiY());
-    if (m_recorded) {
+    if (m_text) {
         // As written, within the room the text takes in print.
         const double x = device->logicalDpiX() / 25.4, y = device->logicalDpiY() / 25.4;
         painter.setClipRect(QRectF(m_extent.left() * x, m_extent.top() * y, m_extent.width() * x, m_extent.height() * y),
                             Qt::IntersectClip);
-        painter.drawPicture(0, 0, m_picture);
+        m_text->paint(painter);
     } else {
         m_layout->paintPage(0, painter);
     }
@@ -130,12 +136,12 @@ void ReportItemPainter::paint(QPainter &painter) const
 
 int ReportItemPainter::positionAt(const QPointF &point) const
 {
-    return m_layout ? m_layout->textPositionAt(0, 0, point, m_picture) : -1;
+    return m_text ? m_text->positionAt(point) : -1;
 }
 
 QLineF ReportItemPainter::caret(int position) const
 {
-    return m_layout ? m_layout->textCaret(0, 0, position, m_picture) : QLineF();
+    return m_text ? m_text->caret(position) : QLineF();
 }
 
 } // namespace lvr

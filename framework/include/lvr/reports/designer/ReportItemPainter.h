@@ -5,7 +5,6 @@
 
 #include <lvr/reports/ReportLayout.h>
 
-#include <QPicture>
 #include <QRectF>
 
 #include <optional>
@@ -38,8 +37,7 @@ public:
 
 private:
     std::optional<ReportLayout> m_layout;
-    QPicture m_picture; // what a text paints, in the screen's pixels
-    bool m_recorded = false;
+    std::optional<ReportLayout::Text> m_text; // laid out once, in the screen's pixels
     QRectF m_box; // normalised, from the item's top left
     QRectF m_extent;
     QString m_fault;
