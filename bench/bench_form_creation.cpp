@@ -99,10 +99,41 @@ void buildScreenFields(TfrmDadosGerRel *f, TGroupBox *grb, TMessages *msg)
         date->SetNomeSemana({"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"});
         date->SetValidDateColor(Qt::blue);
     }
-    const QStringList statement = {QStringLiteral("SELECT CDEMPRESA, NMEMPRESA"), QStringLiteral("FROM EMPRESA"),
-                                   QStringLiteral("WHERE (CDEMPRESA = :P_EMPRESA OR :P_TEMPRESA = 'T')"),
-                                   QStringLiteral("ORDER BY CDEMPRESA")};
-    const char *queries[] = {"qryImposto", "qryEmpresa", "qryInscrEstad", "qryInscrMunicip", "qryVdInscr", "qryVdInscrM"};
+    // the queries as the definition gives them: statements, parameters, fields
+    struct Field { const char *name, *label; int size; bool required, visible; };
+    const struct { const char *name; QStringList sql, oracle; QList<std::pair<const char *, int>> params; QList<Field> fields; }
+        queries[] = {
+    {"qryImposto",
+     {QStringLiteral("SELECT CDIMPOSTONFE, SGIMPOSTONFE, IDORGARRECADNFE"), QStringLiteral("FROM IMPOSTONFE I"), QStringLiteral("WHERE (CDIMPOSTONFE = :P_IMPOSTONFE OR :P_TIMPOSTONFE = 'T')"), QStringLiteral("AND EXISTS (SELECT CDIMPOSTO"), QStringLiteral("            FROM IMPOSTO IM"), QStringLiteral("            WHERE IM.CDIMPOSTONFE = I.CDIMPOSTONFE)"), QStringLiteral("ORDER BY CDIMPOSTONFE"), QStringLiteral(" ")},
+     {QStringLiteral("SELECT CDIMPOSTONFE, SGIMPOSTONFE, IDORGARRECADNFE"), QStringLiteral("FROM IMPOSTONFE"), QStringLiteral("WHERE (CDIMPOSTONFE = :P_IMPOSTONFE OR :P_TIMPOSTONFE = 'T')"), QStringLiteral("ORDER BY CDIMPOSTONFE")},
+     {{"P_IMPOSTONFE", 2}, {"P_TIMPOSTONFE", 1}},
+     {{"CDIMPOSTONFE", "Código", 2, true, true}, {"SGIMPOSTONFE", "Sigla", 10, false, true}, {"IDORGARRECADNFE", nullptr, 1, false, false}}},
+    {"qryEmpresa",
+     {QStringLiteral("SELECT CDEMPRESA, NMEMPRESA"), QStringLiteral("FROM EMPRESA"), QStringLiteral("WHERE (CDEMPRESA = :P_EMPRESA OR :P_TEMPRESA = 'T')"), QStringLiteral("ORDER BY CDEMPRESA")},
+     {},
+     {{"P_EMPRESA", 2}, {"P_TEMPRESA", 1}},
+     {{"CDEMPRESA", "Código", 2, true, true}, {"NMEMPRESA", "Nome", 40, false, true}}},
+    {"qryInscrEstad",
+     {QStringLiteral("SELECT CDEMPRESA, CDINSCESTA"), QStringLiteral("FROM INSCRESTAD"), QStringLiteral("WHERE CDEMPRESA   = :P_EMPRESA AND"), QStringLiteral("      (CDINSCESTA = :P_INSCESTA OR :P_INSCESTA = 'T')"), QStringLiteral("ORDER BY CDINSCESTA")},
+     {},
+     {{"P_EMPRESA", 2}, {"P_INSCESTA", 16}, {"P_INSCESTA", 16}},
+     {{"CDEMPRESA", "Código", 2, true, true}, {"CDINSCESTA", "Inscrição Estadual", 16, true, true}}},
+    {"qryInscrMunicip",
+     {QStringLiteral("SELECT CDEMPRESA, CDINSCMUNI"), QStringLiteral("  FROM INSCRMUNICIP"), QStringLiteral(" WHERE (CDEMPRESA   = :P_EMPRESA) AND"), QStringLiteral("       ((CDINSCMUNI  = :P_INSCMUNI) OR (:P_INSCMUNI = 'T'))"), QStringLiteral(" ORDER BY CDINSCMUNI"), QStringLiteral(" ")},
+     {},
+     {{"P_EMPRESA", 2}, {"P_INSCMUNI", 16}, {"P_INSCMUNI", 16}},
+     {{"CDEMPRESA", "Código", 2, false, true}, {"CDINSCMUNI", "Inscrição Municipal", 16, false, true}}},
+    {"qryVdInscr",
+     {QStringLiteral("SELECT CDEMPRESA, CDINSCESTA"), QStringLiteral("FROM INSCRESTAD"), QStringLiteral("WHERE CDEMPRESA   = :P_EMPRESA AND"), QStringLiteral("      CDINSCESTA = :P_INSCESTA"), QStringLiteral("ORDER BY CDINSCESTA"), QStringLiteral(" ")},
+     {},
+     {{"P_EMPRESA", 2}, {"P_INSCESTA", 16}},
+     {{"CDEMPRESA", nullptr, 2, true, true}, {"CDINSCESTA", nullptr, 16, true, true}}},
+    {"qryVdInscrM",
+     {QStringLiteral("SELECT CDEMPRESA, CDINSCMUNI"), QStringLiteral("FROM INSCRMUNICIP"), QStringLiteral("WHERE CDEMPRESA   = :P_EMPRESA AND"), QStringLiteral("      CDINSCMUNI = :P_INSCMUNI"), QStringLiteral("ORDER BY CDINSCMUNI")},
+     {},
+     {{"P_EMPRESA", 2}, {"P_INSCMUNI", 16}},
+     {}},
+    };
     const char *sources[] = {"dtsImposto", "dtsEmpresa", "dtsInscricao", "dtsInscMunicip"};
     const struct { const char *name; int left, top, width, height; } buttons[] = {
         {"btpImposto", 154, 49, 21, 21}, {"btpEmpresa", 154, 74, 21, 21},
@@ -110,19 +141,28 @@ void buildScreenFields(TfrmDadosGerRel *f, TGroupBox *grb, TMessages *msg)
     };
     for (int i = 0; i < 6; ++i) {
         auto *query = new TADOIBQuery(f);
-        query->setObjectName(QString::fromLatin1(queries[i]));
+        query->setObjectName(QString::fromLatin1(queries[i].name));
         query->SetADOConnection(dtmDBGeral->adcGeral);
-        query->SetSQL(statement);
-        for (const char *column : {"CDEMPRESA", "NMEMPRESA"}) {
+        query->SetSQL(queries[i].sql);
+        if (!queries[i].oracle.isEmpty())
+            query->SetSQL_ORACLE(queries[i].oracle);
+        for (const auto &[name, size] : queries[i].params)
+            query->Params().CreateParam(ftString, QString::fromLatin1(name), ptUnknown)->SetSize(size);
+        for (const Field &column : queries[i].fields) {
             auto *field = new TADOIBStringField(query);
-            field->SetFieldName(QString::fromLatin1(column));
-            field->SetSize(40);
+            field->SetFieldName(QString::fromLatin1(column.name));
+            if (column.label)
+                field->SetDisplayLabel(QString::fromUtf8(column.label));
+            field->SetSize(column.size);
+            field->SetRequired(column.required);
+            field->SetVisible(column.visible);
         }
         query->Loaded();
         if (i < 4) {
             auto *source = new TDataSource(f);
             source->setObjectName(QString::fromLatin1(sources[i]));
             source->SetDataSet(query->Query());
+            query->SetDataSource(source);
             auto *button = new TBtnPesquisa(grb);
             button->setObjectName(QString::fromLatin1(buttons[i].name));
             button->setGeometry(buttons[i].left, buttons[i].top, buttons[i].width, buttons[i].height);
@@ -136,7 +176,10 @@ void buildScreenFields(TfrmDadosGerRel *f, TGroupBox *grb, TMessages *msg)
     }
 }
 
-// The screen's widget tree as its definitions make it, written out in code.
+// The screen's widget tree as its definitions make it, written out in code:
+// the same controls, queries (statements, parameters, fields), keys of the
+// buttons and menu items, and tab order. Only the handlers, which a
+// definition binds by name, are left out.
 void buildInCode(TfrmDadosGerRel *f)
 {
     f->setObjectName(QStringLiteral("frmTermoAbertEncerramento"));
@@ -169,17 +212,18 @@ void buildInCode(TfrmDadosGerRel *f)
     auto *panMenu = new TPanel(f);
     panMenu->setObjectName(QStringLiteral("panMenu"));
     panMenu->setGeometry(0, 280, 413, 27);
-    const struct { const char *name, *caption, *hint; int left, width; } buttons[] = {
-        {"sbtPrint", "Imprimir", "Imprimir o relatório", 2, 70},
-        {"sbtPreview", "Visualizar", "Visualizar o relatório na tela", 72, 70},
-        {"sbtReportEdit", "Editar", "Editar o relatório no editor de relatórios", 142, 70},
-        {"sbtSalvarComo", "Salvar como", "Salvar o relatório com outro título", 212, 80},
+    const struct { const char *name, *caption, *keys, *hint; int left, width; } buttons[] = {
+        {"sbtPrint", "Imprimir", "Ctrl+P", "Imprimir o relatório", 2, 70},
+        {"sbtPreview", "Visualizar", "Ctrl+Shift+O", "Visualizar o relatório na tela", 72, 70},
+        {"sbtReportEdit", "Editar", "Ctrl+Shift+E", "Editar o relatório no editor de relatórios", 142, 70},
+        {"sbtSalvarComo", "Salvar como", "Ctrl+Shift+S", "Salvar o relatório com outro título", 212, 80},
     };
     for (const auto &b : buttons) {
         auto *sbt = new TSpeedButton(panMenu);
         sbt->setObjectName(QString::fromLatin1(b.name));
         sbt->setGeometry(b.left, 2, b.width, 23);
         sbt->setText(QString::fromUtf8(b.caption));
+        sbt->SetShortCut(QString::fromLatin1(b.keys));
         sbt->setToolTip(QString::fromUtf8(b.hint));
         sbt->setAutoRaise(true);
     }
@@ -202,11 +246,21 @@ void buildInCode(TfrmDadosGerRel *f)
     msg2->setObjectName(QStringLiteral("msgMensagens"));
     msg2->SetMessages(lines.mid(0, 4));
     new TReportDesignerDialog(f);
-    for (const char *menu : {"ppmEditReport", "ppmSalvarRelatorio"}) {
+    const struct { const char *menu; QList<std::pair<const char *, const char *>> items; } menus[] = {
+        {"ppmEditReport", {{"Editar relatório", ""}}},
+        {"ppmSalvarRelatorio",
+         {{"Salvar como...", ""}, {"Exportar em PDF...", "Ctrl+Shift+P"}, {"Exportar em PDF assinado...", ""},
+          {"Excluir a minha versão...", ""}}},
+    };
+    for (const auto &m : menus) {
         auto *ppm = new TPopupMenu(f);
-        ppm->setObjectName(QString::fromLatin1(menu));
-        auto *item = new TMenuItem(ppm);
-        item->SetCaption(QStringLiteral("Item"));
+        ppm->setObjectName(QString::fromLatin1(m.menu));
+        for (const auto &[caption, keys] : m.items) {
+            auto *item = new TMenuItem(ppm);
+            item->SetCaption(QString::fromUtf8(caption));
+            if (*keys)
+                item->SetShortCut(QString::fromLatin1(keys));
+        }
     }
     auto *svd = new TSaveDialog(f);
     svd->setObjectName(QStringLiteral("svdSaveReport"));
@@ -222,6 +276,13 @@ void buildInCode(TfrmDadosGerRel *f)
     f->msgMensagens = msg2;
     buildScreenFields(f, grb, msg);
     lvr::AlignControls(grb);
+    // the definition's tab order
+    QList<QWidget *> chain{cbb};
+    for (const char *name : {"medCdImposto", "medCdEmpresa", "edtNrInscricao", "edtNrInscricaoM", "medNumOrdem",
+                             "depAbertura", "depEncerramento", "edtNmEmpresa", "medPagInicial", "medPagFinal",
+                             "edtNmImposto"})
+        chain.append(grb->findChild<QWidget *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly));
+    f->SetTabChain(chain);
     f->Loaded(); // the report list, as after reading a definition
     f->setFixedSize(f->size());
 }

@@ -1,6 +1,7 @@
 // The bare Qt program the start of `lvr --open Pkg_Lvr00400` is measured
 // against (bench/bench_start): Qt's own widgets only, made in code, in the
-// same window: an MDI main window with the host's menus and status bar, and
+// same window: an MDI main window with the host's menus, status bar, size
+// and scroll bars, the definitions' font as the framework substitutes it, and
 // the screen's fields, buttons and report list in a sub-window. No database,
 // no package, no definitions: what Qt itself costs for the same sight.
 //
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
@@ -130,6 +132,9 @@ QWidget *Screen()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // the letters the program shows for the definitions' font
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     QApplication::setApplicationDisplayName(QStringLiteral("Livros Fiscais"));
     QApplication::setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     // Qt's own texts in Portuguese, as any program for these users has them
@@ -142,6 +147,8 @@ int main(int argc, char *argv[])
     window.setWindowTitle(QStringLiteral("Livros Fiscais"));
     auto *area = new QMdiArea(&window);
     window.setCentralWidget(area);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QMenu *screens = window.menuBar()->addMenu(QStringLiteral("&Telas"));
     screens->addAction(QStringLiteral("Pkg_Lvr00400"));
     screens->addSeparator();
@@ -152,7 +159,13 @@ int main(int argc, char *argv[])
     help->addSeparator();
     help->addAction(QStringLiteral("&Sobre..."));
     window.statusBar()->showMessage(QStringLiteral("Pronto"));
-    window.resize(1100, 720);
+    // the program's size rule: on a desktop too small for it (the offscreen
+    // platform's is 800x800), the whole desktop
+    const QSize wanted(1100, 720);
+    const QRect room = window.screen()->availableGeometry();
+    window.resize(wanted.boundedTo(room.size()));
+    if (room.width() < wanted.width() + 40 || room.height() < wanted.height() + 80)
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
     window.show();
 
     // as the framework shows a screen: its own sub-window, sized to it, at its place

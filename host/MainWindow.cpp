@@ -32,8 +32,8 @@ MainWindow::MainWindow(PackageLoader &loader, QWidget *parent)
 
     m_helpMenu = menuBar()->addMenu(QStringLiteral("&Ajuda"));
     m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
-    fillHelpMenu();
-    // pages installed meanwhile show up
+    // filled as it opens: pages installed meanwhile show up, and a start
+    // reads none of them
     connect(m_helpMenu, &QMenu::aboutToShow, this, &MainWindow::fillHelpMenu);
 
     statusBar()->showMessage(QStringLiteral("Pronto"));

@@ -94,8 +94,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     NameTheProgram();
     QApplication::setApplicationDisplayName(QStringLiteral("Livros Fiscais"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("lvr"),
-                                                 QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
 
     QTranslator qtTranslator;
     SpeakPortuguese(qtTranslator);
@@ -108,6 +106,9 @@ int main(int argc, char *argv[])
     }
     if (options.terms)
         return RunTerms(options);
+    // only a window shows it (making it costs a millisecond)
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("lvr"),
+                                                 QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
 
     TApplication lvrApp;
     lvrApp.SetTitle(QStringLiteral("Livros Fiscais"));

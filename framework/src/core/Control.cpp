@@ -3,7 +3,9 @@
 
 #include <QHash>
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <utility>
 
 #include "core/ExitRule_p.h"
@@ -99,7 +101,7 @@ double contrast(const QColor &a, const QColor &b)
 // (a contrast of 5 to 1, as the greyed text of other desktops: 4.5 is the
 // least for text, and a thin font paints lighter than its colour). A name
 // field is disabled all its life; its text is what the user reads.
-QColor readableDisabled(const QColor &disabled, const QColor &enabled, const QColor &background)
+QColor readableDisabledOf(const QColor &disabled, const QColor &enabled, const QColor &background)
 {
     constexpr double readable = 5;
     if (contrast(disabled, background) >= readable)
@@ -115,6 +117,17 @@ QColor readableDisabled(const QColor &disabled, const QColor &enabled, const QCo
         (contrast(mixed(middle), background) >= readable ? low : high) = middle;
     }
     return mixed(low);
+}
+
+QColor readableDisabled(const QColor &disabled, const QColor &enabled, const QColor &background)
+{
+    // Every control of every form asks for the same few: each found once
+    // (widgets, and so this, live on the GUI thread only).
+    static std::map<std::array<quint64, 3>, QColor> found;
+    const std::array<quint64, 3> key{disabled.rgba64(), enabled.rgba64(), background.rgba64()};
+    if (const auto it = found.find(key); it != found.end())
+        return it->second;
+    return found[key] = readableDisabledOf(disabled, enabled, background);
 }
 } // namespace
 
@@ -195,7 +208,9 @@ QPalette &TControl::pendingPalette()
     return *m_pendingPalette;
 }
 
-void TControl::Loaded()
+void TControl::Loaded() { ApplyDefinedLook(); }
+
+void TControl::ApplyDefinedLook()
 {
     // one change each for all the font and colour properties of the
     // definition; a control made without one gets them at once

@@ -136,6 +136,8 @@ private:
         auto *persistent = dynamic_cast<TPersistent *>(obj); // once, not per property
         for (const auto &prop : def.properties)
             setProperty(obj, persistent, prop);
+        if (auto *control = dynamic_cast<TControl *>(persistent))
+            control->ApplyDefinedLook();
         QWidget *asWidget = qobject_cast<QWidget *>(obj);
         for (const auto &child : def.children) {
             QObject *made = nullptr;
@@ -182,9 +184,10 @@ private:
     // a Qt property (its index, or -1), else the class's own handling.
     static int propertyIndex(const QMetaObject *mo, const QByteArray &name)
     {
-        static QHash<std::pair<const QMetaObject *, QByteArray>, int> cache;
-        const auto key = std::make_pair(mo, name);
-        if (auto it = cache.constFind(key); it != cache.constEnd())
+        // by class, then by name, so that a lookup copies no name
+        static QHash<const QMetaObject *, QHash<QByteArray, int>> cache;
+        QHash<QByteArray, int> &ofClass = cache[mo];
+        if (auto it = ofClass.constFind(name); it != ofClass.constEnd())
             return it.value();
         int index = mo->indexOfProperty(name.constData());
         if (index < QObject::staticMetaObject.propertyCount())
@@ -194,7 +197,7 @@ private:
             if (list >= 0 && mo->property(list).metaType() == QMetaType::fromType<QStringList>())
                 index = list;
         }
-        cache.insert(key, index);
+        ofClass.insert(name, index);
         return index;
     }
 

@@ -55,7 +55,7 @@ QMetaType typeOf(Oid oid)
 }
 
 // A value of the text format, as the column's type reads it.
-QVariant valueOf(const char *text, int length, Oid oid)
+QVariant valueOf(const PostgresClient &pq, const char *text, int length, Oid oid)
 {
     const QByteArray bytes = QByteArray::fromRawData(text, length);
     switch (oid) {
@@ -89,9 +89,9 @@ QVariant valueOf(const char *text, int length, Oid oid)
     }
     case byteaOid: {
         size_t size = 0;
-        unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &size);
+        unsigned char *raw = pq.unescapeBytea(reinterpret_cast<const unsigned char *>(text), &size);
         const QByteArray value(reinterpret_cast<const char *>(raw), qsizetype(size));
-        PQfreemem(raw);
+        pq.freemem(raw);
         return value;
     }
     default: return QString::fromUtf8(bytes);
@@ -116,24 +116,76 @@ std::atomic<quint64> statementNumber{0};
 // What cancels the statement a connection runs: made on the connection's
 // thread, used from any (PQcancel only reads it).
 using Canceller = std::shared_ptr<PGcancel>;
-Canceller cancellerOf(PGconn *connection) { return Canceller(PQgetCancel(connection), PQfreeCancel); }
+Canceller cancellerOf(const PostgresClient &pq, PGconn *connection)
+{
+    return Canceller(pq.getCancel(connection), pq.freeCancel);
+}
 
 // Asks the server to cancel, on a thread of its own: PQcancel waits for the
 // server, which may be the one not answering. Returns the future of its answer.
-std::shared_future<void> cancel(const Canceller &canceller)
+std::shared_future<void> cancel(const PostgresClient &pq, const Canceller &canceller)
 {
     if (!canceller)
         return {};
     auto done = std::make_shared<std::promise<void>>();
     std::shared_future<void> answered = done->get_future().share();
-    std::thread([canceller, done] {
+    std::thread([cancelOn = pq.cancel, canceller, done] {
         char error[256];
-        PQcancel(canceller.get(), error, int(sizeof error));
+        cancelOn(canceller.get(), error, int(sizeof error));
         done->set_value();
     }).detach();
     return answered;
 }
 } // namespace
+
+PostgresClient::PostgresClient() : m_library(QStringLiteral("pq"), 5)
+{
+    if (!m_library.load())
+        return;
+    auto resolve = [this](auto &function, const char *name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(m_library.resolve(name));
+    };
+    resolve(status, "PQstatus");
+    resolve(transactionStatus, "PQtransactionStatus");
+    resolve(errorMessage, "PQerrorMessage");
+    resolve(socket, "PQsocket");
+    resolve(isBusy, "PQisBusy");
+    resolve(consumeInput, "PQconsumeInput");
+    resolve(getResult, "PQgetResult");
+    resolve(sendQuery, "PQsendQuery");
+    resolve(sendPrepare, "PQsendPrepare");
+    resolve(sendQueryPrepared, "PQsendQueryPrepared");
+    resolve(setSingleRowMode, "PQsetSingleRowMode");
+    resolve(resultStatus, "PQresultStatus");
+    resolve(resultErrorField, "PQresultErrorField");
+    resolve(resultErrorMessage, "PQresultErrorMessage");
+    resolve(nfields, "PQnfields");
+    resolve(fname, "PQfname");
+    resolve(ftype, "PQftype");
+    resolve(getisnull, "PQgetisnull");
+    resolve(getvalue, "PQgetvalue");
+    resolve(getlength, "PQgetlength");
+    resolve(clear, "PQclear");
+    resolve(unescapeBytea, "PQunescapeBytea");
+    resolve(freemem, "PQfreemem");
+    resolve(getCancel, "PQgetCancel");
+    resolve(freeCancel, "PQfreeCancel");
+    resolve(cancel, "PQcancel");
+}
+
+bool PostgresClient::loaded() const
+{
+    return status && transactionStatus && errorMessage && socket && isBusy && consumeInput && getResult && sendQuery
+           && sendPrepare && sendQueryPrepared && setSingleRowMode && resultStatus && resultErrorField
+           && resultErrorMessage && nfields && fname && ftype && getisnull && getvalue && getlength && clear
+           && unescapeBytea && freemem && getCancel && freeCancel && cancel;
+}
+
+const PostgresClient *PostgresClient::instance()
+{
+    static const PostgresClient client;
+    return client.loaded() ? &client : nullptr;
+}
 
 std::unique_ptr<SqlReader> PostgresReader::create(const QSqlDatabase &db, bool readOnly, WaitBound bound)
 {
@@ -144,26 +196,28 @@ std::unique_ptr<SqlReader> PostgresReader::create(const QSqlDatabase &db, bool r
     if (!handle.isValid() || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
         return nullptr;
     PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
-    if (!connection)
+    const PostgresClient *client = PostgresClient::instance();
+    if (!connection || !client)
         return nullptr;
-    return std::unique_ptr<SqlReader>(new PostgresReader(db, connection, readOnly, std::move(bound)));
+    return std::unique_ptr<SqlReader>(new PostgresReader(*client, db, connection, readOnly, std::move(bound)));
 }
 
-PostgresReader::PostgresReader(QSqlDatabase db, PGconn *connection, bool readOnly, WaitBound bound)
-    : SqlReader(std::move(bound)), m_db(std::move(db)), m_connection(connection), m_readOnly(readOnly)
+PostgresReader::PostgresReader(const PostgresClient &client, QSqlDatabase db, PGconn *connection, bool readOnly,
+                               WaitBound bound)
+    : SqlReader(std::move(bound)), m_pq(client), m_db(std::move(db)), m_connection(connection), m_readOnly(readOnly)
 {
 }
 
 PostgresReader::~PostgresReader() { release(); }
 
-bool PostgresReader::connectionUsable() const { return m_db.isOpen() && PQstatus(m_connection) == CONNECTION_OK; }
+bool PostgresReader::connectionUsable() const { return m_db.isOpen() && m_pq.status(m_connection) == CONNECTION_OK; }
 
 void PostgresReader::release()
 {
     if (m_name.isEmpty())
         return;
     const QByteArray name = std::exchange(m_name, QByteArray());
-    if (!connectionUsable() || PQtransactionStatus(m_connection) != PQTRANS_IDLE)
+    if (!connectionUsable() || m_pq.transactionStatus(m_connection) != PQTRANS_IDLE)
         return;
     const ClientSockets sockets = m_bound.sockets;
     WaitLimit limit(m_bound.watchdogTime(), [sockets] { sockets.shutDown(); });
@@ -172,24 +226,25 @@ void PostgresReader::release()
 
 PGresult *PostgresReader::next()
 {
-    while (PQisBusy(m_connection)) {
-        pollfd socket{PQsocket(m_connection), POLLIN, 0};
+    while (m_pq.isBusy(m_connection)) {
+        pollfd socket{m_pq.socket(m_connection), POLLIN, 0};
         if (socket.fd < 0)
             break;
         if (::poll(&socket, 1, 250) < 0 && errno != EINTR)
             break;
-        if (!PQconsumeInput(m_connection))
+        if (!m_pq.consumeInput(m_connection))
             break;
     }
-    return PQgetResult(m_connection);
+    return m_pq.getResult(m_connection);
 }
 
 bool PostgresReader::failed(const PGresult *result)
 {
-    const QString state = QString::fromLatin1(result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr);
-    QString text = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(m_connection)).trimmed();
+    const QString state = QString::fromLatin1(result ? m_pq.resultErrorField(result, PG_DIAG_SQLSTATE) : nullptr);
+    QString text =
+        QString::fromUtf8(result ? m_pq.resultErrorMessage(result) : m_pq.errorMessage(m_connection)).trimmed();
     if (text.isEmpty())
-        text = QString::fromUtf8(PQerrorMessage(m_connection)).trimmed();
+        text = QString::fromUtf8(m_pq.errorMessage(m_connection)).trimmed();
     if (state == QLatin1String("57014")) {
         // query_canceled: by us when interrupted, else by the statement_timeout
         // the engine set (two seconds at least)
@@ -208,14 +263,14 @@ bool PostgresReader::failed(const PGresult *result)
 
 bool PostgresReader::command(const char *text)
 {
-    if (!PQsendQuery(m_connection, text))
+    if (!m_pq.sendQuery(m_connection, text))
         return failed(nullptr);
     bool ok = true;
     while (PGresult *result = next()) {
-        const ExecStatusType status = PQresultStatus(result);
+        const ExecStatusType status = m_pq.resultStatus(result);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && ok && !m_error.isValid())
             ok = failed(result);
-        PQclear(result);
+        m_pq.clear(result);
     }
     return ok;
 }
@@ -232,13 +287,13 @@ bool PostgresReader::doPrepare(const QString &text)
     if (!connectionUsable())
         return failed(nullptr);
     const QByteArray name = "lvr_" + QByteArray::number(++statementNumber);
-    if (!PQsendPrepare(m_connection, name.constData(), text.toUtf8().constData(), 0, nullptr))
+    if (!m_pq.sendPrepare(m_connection, name.constData(), text.toUtf8().constData(), 0, nullptr))
         return failed(nullptr);
     bool ok = true;
     while (PGresult *result = next()) {
-        if (PQresultStatus(result) != PGRES_COMMAND_OK && ok)
+        if (m_pq.resultStatus(result) != PGRES_COMMAND_OK && ok)
             ok = failed(result);
-        PQclear(result);
+        m_pq.clear(result);
     }
     if (ok)
         m_name = name;
@@ -256,8 +311,8 @@ bool PostgresReader::doRun(const QList<QVariant> &values, const ReadBound &bound
     if (!connectionUsable())
         return failed(nullptr);
     // A stop request cancels the statement on the server.
-    const Canceller canceller = cancellerOf(m_connection);
-    const InterruptionWaker waker([canceller] { cancel(canceller); });
+    const Canceller canceller = cancellerOf(m_pq, m_connection);
+    const InterruptionWaker waker([client = &m_pq, canceller] { cancel(*client, canceller); });
     if (m_readOnly && !command("BEGIN READ ONLY"))
         return false;
 
@@ -270,30 +325,32 @@ bool PostgresReader::doRun(const QList<QVariant> &values, const ReadBound &bound
         pointers[size_t(i)] = texts[size_t(i)].constData();
     }
     bool ok = true;
-    if (!PQsendQueryPrepared(m_connection, m_name.constData(), int(values.size()), pointers.data(), nullptr, nullptr, 0)) {
+    if (!m_pq.sendQueryPrepared(m_connection, m_name.constData(), int(values.size()), pointers.data(), nullptr, nullptr,
+                                0)) {
         ok = failed(nullptr);
     } else {
-        PQsetSingleRowMode(m_connection);
+        m_pq.setSingleRowMode(m_connection);
         std::vector<Oid> types;
         qint64 rows = 0;
         qint64 bytes = 0;
         bool stopped = false; // by us: the rest is not read
         while (PGresult *result = next()) {
-            const ExecStatusType status = PQresultStatus(result);
+            const ExecStatusType status = m_pq.resultStatus(result);
             if ((status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) && types.empty() && !stopped) {
                 columns.clear();
-                for (int c = 0; c < PQnfields(result); ++c) {
-                    columns.append(QString::fromUtf8(PQfname(result, c)));
-                    types.push_back(PQftype(result, c));
+                for (int c = 0; c < m_pq.nfields(result); ++c) {
+                    columns.append(QString::fromUtf8(m_pq.fname(result, c)));
+                    types.push_back(m_pq.ftype(result, c));
                 }
             }
             if (status == PGRES_SINGLE_TUPLE && !stopped) {
                 const qsizetype start = cells.size();
                 for (int c = 0; c < int(types.size()); ++c) {
-                    if (PQgetisnull(result, 0, c))
+                    if (m_pq.getisnull(result, 0, c))
                         cells.append(QVariant(typeOf(types[size_t(c)])));
                     else
-                        cells.append(valueOf(PQgetvalue(result, 0, c), PQgetlength(result, 0, c), types[size_t(c)]));
+                        cells.append(valueOf(m_pq, m_pq.getvalue(result, 0, c), m_pq.getlength(result, 0, c),
+                                             types[size_t(c)]));
                 }
                 ++rows;
                 if (!withinBound(bound, rows, cells, start, bytes)) {
@@ -306,7 +363,7 @@ bool PostgresReader::doRun(const QList<QVariant> &values, const ReadBound &bound
                 // followed by few, left unread), and the cancel heard
                 // before the next command, which it must not reach.
                 if (!ok) {
-                    const std::shared_future<void> answered = cancel(canceller);
+                    const std::shared_future<void> answered = cancel(m_pq, canceller);
                     if (answered.valid())
                         answered.wait_for(m_bound.watchdogTime());
                 }
@@ -314,7 +371,7 @@ bool PostgresReader::doRun(const QList<QVariant> &values, const ReadBound &bound
                        && !stopped && ok) {
                 ok = failed(result);
             }
-            PQclear(result);
+            m_pq.clear(result);
         }
     }
     if (m_readOnly) {

@@ -42,9 +42,7 @@ QPDFObjectHandle NewIdentifier()
     return pair;
 }
 
-} // namespace
-
-QList<QByteArray> SplitPdf(const QByteArray &pdf, const QList<PdfPart> &parts)
+QList<QByteArray> Split(const QByteArray &pdf, const QList<PdfPart> &parts)
 {
     QList<QByteArray> files;
     try {
@@ -125,4 +123,7 @@ QList<QByteArray> SplitPdf(const QByteArray &pdf, const QList<PdfPart> &parts)
     return files;
 }
 
+} // namespace
 } // namespace lvr
+
+extern "C" Q_DECL_EXPORT lvr::SplitPdfFunction lvrSplitPdf() { return &lvr::Split; }

@@ -2,6 +2,7 @@
 
 #include "reports/PdfSplit_p.h"
 #include "reports/ReportPainter_p.h"
+#include "signing/SigningModule_p.h"
 
 #include <lvr/core/Exceptions.h>
 #include <lvr/core/ReplacingFile.h>
@@ -18,6 +19,18 @@
 #include <mutex>
 
 namespace lvr {
+
+QList<QByteArray> SplitPdf(const QByteArray &pdf, const QList<PdfPart> &parts)
+{
+    static QString error;
+    static const SplitPdfFunction split = [] {
+        const auto entry = reinterpret_cast<LvrSplitPdfEntry>(ModuleFunction(LVR_SPLIT_PDF, error));
+        return entry ? entry() : nullptr;
+    }();
+    if (!split)
+        throw Exception(QStringLiteral("o PDF não pôde ser dividido: %1").arg(error));
+    return split(pdf, parts);
+}
 
 namespace {
 QString NotWritten(const QString &file, const QString &reason)

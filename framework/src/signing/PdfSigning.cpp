@@ -1,6 +1,7 @@
 #include <lvr/signing/PdfSigning.h>
 
 #include "signing/Nss_p.h"
+#include "signing/PdfSigning_p.h"
 #include "signing/SigningCertificate_p.h"
 
 #include <qpdf/QPDF.hh>
@@ -267,14 +268,7 @@ QString UnusedFieldName(QPDFObjectHandle fields, const QString &wanted)
 }
 } // namespace
 
-const QList<SignerRole> &TermSignerRoles()
-{
-    static const QList<SignerRole> roles{{QStringLiteral("Representante"), QStringLiteral("Representante da empresa")},
-                                         {QStringLiteral("Contador"), QStringLiteral("Contador")}};
-    return roles;
-}
-
-QByteArray SignPdf(const QByteArray &pdf, const PdfSigner &signer, const QDateTime &when)
+QByteArray nss::signPdf(const QByteArray &pdf, const PdfSigner &signer, const QDateTime &when)
 {
     nss::ensure();
     if (!signer.certificate.d)
@@ -409,13 +403,6 @@ QByteArray SignPdf(const QByteArray &pdf, const PdfSigner &signer, const QDateTi
         Fail(QStringLiteral("a assinatura (%1 bytes) não coube no espaço reservado").arg(cms.size() / 2));
     signedPdf.replace(contentsAt + 1, cms.size(), cms);
     return signedPdf;
-}
-
-QByteArray SignPdf(QByteArray pdf, const QList<PdfSigner> &signers, const QDateTime &when)
-{
-    for (const PdfSigner &signer : signers)
-        pdf = SignPdf(pdf, signer, when);
-    return pdf;
 }
 
 } // namespace lvr

@@ -1,6 +1,7 @@
 #include <lvr/signing/PdfVerification.h>
 
 #include "signing/Nss_p.h"
+#include "signing/PdfVerification_p.h"
 #include "signing/SigningCertificate_p.h"
 
 #include <QDir>
@@ -306,7 +307,7 @@ void Check(const QByteArray &pdf, QPDFObjectHandle value, const QList<QByteArray
 }
 } // namespace
 
-QList<QByteArray> SystemTrustedRoots()
+QList<QByteArray> nss::systemTrustedRoots()
 {
     // Debian's bundle (ca-certificates); where another system keeps it, OpenSSL's variable says
     static std::once_flag once;
@@ -320,7 +321,7 @@ QList<QByteArray> SystemTrustedRoots()
     return roots;
 }
 
-QList<QByteArray> CertificatesInFolder(const QString &folder)
+QList<QByteArray> nss::certificatesInFolder(const QString &folder)
 {
     QList<QByteArray> found;
     const QDir dir(folder);
@@ -329,7 +330,7 @@ QList<QByteArray> CertificatesInFolder(const QString &folder)
     return found;
 }
 
-QList<PdfSignatureCheck> VerifyPdfSignatures(const QByteArray &pdf, const QList<QByteArray> &roots)
+QList<PdfSignatureCheck> nss::verifyPdfSignatures(const QByteArray &pdf, const QList<QByteArray> &roots)
 {
     nss::ensure();
     QList<PdfSignatureCheck> checks;

@@ -1,5 +1,6 @@
 #include <lvr/signing/SigningCertificate.h>
 
+#include "signing/Cpf_p.h"
 #include "signing/Nss_p.h"
 #include "signing/SigningCertificate_p.h"
 
@@ -23,16 +24,6 @@ namespace lvr {
 namespace {
 // ICP-Brasil's otherName of a person: birth date (8), CPF (11), NIS, RG...
 const unsigned char IcpBrasilPersonOid[] = {0x60, 0x4c, 0x01, 0x03, 0x01}; // 2.16.76.1.3.1
-
-bool IsCpf(const QString &text)
-{
-    if (text.size() != 11)
-        return false;
-    for (const QChar c : text)
-        if (!c.isDigit() || c.unicode() > 127)
-            return false;
-    return text != QString(11, QLatin1Char('0'));
-}
 
 // The contents of one DER value: its tag and length skipped.
 QByteArray DerContents(const unsigned char *data, unsigned int size)
@@ -350,25 +341,8 @@ SignerIdentity identity(CERTCertificate *cert)
     }
     return who;
 }
-} // namespace nss
 
-QString MaskedCpf(const QString &cpf)
-{
-    if (!IsCpf(cpf))
-        return {};
-    return QStringLiteral("***.%1.%2-**").arg(cpf.mid(3, 3), cpf.mid(6, 3));
-}
-
-QString SignatureStamp(const SignerIdentity &signer, const QDateTime &when)
-{
-    QString text = QStringLiteral("Assinado digitalmente por %1 em %2")
-                       .arg(signer.name, when.toLocalTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
-    if (const QString cpf = MaskedCpf(signer.cpf); !cpf.isEmpty())
-        text += QStringLiteral("\nCPF %1").arg(cpf);
-    return text;
-}
-
-SigningCertificate SigningCertificate::open(const QString &location, const AskSecret &ask)
+SigningCertificate openCertificate(const QString &location, const SigningCertificate::AskSecret &ask)
 {
     nss::ensure();
     if (location.startsWith(QLatin1String("pkcs11:"), Qt::CaseInsensitive))
@@ -376,24 +350,22 @@ SigningCertificate SigningCertificate::open(const QString &location, const AskSe
     return OpenFile(location, ask);
 }
 
-SignerIdentity SigningCertificate::identity() const { return d ? d->identity : SignerIdentity(); }
-QString SigningCertificate::location() const { return d ? d->location : QString(); }
+SignerIdentity certificateIdentity(const SigningCertificate &certificate) { return certificate.d->identity; }
+QString certificateLocation(const SigningCertificate &certificate) { return certificate.d->location; }
 
-QList<QByteArray> SigningCertificate::chain() const
+QList<QByteArray> certificateChain(const SigningCertificate &certificate)
 {
     QList<QByteArray> certificates;
-    if (!d)
-        return certificates;
-    CERTCertificateList *list = CERT_CertChainFromCert(d->cert.get(), certUsageEmailSigner, PR_TRUE);
+    CERTCertificateList *list = CERT_CertChainFromCert(certificate.d->cert.get(), certUsageEmailSigner, PR_TRUE);
     if (!list)
-        return {nss::der(d->cert.get())};
+        return {nss::der(certificate.d->cert.get())};
     for (int i = 0; i < list->len; ++i)
         certificates.append(QByteArray(reinterpret_cast<const char *>(list->certs[i].data), int(list->certs[i].len)));
     CERT_DestroyCertificateList(list);
     return certificates;
 }
 
-void LoadPkcs11Module(const QString &library)
+void loadPkcs11Module(const QString &library)
 {
     nss::ensure();
     const QString path = QFileInfo(library).absoluteFilePath();
@@ -424,7 +396,7 @@ void LoadPkcs11Module(const QString &library)
     Modules().insert(path, module);
 }
 
-QList<TokenCertificate> TokenCertificates()
+QList<TokenCertificate> tokenCertificates()
 {
     QList<TokenCertificate> found;
     EachTokenCertificate([&](const QString &token, const QString &label, CERTCertificate *cert) {
@@ -434,7 +406,7 @@ QList<TokenCertificate> TokenCertificates()
     return found;
 }
 
-SignerIdentity IdentityOf(const QByteArray &certificateDer)
+SignerIdentity identityOfDer(const QByteArray &certificateDer)
 {
     nss::ensure();
     const nss::Cert cert = nss::decode(certificateDer);
@@ -442,5 +414,6 @@ SignerIdentity IdentityOf(const QByteArray &certificateDer)
         throw ESigningError(QStringLiteral("Não é um certificado: %1").arg(nss::lastError()));
     return nss::identity(cert.get());
 }
+} // namespace nss
 
 } // namespace lvr

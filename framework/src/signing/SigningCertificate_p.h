@@ -8,6 +8,15 @@
 
 namespace lvr::nss {
 SignerIdentity identity(CERTCertificate *cert);
+
+// The signing module's part of SigningCertificate.h (signing/SigningModule_p.h).
+SigningCertificate openCertificate(const QString &location, const SigningCertificate::AskSecret &ask);
+SignerIdentity certificateIdentity(const SigningCertificate &certificate);
+QString certificateLocation(const SigningCertificate &certificate);
+QList<QByteArray> certificateChain(const SigningCertificate &certificate);
+void loadPkcs11Module(const QString &library);
+QList<TokenCertificate> tokenCertificates();
+SignerIdentity identityOfDer(const QByteArray &certificateDer);
 } // namespace lvr::nss
 
 struct lvr::SigningCertificate::Private

@@ -36,6 +36,10 @@ public:
 
     bool AssignDefinitionProperty(const QByteArray &name, const TDefinitionValue &value) override;
     void Loaded() override;
+    // Sets the font and colours the definition gave so far, in one change
+    // each. The reader does it before making the control's children, which
+    // then inherit them instead of each being told of a change.
+    void ApplyDefinedLook();
 
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
