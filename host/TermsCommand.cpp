@@ -5,7 +5,6 @@
 #include "HostDatabase.h"
 #include "HostOptions.h"
 #include "MainWindow.h"
-#include "PdfBook.h"
 #include "PackageLoader.h"
 #include "SignerPasswords.h"
 #include "StopSignals.h"
@@ -15,6 +14,7 @@
 #include <lvr/core/Folding.h>
 #include <lvr/data/DBGeral.h>
 #include <lvr/reports/ReportDestination.h>
+#include <lvr/reports/ReportPdfFiles.h>
 #include <lvr/signing/PdfSigning.h>
 
 #include <QCoreApplication>
@@ -24,7 +24,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <chrono>
@@ -258,9 +257,10 @@ int OpenSigners(const HostOptions &options, const TermSource &list, Certificates
 }
 
 // One run over the list, once the screen is open: each row typed into it and
-// printed, each PDF painted and written on a worker thread while the screen,
-// on its own thread, goes on with the next row; the rows told in their order,
-// each once its file is complete; then the summary.
+// printed, the PDFs painted and written on worker threads, a chunk of them at
+// a time, while the screen, on its own thread, goes on with the next rows;
+// the rows told in their order, each once its file is complete; then the
+// summary.
 class TermsRun
 {
 public:
@@ -272,13 +272,17 @@ public:
         m_noted = QObject::connect(&stop, &StopSignals::Received, &stop, [this](int signal) {
             m_progress.Note(QStringLiteral("lvr: %1: parando...").arg(SignalName(signal)));
         });
-        // a few writers keep up with the screen; each more holds its own fonts and heap
-        m_writers.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 6));
-        m_inFlight = size_t(2 * m_writers.maxThreadCount());
+        if (!options.outputDir.isEmpty())
+            // two writers, painting a chunk at a time, keep up with the screen,
+            // a few more with the signatures; each more holds its own fonts,
+            // heap and chunk
+            m_files.emplace(std::clamp(QThread::idealThreadCount() - 1, 1, passwords ? 6 : 2));
+        // more than the writers hold, so that waiting for a row never holds back the chunk it is in
+        m_inFlight = size_t(m_files ? 2 * m_files->capacity() : 2);
         if (!options.outputPdf.isEmpty()) {
             lvr::ReportPdfOptions pdf = lvr::ReportDestination::archived();
             pdf.title = QStringLiteral("Termos de abertura e encerramento");
-            m_book = std::make_unique<PdfBook>(options.outputPdf, pdf);
+            m_book = std::make_unique<lvr::ReportPdfBook>(options.outputPdf, pdf);
         }
     }
     ~TermsRun() { QObject::disconnect(m_noted); }
@@ -307,8 +311,9 @@ public:
         const bool interrupted = StopSignals::Requested() != 0;
         warn();
         // an interrupted run, too, ends with every file it began complete
+        if (m_files)
+            m_files->finish();
         tell(true);
-        m_writers.waitForDone();
         QCoreApplication::processEvents();
         m_progress.Finish();
         const bool written = closeBook();
@@ -370,33 +375,18 @@ private:
         return told;
     }
 
-    // The term's pages to their destination: a file written by a worker, a
-    // page range of the one PDF, or the printer.
+    // The term's pages to their destination: a file the writers' queue
+    // writes, a page range of the one PDF, or the printer.
     Delivered deliver(const lvr::ReportLayout &layout, const QList<lvr::PdfSigner> &signers, const QDateTime &signedAt)
     {
-        if (!m_options.outputDir.isEmpty()) {
+        if (m_files) {
             const QString file = QDir(m_options.outputDir).filePath(m_names.Unique(TermFileStem(m_screen.Identity())));
-            auto promise = std::make_shared<std::promise<QString>>();
-            Delivered delivered{file, promise->get_future().share()};
-            const lvr::ReportDestination destination = signers.isEmpty()
-                ? lvr::ReportDestination::pdfFile(file)
-                : lvr::ReportDestination::signedPdfFile(file, signers, signedAt);
-            m_writers.start([layout, destination, promise] {
-                try {
-                    destination.print(layout);
-                    promise->set_value(QString());
-                } catch (const Exception &e) {
-                    promise->set_value(e.Message());
-                } catch (const std::exception &e) {
-                    promise->set_value(QString::fromLocal8Bit(e.what()));
-                }
-            });
-            return delivered;
+            return {file, m_files->add(layout, {file, lvr::ReportDestination::archived(), signers, signedAt})};
         }
         if (m_book) {
-            const int before = m_book->Pages();
-            m_book->Add(layout);
-            return {QStringLiteral("página(s) %1 a %2 de %3").arg(before + 1).arg(m_book->Pages()).arg(m_options.outputPdf), {}};
+            const int before = m_book->pages();
+            m_book->add(layout);
+            return {QStringLiteral("página(s) %1 a %2 de %3").arg(before + 1).arg(m_book->pages()).arg(m_options.outputPdf), {}};
         }
         lvr::ReportDestination::printer(m_options.printer).print(layout);
         return {QStringLiteral("impressora %1").arg(m_options.printer), {}};
@@ -435,7 +425,7 @@ private:
         if (!m_book)
             return true;
         try {
-            m_book->Close();
+            m_book->close();
         } catch (const Exception &e) {
             Complain(QStringLiteral("%1; nenhum dos %2 termo(s) foi gravado").arg(e.Message()).arg(m_made));
             m_failedLines += m_madeLines;
@@ -485,14 +475,14 @@ private:
     const int m_total; // 0: not known
     BatchProgress m_progress;
     QMetaObject::Connection m_noted;
-    QThreadPool m_writers;
+    std::optional<lvr::ReportPdfQueue> m_files; // one PDF per term
     size_t m_inFlight = 0;
     std::deque<Told> m_waiting;
     int m_made = 0, m_done = 0;
     QList<int> m_failedLines;
     QList<int> m_madeLines; // of the terms in the one PDF, which its closing may still lose
     TermFileNames m_names;
-    std::unique_ptr<PdfBook> m_book; // one PDF of all
+    std::unique_ptr<lvr::ReportPdfBook> m_book; // one PDF of all
 };
 
 } // namespace
