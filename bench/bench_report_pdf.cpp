@@ -1,7 +1,8 @@
 // A fiscal term to PDF: the definition read, its query run on the demo
 // database, laid out and written. Prints the cost of one term as a whole
 // process, of the first term in a process (fonts set up), of each further
-// term as a PDF file of its own, and as pages of one PDF.
+// term as a PDF file of its own (in chunks, as the bulk terms are written,
+// and one at a time), and as pages of one PDF.
 //
 //   build/bin/bench_report_pdf [TERMS] [DEFINITION]   (default: 100 terms of
 //                              reports/LVR004/termo_abertura.xml)
@@ -25,6 +26,7 @@
 #include <lvr/reports/Reports.h>
 #include <lvr/reports/ReportLayout.h>
 #include <lvr/reports/ReportOutput.h>
+#include <lvr/reports/ReportPdfFiles.h>
 #include <lvr/reports/ReportRunner.h>
 #include <lvr/reports/ReportXml.h>
 
@@ -432,6 +434,30 @@ int main(int argc, char *argv[])
             pdf.push_back(t.pdf);
         }
 
+        // The same terms as files of their own, as lvr --terms writes them:
+        // handed to the writers' queue (one worker), a chunk painted at a time.
+        std::vector<lvr::ReportLayout> made;
+        made.reserve(size_t(terms));
+        for (int n = 0; n < terms; ++n) {
+            Timings t;
+            made.push_back(term(definition, module, n, t));
+        }
+        QElapsedTimer queued;
+        queued.start();
+        {
+            lvr::ReportPdfQueue queue(1);
+            std::vector<std::shared_future<QString>> written;
+            for (int n = 0; n < terms; ++n)
+                written.push_back(queue.add(made.at(size_t(n)), {dir.filePath(QStringLiteral("fila%1.pdf").arg(n)), {}, {}, {}}));
+            queue.finish();
+            for (const auto &w : written)
+                if (!w.get().isEmpty())
+                    throw Exception(w.get());
+        }
+        const double queuedMs = ms(queued) / terms;
+        made.clear();
+        const double eachPdf = bench::median(read) + bench::median(queries) + bench::median(layout) + queuedMs;
+
         QElapsedTimer batch;
         batch.start();
         std::vector<lvr::ReportLayout> layouts;
@@ -447,15 +473,17 @@ int main(int argc, char *argv[])
         const double batchMs = ms(batch);
 
         if (figures) {
-            std::printf("process %.1f\nfirst %.1f\neach_pdf %.2f\neach_page %.2f\n", bench::median(processes), first.total(),
-                        bench::median(each), batchMs / terms);
+            std::printf("process %.1f\nfirst %.1f\nfirst_pdf %.1f\neach_pdf %.2f\neach_pdf_alone %.2f\neach_page %.2f\n",
+                        bench::median(processes), first.total(), first.pdf, eachPdf, bench::median(each), batchMs / terms);
             return 0;
         }
         std::printf("report to PDF: %s, %d terms, demo SQLite database\n", qPrintable(QFileInfo(definition).fileName()), terms);
         std::printf("  one term as a whole process (median of 5)      %8.1f ms\n", bench::median(processes));
         std::printf("  first term in this process (fonts set up)      %8.1f ms  (read %.1f, queries %.1f, layout %.1f, PDF %.1f)\n",
                     first.total(), first.read, first.queries, first.layout, first.pdf);
-        std::printf("  each further term as a PDF of its own (median) %8.2f ms  (read %.2f, queries %.2f, layout %.2f, PDF %.2f)\n",
+        std::printf("  each further term as a PDF of its own          %8.2f ms  (read, queries and layout as below; PDF %.2f: in chunks, as lvr --terms writes them)\n",
+                    eachPdf, queuedMs);
+        std::printf("    one at a time (median)                       %8.2f ms  (read %.2f, queries %.2f, layout %.2f, PDF %.2f)\n",
                     bench::median(each), bench::median(read), bench::median(queries), bench::median(layout), bench::median(pdf));
         std::printf("  each term as pages of one PDF (mean)           %8.2f ms  (%d pages in %.0f ms)\n", batchMs / terms, terms, batchMs);
     } catch (const Exception &e) {

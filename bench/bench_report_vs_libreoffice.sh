@@ -9,7 +9,7 @@
 #   - each further term as a PDF of its own, in one process: the engine beside
 #     LibreOffice converting TERMS files in one call, and cairo;
 #   - each further term as pages of one PDF: the real command and the engine
-#     beside LibreOffice converting ONE document of TERMS pages, and typst
+#     beside LibreOffice converting ONE document of TERMS terms, and typst
 #     making one document of TERMS pages.
 # Installs what is missing (libreoffice-writer-nogui, poppler-utils, the cairo
 # and pango development files; typst from npm into the build folder), or says
@@ -130,7 +130,11 @@ made=$(find "$work/lo" -name 'termo*.pdf' | wc -l)
 [ "$made" -eq "$terms" ] || { say "LibreOffice made $made PDFs of $terms"; exit 1; }
 f[lo_each_pdf]=$(further "${f[lo_files]}" "${f[lo_process]}" "$terms")
 f[lo_document]=$(median_of 3 "${soffice[@]}" --outdir "$work/lodoc" "$peers/termos.html")
-check_pages "$work/lodoc/termos.pdf" "$terms" "LibreOffice (one document)"
+# Writer's flow sets a term's last lines (its signature blocks) a little
+# lower than the term's own layout does, and may run a term onto a second
+# page: the same terms, in more pages; the figure stays per term.
+lo_pages=$(pages "$work/lodoc/termos.pdf")
+((lo_pages >= terms && lo_pages % terms == 0)) || { say "LibreOffice (one document) made $lo_pages pages for $terms terms"; exit 1; }
 f[lo_each_page]=$(further "${f[lo_document]}" "${f[lo_process]}" "$terms")
 
 if [ -n "$typst" ]; then
@@ -178,10 +182,10 @@ row "one term, whole process: engine alone" "${f[engine_once]}" "typst" "${f[typ
 row "each further term, own PDF: engine" "${f[engine_each_pdf]}" "LibreOffice, $terms files" "${f[lo_each_pdf]}" 10
 row "each further term, own PDF: engine" "${f[engine_each_pdf]}" "cairo+pango" "${f[cairo_each_pdf]:-}" faster
 row "each further term, one PDF: lvr --terms" "${f[lvr_each_page]}" "typst, $terms pages" "${f[typst_each_page]:-}" faster
-row "each further term, one PDF: lvr --terms" "${f[lvr_each_page]}" "LibreOffice, $terms pages" "${f[lo_each_page]}" -
+row "each further term, one PDF: lvr --terms" "${f[lvr_each_page]}" "LibreOffice, $terms terms" "${f[lo_each_page]}" -
 row "each further term, one PDF: engine" "${f[engine_each_page]}" "typst, $terms pages" "${f[typst_each_page]:-}" faster
-row "each further term, one PDF: engine" "${f[engine_each_page]}" "LibreOffice, $terms pages" "${f[lo_each_page]}" -
+row "each further term, one PDF: engine" "${f[engine_each_page]}" "LibreOffice, $terms terms" "${f[lo_each_page]}" -
 echo "  (ours: lvr --terms writes PDF/A-1b, through the screen's checks; the engine alone a plain PDF;"
 echo "   the engine's first term in its process ${f[engine_first]} ms; $terms pages by lvr --terms ${f[lvr_all_pages]} ms;"
 echo "   LibreOffice: its first start, making its profile, ${f[lo_first]} ms; $terms files in one call ${f[lo_files]} ms;"
-echo "   one document of $terms pages ${f[lo_document]} ms${typst:+; typst: one document of $terms pages ${f[typst_document]:-} ms})"
+echo "   one document of $terms terms ($lo_pages pages) ${f[lo_document]} ms${typst:+; typst: one document of $terms pages ${f[typst_document]:-} ms})"

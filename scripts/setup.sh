@@ -21,8 +21,8 @@ packages=(
   poppler-utils
   # signed terms: certificates, keys and tokens through NSS, the PDF through
   # libqpdf; the tests make their certificates with openssl and NSS's tools,
-  # check with pdfsig and reach a real PKCS#11 token through SoftHSM
-  libnss3-dev libqpdf-dev openssl libnss3-tools softhsm2 qpdf
+  # check with pdfsig and qpdf and reach a real PKCS#11 token through SoftHSM
+  libnss3-dev libqpdf-dev qpdf openssl libnss3-tools softhsm2
   # the check of the framework's layers
   python3
   # the Debian packages: cpack's dependencies from the binaries, their checks

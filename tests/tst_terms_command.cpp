@@ -463,6 +463,34 @@ private Q_SLOTS:
             QVERIFY2(IsCompletePdf(QDir(out).filePath(name)), qPrintable(name));
     }
 
+    // Killed outright in the middle of a run: whatever stands under a term's
+    // name is a whole PDF (a chunk's files take their names only once all
+    // of them are written and synced); what was being written stays under a
+    // hidden temporary name.
+    void killedLeavesOnlyWholeFiles()
+    {
+        QByteArray list = header;
+        for (int i = 0; i < 400; ++i)
+            list += Row(general, "1", "1", "110042490114", "", QString::number(i % 99 + 1), "01/01/2026", "31/12/2026",
+                        QString::number(i / 99 + 1), "500");
+        writeList(QStringLiteral("morta.csv"), list);
+        const QString out = path(QStringLiteral("morta"));
+        QProcess p;
+        startLvr(p, QStringList{QStringLiteral("--terms"), QStringLiteral("morta.csv"), QStringLiteral("--output-dir"), out} + common());
+        QVERIFY(p.waitForStarted());
+        QDeadlineTimer deadline(60000);
+        while (QDir(out).entryList({QStringLiteral("*.pdf")}, QDir::Files).size() < 30 && !deadline.hasExpired()
+               && p.state() == QProcess::Running)
+            QTest::qWait(5);
+        QVERIFY2(p.state() == QProcess::Running, "the run ended before it was killed");
+        p.kill();
+        QVERIFY(p.waitForFinished(30000));
+        const QStringList named = QDir(out).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        QVERIFY(named.size() >= 30 && named.size() < 400);
+        for (const QString &name : named)
+            QVERIFY2(IsCompletePdf(QDir(out).filePath(name)), qPrintable(name));
+    }
+
     // A signal ends the run within moments whatever it is doing: here a
     // term whose query never ends, behind one that was made.
     void aSignalEndsAnyWork()

@@ -839,6 +839,17 @@ Termo de abertura e de encerramento de livros fiscais.</source>
     </message>
 </context>
 <context>
+    <name>PdfSplit</name>
+    <message>
+        <source>o PDF tem %1 página(s), e não %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>o PDF não pôde ser dividido (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PdfVerification</name>
     <message>
         <source>não há raízes confiáveis para comparar</source>
@@ -1390,14 +1401,6 @@ Termo de abertura e de encerramento de livros fiscais.</source>
         <source>A impressora &quot;%1&quot; não foi encontrada.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>O PDF assinado %1 não foi gravado: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Não foi possível gravar o PDF %1: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>ReportError</name>
@@ -1601,6 +1604,25 @@ Termo de abertura e de encerramento de livros fiscais.</source>
     </message>
 </context>
 <context>
+    <name>ReportOutput</name>
+    <message>
+        <source>Não foi possível gravar o PDF %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>uma página anterior não foi gravada</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>uma página não foi gravada</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>não há páginas</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ReportPagePanel</name>
     <message>
         <source>Retrato</source>
@@ -1652,6 +1674,40 @@ Termo de abertura e de encerramento de livros fiscais.</source>
     </message>
     <message>
         <source>Orientação</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReportPainter</name>
+    <message>
+        <source>Não foi possível começar a impressão do relatório %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A impressão do relatório %1 foi interrompida.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não foi possível passar à página seguinte do relatório %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não foi possível terminar a impressão do relatório %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReportPdfFiles</name>
+    <message>
+        <source>o PDF não pôde ser dividido: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o PDF %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>O PDF assinado %1 não foi gravado: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2719,6 +2775,132 @@ Termo de abertura e de encerramento de livros fiscais.</source>
     </message>
     <message>
         <source>o termo não foi impresso</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TermsCommand</name>
+    <message>
+        <source>linha %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>termo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>não foi possível criar a pasta de saída %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>não se pode gravar na pasta de saída %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 é uma pasta; para um PDF por termo use --output-dir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>não se pode gravar o PDF em %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>impressora desconhecida: &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sem senha para o certificado %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>não foi possível ler a lista %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>termos assinados são um PDF por termo: use --output-dir PASTA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>aviso: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lvr: %1: parando...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>aviso: %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>página(s) %1 a %2 de %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>impressora %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lvr: %1 %2: feito: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1; nenhum dos %2 termo(s) foi gravado</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDFs em %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>num só PDF: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nenhum PDF gravado</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>na impressora %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>de %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>de %1 lido(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Termos: %1 feito(s), %2 com erro, %3; %4.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>do comando</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Com erro: linha(s) %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Interrompido (%1): %2 termo(s) não processado(s).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Interrompido (%1): o resto da lista não foi processado.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>não há termos em %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -167,6 +167,36 @@ private slots:
         QCOMPARE(companies(fixtureFile).size(), 2);
     }
 
+    // A run of terms runs the same report again and again, its statements
+    // kept prepared: each run gets the rows of its own values, a parameter
+    // of another type or an edited statement is prepared anew, and a module
+    // connected again is used as it now is.
+    void aReportRunAgainGetsItsOwnRows()
+    {
+        const QString books = QStringLiteral("SELECT NRLIVRO FROM LIVRO WHERE CDEMPRESA = :P_EMPRESA ORDER BY NRLIVRO");
+        const auto run = [&](const ReportModel &m, const QVariant &company) {
+            const auto data = ReportRunner(m, module.get()).run([&](TParams &params, bool &) {
+                params.ParamByName(QStringLiteral("P_EMPRESA"))->SetValue(company);
+            });
+            QStringList rows;
+            for (const QVariantList &row : data->table(QStringLiteral("q1"))->rows)
+                rows.append(row.value(0).toString());
+            return rows;
+        };
+        const ReportModel m = definition({books});
+        QCOMPARE(run(m, QStringLiteral("01")), (QStringList{"5", "6"}));
+        QCOMPARE(run(m, QStringLiteral("02")), QStringList{"1"});
+        QCOMPARE(run(m, QStringLiteral("03")), QStringList());
+        QCOMPARE(run(m, QStringLiteral("01")), (QStringList{"5", "6"}));
+        // a number where a text was: bound as what it is now
+        QCOMPARE(run(definition({QStringLiteral("SELECT NRLIVRO FROM LIVRO WHERE NRLIVRO = :P_EMPRESA")}), 6), QStringList{"6"});
+        QCOMPARE(run(definition({QStringLiteral("SELECT NRLIVRO FROM LIVRO WHERE NRLIVRO = :P_EMPRESA")}), 1), QStringList{"1"});
+        // the same query name with another statement: the definition edited
+        QCOMPARE(run(definition({books + QStringLiteral(" DESC")}), QStringLiteral("01")), (QStringList{"6", "5"}));
+        module->Connect(TDatabaseTarget::Parse(fixtureFile));
+        QCOMPARE(run(m, QStringLiteral("02")), QStringList{"1"});
+    }
+
     void handlerStopsTheReport_data()
     {
         QTest::addColumn<int>("stopAt");

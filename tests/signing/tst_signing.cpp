@@ -3,7 +3,8 @@
 // judged by pdfsig and by the program's own verifier (ETSI.CAdES.detached,
 // the chain trusted with the test root and not without it); a changed byte,
 // or a later update that is not a signature, shows; the file stays PDF/A;
-// and an A3 certificate on a real PKCS#11 token (SoftHSM).
+// terms of one chunk, split into their files, each signed; and an A3
+// certificate on a real PKCS#11 token (SoftHSM).
 
 #include "SigningTestSupport.h"
 
@@ -15,6 +16,7 @@
 #include <lvr/reports/Reports.h>
 #include <lvr/reports/ReportLayout.h>
 #include <lvr/reports/ReportOutput.h>
+#include <lvr/reports/ReportPdfFiles.h>
 #include <lvr/reports/ReportXml.h>
 #include <lvr/signing/PdfSigning.h>
 #include <lvr/signing/PdfVerification.h>
@@ -40,15 +42,15 @@ lvr::SigningCertificate OpenA1(const QString &name)
 // The shipped opening term of a company of the demo database, filled as the
 // screen would fill it: by default company 02, whose signers on file are two
 // representatives and an accountant, and the test certificates' holders.
-QByteArray Term(TdtmDBGeral &module, const lvr::ReportStamps &stamps, const QString &company = QStringLiteral("02"),
-                const QString &registration = QStringLiteral("062.307.904/0081"))
+lvr::ReportLayout TermLayout(TdtmDBGeral &module, const lvr::ReportStamps &stamps, const QString &company = QStringLiteral("02"),
+                             const QString &registration = QStringLiteral("062.307.904/0081"), const QString &order = QStringLiteral("03"))
 {
     const lvr::ReportModel model = lvr::ReportXml::read(QStringLiteral(LVR_SOURCE_REPORT_DIR "/LVR004/termo_abertura.xml"));
     std::optional<lvr::ReportData> data = lvr::ReportRunner(model, &module).run([&](TParams &params, bool &) {
         const std::pair<const char *, QVariant> values[] = {
             {"P_EMPRESA", company},                     {"P_IMPOSTO", QStringLiteral("01")},
             {"P_INSCRICAO", registration},              {"P_INSCRICAOM", QString()},
-            {"P_NRORDEM", QStringLiteral("03")},        {"P_PAGINICIAL", QStringLiteral("00001")},
+            {"P_NRORDEM", order},                       {"P_PAGINICIAL", QStringLiteral("00001")},
             {"P_PAGFINAL", QStringLiteral("00250")},    {"P_DTABERTURA", QDateTime(QDate(2026, 1, 1), QTime(0, 0))},
             {"P_DTENCERRA", QDateTime(QDate(2026, 12, 31), QTime(0, 0))}};
         for (const auto &[name, value] : values)
@@ -57,7 +59,13 @@ QByteArray Term(TdtmDBGeral &module, const lvr::ReportStamps &stamps, const QStr
     });
     for (auto it = stamps.cbegin(); it != stamps.cend(); ++it)
         data->setStamp(it.key(), it.value());
-    return lvr::ReportPdf(lvr::ReportLayout(model, *data), lvr::ReportDestination::archived());
+    return lvr::ReportLayout(model, *data);
+}
+
+QByteArray Term(TdtmDBGeral &module, const lvr::ReportStamps &stamps, const QString &company = QStringLiteral("02"),
+                const QString &registration = QStringLiteral("062.307.904/0081"))
+{
+    return lvr::ReportPdf(TermLayout(module, stamps, company, registration), lvr::ReportDestination::archived());
 }
 
 QList<QByteArray> TestRoot()
@@ -266,6 +274,50 @@ private Q_SLOTS:
         const Run catalog = run(QStringLiteral("qpdf"), {QStringLiteral("--show-object=") + root, file});
         QVERIFY2(catalog.out.contains(QStringLiteral("/OutputIntents")) && catalog.out.contains(QStringLiteral("/Metadata")), qPrintable(catalog.out));
         QVERIFY2(!catalog.out.contains(QStringLiteral("NeedAppearances")), qPrintable(catalog.out));
+    }
+
+    // Signed terms of one chunk, painted together and split: each file
+    // carries both signatures, valid for pdfsig and the program's verifier,
+    // and stays PDF/A-1b with its own title.
+    void termsOfOneChunkSignedEach()
+    {
+        const QDateTime when = QDateTime::currentDateTime();
+        const QList<lvr::PdfSigner> signers{{OpenA1(QStringLiteral("representante")), QStringLiteral("Representante"), QStringLiteral("Representante da empresa")},
+                                            {OpenA1(QStringLiteral("contador")), QStringLiteral("Contador"), QStringLiteral("Contador")}};
+        const lvr::ReportStamps stamps = lvr::ReportDestination::signatureStamps(signers, when);
+        std::vector<lvr::ReportLayout> layouts;
+        for (const char *order : {"03", "04", "05"})
+            layouts.push_back(TermLayout(module, stamps, QStringLiteral("02"), QStringLiteral("062.307.904/0081"), QString::fromLatin1(order)));
+        QList<std::pair<const lvr::ReportLayout *, lvr::ReportPdfFile>> reports;
+        for (size_t i = 0; i < layouts.size(); ++i) {
+            lvr::ReportPdfOptions options = lvr::ReportDestination::archived();
+            options.title = QStringLiteral("Livro %1").arg(i + 3);
+            reports.append({&layouts[i], {dir.filePath(QStringLiteral("lote%1.pdf").arg(i)), options, signers, when}});
+        }
+        QCOMPARE(lvr::WriteReportPdfFiles(reports), QStringList(3));
+        for (qsizetype i = 0; i < reports.size(); ++i) {
+            const QString file = reports.at(i).second.file;
+            QFile in(file);
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            const QByteArray bytes = in.readAll();
+            const QList<lvr::PdfSignatureCheck> checks = lvr::VerifyPdfSignatures(bytes, TestRoot());
+            QCOMPARE(checks.size(), 2);
+            for (const lvr::PdfSignatureCheck &c : checks)
+                QVERIFY2(c.valid(), qPrintable(c.field + QStringLiteral(": ") + c.problem));
+            const Run trusted = pdfsig(file, true);
+            QCOMPARE(trusted.out.count(QStringLiteral("Signature Validation: Signature is Valid.")), 2);
+            const Run check = run(QStringLiteral("qpdf"), {QStringLiteral("--check"), file});
+            QVERIFY2(check.status == 0, qPrintable(check.out + check.err));
+            const Run meta = run(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), file});
+            QVERIFY2(meta.out.contains(QStringLiteral("pdfaid:part=\"1\"")), qPrintable(meta.out));
+            QVERIFY2(meta.out.contains(QStringLiteral(">Livro %1<").arg(i + 3)), qPrintable(meta.out));
+            QVERIFY2(run(QStringLiteral("pdfinfo"), {file}).out.contains(QRegularExpression(QStringLiteral("Title:\\s+Livro %1\n").arg(i + 3))),
+                     qPrintable(file));
+            const QStringList fonts = run(QStringLiteral("pdffonts"), {file}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+            QVERIFY(!fonts.isEmpty());
+            for (const QString &font : fonts)
+                QVERIFY2(font.mid(font.indexOf(QLatin1String("Identity-H")) + 10).simplified().startsWith(QLatin1String("yes")), qPrintable(font));
+        }
     }
 
     // One byte changed where a signature covers it: that signature, and

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -64,21 +65,25 @@ bool ReplacingFile::open()
     return false;
 }
 
-bool ReplacingFile::commit()
+// What was written, flushed to the system; false (the file dropped) when a
+// write failed.
+bool ReplacingFile::flushed()
 {
     if (m_temporary.isEmpty()) {
         m_error = Texts::tr("o arquivo não foi aberto");
         return false;
     }
     // QFile buffers: a failed last write shows only when flushed
-    const bool written = m_file.flush() && m_file.error() == QFileDevice::NoError && ::fsync(m_file.handle()) == 0;
-    const QString failure = written ? QString() : (m_file.error() != QFileDevice::NoError ? m_file.errorString() : systemError());
+    if (m_file.flush() && m_file.error() == QFileDevice::NoError)
+        return true;
+    m_error = Texts::tr("a gravação não terminou (%1)").arg(m_file.errorString());
+    cancel();
+    return false;
+}
+
+bool ReplacingFile::rename()
+{
     m_file.close();
-    if (!written) {
-        m_error = Texts::tr("a gravação não terminou (%1)").arg(failure);
-        cancel();
-        return false;
-    }
     // rename() replaces what stands at the name, a link included, never its target
     if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_name).constData()) != 0) {
         m_error = systemError();
@@ -87,6 +92,59 @@ bool ReplacingFile::commit()
     }
     m_temporary.clear();
     return true;
+}
+
+bool ReplacingFile::commit()
+{
+    if (!flushed())
+        return false;
+    if (::fsync(m_file.handle()) != 0) {
+        m_error = Texts::tr("a gravação não terminou (%1)").arg(systemError());
+        cancel();
+        return false;
+    }
+    return rename();
+}
+
+QList<bool> ReplacingFile::commitAll(const QList<ReplacingFile *> &files)
+{
+    QList<bool> done(files.size(), false);
+    if (files.size() == 1) {
+        done[0] = files.first()->commit();
+        return done;
+    }
+    // everything flushed first, then one sync for each file system the files are on
+    QList<dev_t> devices(files.size(), 0);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        ReplacingFile &file = *files.at(i);
+        struct stat status = {};
+        if (!file.flushed())
+            continue;
+        if (::fstat(file.m_file.handle(), &status) != 0) {
+            file.m_error = systemError();
+            file.cancel();
+            continue;
+        }
+        devices[i] = status.st_dev;
+        done[i] = true;
+    }
+    QHash<dev_t, QString> synced; // the device's error, empty when synced
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (!done.at(i))
+            continue;
+        ReplacingFile &file = *files.at(i);
+        if (!synced.contains(devices.at(i)))
+            synced.insert(devices.at(i), ::syncfs(file.m_file.handle()) == 0 ? QString() : systemError());
+        if (const QString error = synced.value(devices.at(i)); !error.isEmpty()) {
+            file.m_error = Texts::tr("a gravação não terminou (%1)").arg(error);
+            file.cancel();
+            done[i] = false;
+        }
+    }
+    for (qsizetype i = 0; i < files.size(); ++i)
+        if (done.at(i))
+            done[i] = files.at(i)->rename();
+    return done;
 }
 
 void ReplacingFile::cancel()

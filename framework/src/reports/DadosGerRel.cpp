@@ -263,7 +263,14 @@ void TfrmDadosGerRel::sbtPrintClick(QObject *)
         if (!accepted)
             return;
         lvr::NotePrinterChoice(*printer);
-        destination = lvr::ReportDestination::device(*printer);
+        // to a file: the one PDF writer, whose file appears whole or not at all
+        if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+            lvr::ReportPdfOptions options;
+            options.title = printer->docName();
+            destination = lvr::ReportDestination::pdfFile(printer->outputFileName(), options);
+        } else {
+            destination = lvr::ReportDestination::device(*printer);
+        }
     }
     destination->print(*layout);
 }

@@ -1,9 +1,8 @@
 #include <lvr/core/Exceptions.h>
-#include <lvr/core/ReplacingFile.h>
 #include <lvr/reports/ReportDestination.h>
+#include <lvr/reports/ReportPdfFiles.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -63,17 +62,9 @@ ReportStamps ReportDestination::signatureStamps(const QList<PdfSigner> &signers,
 ReportDestination ReportDestination::signedPdfFile(const QString &file, const QList<PdfSigner> &signers, const QDateTime &when)
 {
     ReportDestination destination([file, signers, when](const ReportLayout &layout) {
-        const QString shown = QDir::toNativeSeparators(file);
-        QByteArray pdf;
-        try {
-            pdf = SignPdf(ReportPdf(layout, archived()), signers, when);
-        } catch (const Exception &e) {
-            throw Exception(Texts::tr("O PDF assinado %1 não foi gravado: %2").arg(shown, e.Message()));
-        }
-        // whole or not at all, and never through a link at its name
-        ReplacingFile out(file);
-        if (!out.open() || out.device()->write(pdf) != pdf.size() || !out.commit())
-            throw Exception(Texts::tr("Não foi possível gravar o PDF %1: %2").arg(shown, out.errorString()));
+        const ReportPdfFile target{file, archived(), signers, when};
+        if (const QString error = WriteReportPdfFiles({{&layout, target}}).value(0); !error.isEmpty())
+            throw Exception(error);
     });
     destination.m_stamps = signatureStamps(signers, when);
     return destination;

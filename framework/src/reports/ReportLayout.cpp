@@ -362,11 +362,13 @@ QRectF takenBy(const QTextDocument &doc, const Scale &scale, const QRectF &box)
 
 struct ReportLayout::Text::Laid
 {
-    Laid(const PlacedText &t, const Scale &scale, const QPaintDevice *device)
-        : doc(textDocument(t, scale, device)), box(t.rect), scale(scale), length(t.text.size())
+    Laid(const PlacedText &t, const Scale &scale, const QPaintDevice *device) : Laid(textDocument(t, scale, device), t, scale) {}
+    // A document laid out before for the same text, style and device, at this text's place.
+    Laid(std::shared_ptr<QTextDocument> doc, const PlacedText &t, const Scale &scale)
+        : doc(std::move(doc)), box(t.rect), scale(scale), length(t.text.size())
     {
     }
-    std::unique_ptr<QTextDocument> doc;
+    std::shared_ptr<QTextDocument> doc;
     QRectF box; // millimetres from the paper's corner
     Scale scale;
     qsizetype length;
@@ -411,11 +413,47 @@ ReportLayout::Text laid(const PlacedText &t, const Scale &scale, const QPaintDev
     return ReportLayout::Text(std::make_shared<const ReportLayout::Text::Laid>(t, scale, device));
 }
 
+} // namespace
+
+struct ReportTextCache::Private
+{
+    // The text laid out for `on`, as laid() lays it out, at its own place.
+    ReportLayout::Text laidOut(const PlacedText &t, const Scale &scale, const QPaintDevice *on)
+    {
+        if (on != device) {
+            texts.clear();
+            device = on;
+        }
+        const ReportTextItem &style = *t.style;
+        const QString key = QStringLiteral("%1\x1f%2\x1f%3\x1f%4\x1f%5")
+                                .arg(t.text, style.fontFamily)
+                                .arg(style.fontSize, 0, 'g', 17)
+                                .arg(scale(t.rect).width(), 0, 'g', 17)
+                                .arg(int(style.bold) | int(style.italic) << 1 | int(style.wordWrap) << 2 | int(style.align) << 3);
+        auto it = texts.find(key);
+        if (it == texts.end()) {
+            // a run of many different texts keeps the latest ones
+            if (texts.size() >= 4096)
+                texts.clear();
+            it = texts.emplace(key, std::shared_ptr<QTextDocument>(textDocument(t, scale, on))).first;
+        }
+        return ReportLayout::Text(std::make_shared<const ReportLayout::Text::Laid>(it->second, t, scale));
+    }
+
+    const QPaintDevice *device = nullptr;
+    std::map<QString, std::shared_ptr<QTextDocument>> texts;
+};
+
+ReportTextCache::ReportTextCache() : d(std::make_unique<Private>()) {}
+ReportTextCache::~ReportTextCache() = default;
+
+namespace {
+
 // Paints a text; the room it took, in millimetres: its box, and its lines
 // where they run past it.
-QRectF paintText(QPainter &painter, const Scale &scale, const PlacedText &t)
+QRectF paintText(QPainter &painter, const Scale &scale, const PlacedText &t, ReportTextCache::Private *cache)
 {
-    const ReportLayout::Text text = laid(t, scale, painter.device());
+    const ReportLayout::Text text = cache ? cache->laidOut(t, scale, painter.device()) : laid(t, scale, painter.device());
     text.paint(painter);
     return text.rect();
 }
@@ -448,7 +486,7 @@ QPageLayout ReportLayout::pageLayout() const
     return layout;
 }
 
-QRectF ReportLayout::paintPage(int index, QPainter &painter) const
+QRectF ReportLayout::paintPage(int index, QPainter &painter, ReportTextCache *texts) const
 {
     if (index < 0 || index >= pageCount() || !painter.isActive())
         return {};
@@ -458,7 +496,7 @@ QRectF ReportLayout::paintPage(int index, QPainter &painter) const
     painter.setRenderHint(QPainter::Antialiasing);
     for (const Placed &item : d->pages[size_t(index)].items) {
         if (const auto *t = std::get_if<PlacedText>(&item)) {
-            painted |= paintText(painter, scale, *t);
+            painted |= paintText(painter, scale, *t, texts ? texts->d.get() : nullptr);
         } else if (const auto *l = std::get_if<PlacedLine>(&item)) {
             if (l->width <= 0)
                 continue;

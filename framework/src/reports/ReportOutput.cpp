@@ -1,90 +1,119 @@
 #include <lvr/reports/ReportOutput.h>
+#include <lvr/reports/ReportPdfFiles.h>
 
-#include <lvr/core/Interruption.h>
+#include "reports/ReportPainter_p.h"
+
 #include <lvr/core/ReplacingFile.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QPagedPaintDevice>
-#include <QPainter>
 #include <QPdfWriter>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportOutput)
+};
+} // namespace
 
 namespace lvr {
 
 void PrintReports(const QList<const ReportLayout *> &layouts, QPagedPaintDevice &device)
 {
-    if (layouts.isEmpty())
-        return;
-    // The page layout is taken for the page that begins next: set before
-    // the painter begins, then before each new page.
-    QPageLayout current = layouts.first()->pageLayout();
-    device.setPageLayout(current);
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw Exception(QStringLiteral("Não foi possível começar a impressão do relatório %1.").arg(layouts.first()->title()));
-    bool first = true;
-    for (const ReportLayout *layout : layouts) {
-        const QPageLayout paper = layout->pageLayout();
-        for (int page = 0; page < layout->pageCount(); ++page) {
-            if (!first) {
-                // a stop request ends a long report between its pages
-                if (InterruptionRequested()) {
-                    painter.end();
-                    throw Exception(QStringLiteral("A impressão do relatório %1 foi interrompida.").arg(layout->title()));
-                }
-                if (!paper.isEquivalentTo(current) || paper.orientation() != current.orientation()) {
-                    device.setPageLayout(paper);
-                    current = paper;
-                }
-                if (!device.newPage()) {
-                    painter.end();
-                    throw Exception(QStringLiteral("Não foi possível passar à página seguinte do relatório %1.").arg(layout->title()));
-                }
-            }
-            first = false;
-            layout->paintPage(page, painter);
-        }
-    }
-    if (!painter.end())
-        throw Exception(QStringLiteral("Não foi possível terminar a impressão do relatório %1.").arg(layouts.first()->title()));
+    ReportPainter painter(device, true);
+    for (const ReportLayout *layout : layouts)
+        painter.add(*layout);
+    painter.end();
 }
 
 void PrintReport(const ReportLayout &layout, QPagedPaintDevice &device) { PrintReports({&layout}, device); }
 
-namespace {
-void PaintPdf(const QList<const ReportLayout *> &layouts, QIODevice &out, const ReportPdfOptions &options)
+struct ReportPdfBook::Private
 {
-    QPdfWriter writer(&out);
-    writer.setResolution(options.resolution);
-    writer.setTitle(options.title.isEmpty() ? layouts.first()->title() : options.title);
-    writer.setCreator(options.creator);
-    if (options.archive)
-        writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
-    PrintReports(layouts, writer);
+    Private(const QString &file, const ReportPdfOptions &options) : file(file), options(options), out(file) {}
+    [[noreturn]] void fail(const QString &reason)
+    {
+        lost = true;
+        throw Exception(Texts::tr("Não foi possível gravar o PDF %1: %2").arg(file, reason));
+    }
+
+    QString file;
+    ReportPdfOptions options;
+    ReplacingFile out;
+    std::unique_ptr<QPdfWriter> writer;
+    std::unique_ptr<ReportPainter> painter;
+    bool lost = false;
+};
+
+ReportPdfBook::ReportPdfBook(const QString &file, const ReportPdfOptions &options) : d(std::make_unique<Private>(file, options)) {}
+
+ReportPdfBook::~ReportPdfBook()
+{
+    d->painter.reset();
+    d->writer.reset();
+    d->out.cancel();
 }
-} // namespace
+
+int ReportPdfBook::pages() const { return d->painter ? d->painter->pages() : 0; }
+
+void ReportPdfBook::add(const ReportLayout &layout)
+{
+    if (d->lost)
+        d->fail(Texts::tr("uma página anterior não foi gravada"));
+    if (layout.pageCount() == 0)
+        return;
+    try {
+        if (!d->painter) {
+            // the writer is made with the first report, whose title it may take
+            if (!d->out.open())
+                d->fail(d->out.errorString());
+            d->writer = std::make_unique<QPdfWriter>(d->out.device());
+            SetUpPdfWriter(*d->writer, d->options, layout.title());
+            d->painter = std::make_unique<ReportPainter>(*d->writer, true);
+        }
+        d->painter->add(layout);
+    } catch (const Exception &e) {
+        if (d->lost)
+            throw;
+        d->fail(e.Message());
+    }
+}
+
+void ReportPdfBook::close()
+{
+    if (d->lost)
+        d->fail(Texts::tr("uma página não foi gravada"));
+    if (!d->painter)
+        return;
+    try {
+        d->painter->end();
+    } catch (const Exception &e) {
+        d->fail(e.Message());
+    }
+    d->painter.reset();
+    d->writer.reset();
+    if (!d->out.commit())
+        d->fail(d->out.errorString());
+}
 
 void WriteReportPdf(const QList<const ReportLayout *> &layouts, const QString &file, const ReportPdfOptions &options)
 {
-    auto failed = [&](const QString &reason) {
-        throw Exception(QStringLiteral("Não foi possível gravar o PDF %1: %2").arg(file, reason));
-    };
     if (layouts.isEmpty())
-        failed(QStringLiteral("não há páginas"));
-    ReplacingFile out(file);
-    if (!out.open())
-        failed(out.errorString());
-    try {
-        PaintPdf(layouts, *out.device(), options);
-    } catch (const Exception &e) {
-        failed(e.Message());
-    }
-    if (!out.commit())
-        failed(out.errorString());
+        throw Exception(Texts::tr("Não foi possível gravar o PDF %1: %2").arg(file, Texts::tr("não há páginas")));
+    ReportPdfBook book(file, options);
+    for (const ReportLayout *layout : layouts)
+        book.add(*layout);
+    book.close();
 }
 
 void WriteReportPdf(const ReportLayout &layout, const QString &file, const ReportPdfOptions &options)
 {
-    WriteReportPdf(QList<const ReportLayout *>{&layout}, file, options);
+    ReportPdfFile target;
+    target.file = file;
+    target.options = options;
+    if (const QString error = WriteReportPdfFiles({{&layout, target}}).value(0); !error.isEmpty())
+        throw Exception(error);
 }
 
 QByteArray ReportPdf(const ReportLayout &layout, const ReportPdfOptions &options)
@@ -92,7 +121,9 @@ QByteArray ReportPdf(const ReportLayout &layout, const ReportPdfOptions &options
     QByteArray bytes;
     QBuffer out(&bytes);
     out.open(QIODevice::WriteOnly);
-    PaintPdf({&layout}, out, options);
+    QPdfWriter writer(&out);
+    SetUpPdfWriter(writer, options, layout.title());
+    PrintReport(layout, writer);
     return bytes;
 }
 

@@ -3,6 +3,8 @@
 #include <lvr/data/DBGeral.h>
 #include <lvr/data/Query.h>
 
+#include <QHash>
+
 #include <atomic>
 #include <QCoreApplication>
 
@@ -24,6 +26,43 @@ void copyValues(const TParams &from, ReportData &data)
     for (int i = 0; i < from.Count(); ++i)
         data.setParameter(from.Items(i)->Name(), from.Items(i)->Value());
 }
+
+// The queries of the reports run on a data module, kept prepared from one
+// run to the next (a run of terms runs the same ones for every term); they
+// are the module's and go with it. A query is kept for its statement and
+// the types and sizes of its parameters, which the prepared text depends on.
+class KeptQueries : public QObject
+{
+public:
+    static TADOIBQuery &of(TdtmDBGeral &module, const ReportQuery &q, const TParams &params)
+    {
+        auto *kept = module.findChild<QObject *>(QStringLiteral("lvr_report_queries"), Qt::FindDirectChildrenOnly);
+        if (!kept) {
+            kept = new KeptQueries;
+            kept->setObjectName(QStringLiteral("lvr_report_queries"));
+            kept->setParent(&module);
+        }
+        auto &queries = static_cast<KeptQueries *>(kept)->m_queries;
+        QString key = q.name + QChar(0x1f) + q.sql;
+        for (int i = 0; i < params.Count(); ++i)
+            key += QStringLiteral("\x1f%1:%2:%3").arg(params.Items(i)->Name()).arg(int(params.Items(i)->DataType())).arg(params.Items(i)->Size());
+        if (TADOIBQuery *query = queries.value(key))
+            return *query;
+        // a definition edited again and again leaves its former queries behind
+        if (queries.size() >= 64) {
+            qDeleteAll(queries);
+            queries.clear();
+        }
+        auto *query = new TADOIBQuery(kept);
+        query->setObjectName(q.name);
+        query->SetSQL(q.sql.split(QLatin1Char('\n')));
+        queries.insert(key, query);
+        return *query;
+    }
+
+private:
+    QHash<QString, TADOIBQuery *> m_queries; // children of this object
+};
 
 } // namespace
 
@@ -71,12 +110,14 @@ std::optional<ReportData> ReportRunner::run(const ParamsHandler &handler) const
         if (!ask(params))
             return std::nullopt;
 
-        TADOIBQuery query;
-        query.setObjectName(q.name);
-        query.SetADOConnection(m_module->adcGeral);
-        query.SetDataBase(m_module->dtbGeral);
+        TADOIBQuery &query = KeptQueries::of(*m_module, q, params);
+        query.Close();
+        // each set again only when it changed: setting one drops the prepared statement
+        if (query.ADOConnection() != m_module->adcGeral)
+            query.SetADOConnection(m_module->adcGeral);
+        if (query.DataBase() != m_module->dtbGeral)
+            query.SetDataBase(m_module->dtbGeral);
         query.SetTransaction(m_module->ibtGeral);
-        query.SetSQL(q.sql.split(QLatin1Char('\n')));
         TParams &bound = query.Params();
         for (int i = 0; i < bound.Count(); ++i) {
             TParam *target = bound.Items(i);
@@ -113,6 +154,7 @@ std::optional<ReportData> ReportRunner::run(const ParamsHandler &handler) const
                 values.append(rows->Value(r, c));
             table.rows.append(std::move(values));
         }
+        query.Close();
         data.setTable(q.name, std::move(table));
         copyValues(params, data);
     }

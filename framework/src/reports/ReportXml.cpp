@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -569,6 +571,19 @@ struct ItemWriter
     }
 };
 
+// Definitions read before, by file, with the bytes they were read from: a
+// run of terms reads the same one for every term, and parses it once.
+struct ReadDefinitions
+{
+    std::mutex mutex;
+    QHash<QString, std::pair<QByteArray, ReportModel>> models;
+};
+ReadDefinitions &readDefinitions()
+{
+    static ReadDefinitions read;
+    return read;
+}
+
 } // namespace
 
 ReportModel ReportXml::read(const QString &file)
@@ -582,7 +597,18 @@ ReportModel ReportXml::read(const QString &file)
     const QByteArray data = f.read(maxFileSize + 1);
     if (data.size() > maxFileSize)
         throw EReportDefinitionError({file, 0, 0}, Texts::tr("arquivo grande demais para uma definição"));
-    return parse(data, file);
+    ReadDefinitions &read = readDefinitions();
+    {
+        std::lock_guard lock(read.mutex);
+        if (auto it = read.models.constFind(file); it != read.models.constEnd() && it->first == data)
+            return it->second;
+    }
+    ReportModel model = parse(data, file);
+    std::lock_guard lock(read.mutex);
+    if (read.models.size() >= 64)
+        read.models.clear();
+    read.models.insert(file, {data, model});
+    return model;
 }
 
 ReportModel ReportXml::parse(const QByteArray &xml, const QString &file)

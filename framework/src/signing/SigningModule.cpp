@@ -32,34 +32,51 @@ public:
             error = Texts::tr("a biblioteca do framework não se encontra");
             return;
         }
-        m_library.setFileName(QFileInfo(QFile::decodeName(self.dli_fname))
-                                  .absoluteDir()
-                                  .filePath(QStringLiteral("lvr/liblvrsigning.so")));
-        if (!m_library.load()) {
-            error = m_library.errorString();
-            return;
-        }
-        const auto entry = reinterpret_cast<LvrSigningEntriesFunction>(m_library.resolve(LVR_SIGNING_ENTRIES));
-        entries = entry ? entry() : nullptr;
-        if (!entries)
-            error = Texts::tr("%1 não tem a entrada %2")
-                        .arg(QDir::toNativeSeparators(m_library.fileName()), QLatin1String(LVR_SIGNING_ENTRIES));
+        library.setFileName(QFileInfo(QFile::decodeName(self.dli_fname))
+                                .absoluteDir()
+                                .filePath(QStringLiteral("lvr/liblvrsigning.so")));
+        if (!library.load())
+            error = library.errorString();
     }
 
-    const SigningEntries *entries = nullptr;
-    QString error;
+    static Module &instance()
+    {
+        static Module module;
+        return module;
+    }
 
-private:
-    QLibrary m_library;
+    QLibrary library;
+    QString error;
 };
+
+const SigningEntries *LoadedEntries(QString &error)
+{
+    const auto entry = reinterpret_cast<LvrSigningEntriesFunction>(ModuleFunction(LVR_SIGNING_ENTRIES, error));
+    return entry ? entry() : nullptr;
+}
 } // namespace
+
+QFunctionPointer ModuleFunction(const char *name, QString &error)
+{
+    Module &module = Module::instance();
+    if (!module.error.isEmpty()) {
+        error = module.error;
+        return nullptr;
+    }
+    const QFunctionPointer function = module.library.resolve(name);
+    if (!function)
+        error = Texts::tr("%1 não tem a entrada %2")
+                    .arg(QDir::toNativeSeparators(module.library.fileName()), QLatin1String(name));
+    return function;
+}
 
 const SigningEntries &SigningModule()
 {
-    static const Module module;
-    if (!module.entries)
-        throw ESigningError(Texts::tr("A assinatura digital não está disponível: %1").arg(module.error));
-    return *module.entries;
+    static QString error;
+    static const SigningEntries *const entries = LoadedEntries(error);
+    if (!entries)
+        throw ESigningError(Texts::tr("A assinatura digital não está disponível: %1").arg(error));
+    return *entries;
 }
 
 QString MaskedCpf(const QString &cpf)

@@ -1,9 +1,10 @@
 #pragma once
-// The signing's work with NSS and libqpdf lives in a module of its own
+// The framework's work with NSS and libqpdf lives in a module of its own
 // (liblvrsigning.so, in the folder lvr beside the framework library), loaded
-// when a certificate is first opened or a PDF first signed or verified: a
-// start that signs nothing never loads those libraries nor the ones they need.
-// The framework's signing functions hand their calls to the module's entries.
+// when a certificate is first opened, a PDF first signed or verified, or a
+// chunk of reports first split into files: a start that does none of these
+// never loads those libraries nor the ones they need. The framework's
+// signing functions hand their calls to the module's entries.
 
 #include <lvr/signing/PdfSigning.h>
 #include <lvr/signing/PdfVerification.h>
@@ -28,6 +29,10 @@ struct SigningEntries
 
 // The loaded module's entries; raises ESigningError when it cannot be loaded.
 const SigningEntries &SigningModule();
+
+// A function the module exports by `name`, loading the module the first
+// time; null, with `error` saying why, when it cannot be had.
+QFunctionPointer ModuleFunction(const char *name, QString &error);
 
 } // namespace lvr
 

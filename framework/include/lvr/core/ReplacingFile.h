@@ -9,6 +9,7 @@
 #include <lvr/core/Export.h>
 
 #include <QFile>
+#include <QList>
 #include <QString>
 
 namespace lvr {
@@ -31,9 +32,17 @@ public:
     // it was.
     bool commit();
     void cancel();
+    // Many files made together, each whole or not at all: what they hold
+    // made durable by one sync of their file system (not one per file),
+    // then each put under its name. The result says, file by file, which
+    // took its name; errorString() of one that did not says why.
+    static QList<bool> commitAll(const QList<ReplacingFile *> &files);
     QString errorString() const { return m_error; }
 
 private:
+    bool flushed();
+    bool rename();
+
     QString m_name;
     QString m_temporary;
     QFile m_file;

@@ -24,6 +24,24 @@ class QPainter;
 
 namespace lvr {
 
+// Texts laid out for one device, kept while it is painted on, so that a
+// text painted again (a label that every term of a run repeats) is not laid
+// out again. For one thread: a painter of a run of pages holds one.
+class LVR_FRAMEWORK_EXPORT ReportTextCache
+{
+public:
+    ReportTextCache();
+    ~ReportTextCache();
+    ReportTextCache(const ReportTextCache &) = delete;
+    ReportTextCache &operator=(const ReportTextCache &) = delete;
+
+    struct Private; // the layout's own
+
+private:
+    friend class ReportLayout;
+    std::unique_ptr<Private> d;
+};
+
 class LVR_FRAMEWORK_EXPORT ReportLayout
 {
 public:
@@ -47,7 +65,8 @@ public:
     // page's millimetres to pixels of the painter's device. Gives the room
     // it took, in millimetres from the paper's corner: the items' boxes,
     // and the lines of a text that runs on past its box.
-    QRectF paintPage(int index, QPainter &painter) const;
+    // With `texts`, those laid out before for the same device are reused.
+    QRectF paintPage(int index, QPainter &painter, ReportTextCache *texts = nullptr) const;
 
     // The filled texts of a page, in the order they are painted.
     QStringList pageTexts(int index) const;

@@ -1,12 +1,16 @@
 #pragma once
 // Laid-out reports onto paper: any paged device (the printer, the print
 // preview's printer, the PDF writer) through one call, and PDF files
-// written whole or not at all.
+// written whole or not at all: one PDF of many reports (ReportPdfBook), or
+// a file per report (ReportPdfFiles.h).
 // Contract names: none.
 
 #include <lvr/reports/ReportLayout.h>
+#include <lvr/reports/ReportPdfOptions.h>
 
 #include <QList>
+
+#include <memory>
 
 class QPagedPaintDevice;
 
@@ -18,25 +22,40 @@ namespace lvr {
 LVR_FRAMEWORK_EXPORT void PrintReports(const QList<const ReportLayout *> &layouts, QPagedPaintDevice &device);
 LVR_FRAMEWORK_EXPORT void PrintReport(const ReportLayout &layout, QPagedPaintDevice &device);
 
-struct LVR_FRAMEWORK_EXPORT ReportPdfOptions
+// Many reports as the pages of one PDF file, added as they come, so that a
+// long run holds one report at a time. The file is written whole or not at
+// all: through a temporary file that takes its name only when the book is
+// closed; a failure leaves a former file as it was.
+class LVR_FRAMEWORK_EXPORT ReportPdfBook
 {
-    // PDF/A-1b, for files kept for years.
-    bool archive = false;
-    // The document's title; empty: the first report's title.
-    QString title;
-    QString creator = QStringLiteral("LVR - Livros Fiscais");
-    int resolution = 1200;
+public:
+    explicit ReportPdfBook(const QString &file, const ReportPdfOptions &options = {});
+    // Drops what was added unless closed.
+    ~ReportPdfBook();
+    ReportPdfBook(const ReportPdfBook &) = delete;
+    ReportPdfBook &operator=(const ReportPdfBook &) = delete;
+
+    // Paints every page of `layout` after the ones before. Raises Exception
+    // naming the file; the book is lost then.
+    void add(const ReportLayout &layout);
+    // Writes the file; nothing when no page was added. Raises Exception
+    // naming the file.
+    void close();
+    int pages() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
-// Writes the pages of `layouts` as one PDF file, through a temporary file
-// renamed into place: a failure leaves a former file as it was. Fonts are
-// embedded. Raises Exception naming the file.
+// Writes the pages of `layouts` as one PDF file (a book closed at once).
+// Fonts are embedded. Raises Exception naming the file.
 LVR_FRAMEWORK_EXPORT void WriteReportPdf(const QList<const ReportLayout *> &layouts, const QString &file,
                                          const ReportPdfOptions &options = {});
+// One report as a PDF file of its own (WriteReportPdfFiles of one).
 LVR_FRAMEWORK_EXPORT void WriteReportPdf(const ReportLayout &layout, const QString &file,
                                          const ReportPdfOptions &options = {});
-// The same PDF in memory, for what is done to it before it is written
-// (signing). Raises Exception.
+// The same PDF in memory. Raises Exception.
 LVR_FRAMEWORK_EXPORT QByteArray ReportPdf(const ReportLayout &layout, const ReportPdfOptions &options = {});
 
 } // namespace lvr
