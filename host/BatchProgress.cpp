@@ -1,5 +1,6 @@
 #include "BatchProgress.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <sys/ioctl.h>
@@ -7,6 +8,13 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(BatchProgress)
+};
+} // namespace
 
 BatchProgress::BatchProgress(std::FILE *out, bool terminal, int total) : m_out(out), m_terminal(terminal), m_total(total)
 {
@@ -27,9 +35,9 @@ QString BatchProgress::BarLine(int done, int total, double seconds, int width)
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     if (total <= 0) {
         // a list read as it comes (a pipe): the count and the rate only
-        QString line = QStringLiteral("%1 termo(s)").arg(done);
+        QString line = Texts::tr("%1 termo(s)").arg(done);
         if (done > 0 && seconds > 0)
-            line += QStringLiteral("  %1 termos/s").arg(brazil.toString(done / seconds, 'f', done / seconds < 100 ? 1 : 0));
+            line += QStringLiteral("  ") + Texts::tr("%1 termos/s").arg(brazil.toString(done / seconds, 'f', done / seconds < 100 ? 1 : 0));
         return line.left(std::max(width, 0));
     }
     const int digits = int(QString::number(std::max(total, 1)).size());
@@ -38,13 +46,13 @@ QString BatchProgress::BarLine(int done, int total, double seconds, int width)
     QString tail = QStringLiteral(" %1%").arg(percent, 3);
     if (done > 0 && seconds > 0) {
         const double rate = done / seconds;
-        tail += QStringLiteral("  %1 termos/s").arg(brazil.toString(rate, 'f', rate < 100 ? 1 : 0));
+        tail += QStringLiteral("  ") + Texts::tr("%1 termos/s").arg(brazil.toString(rate, 'f', rate < 100 ? 1 : 0));
         if (done < total)
-            tail += QStringLiteral("  faltam %1").arg(Duration((total - done) / rate));
+            tail += QStringLiteral("  ") + Texts::tr("faltam %1").arg(Duration((total - done) / rate));
         else
-            tail += QStringLiteral("  em %1").arg(Duration(seconds));
+            tail += QStringLiteral("  ") + Texts::tr("em %1").arg(Duration(seconds));
     } else if (done < total) {
-        tail += QStringLiteral("  calculando...");
+        tail += QStringLiteral("  ") + Texts::tr("calculando...");
     }
     // the bar takes what the words leave, within reason
     const int room = width - int(count.size()) - int(tail.size()) - 3;

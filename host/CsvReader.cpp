@@ -1,8 +1,16 @@
 #include "CsvReader.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileDevice>
 #include <QLocale>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(CsvReader)
+};
+} // namespace
 
 namespace {
 const QChar quote = QLatin1Char('"');
@@ -164,7 +172,7 @@ bool CsvStream::next(CsvRecord &record)
     auto add = [&](QChar c) {
         if (++fieldLength > CsvMaxField) {
             if (fieldLength == CsvMaxField + 1)
-                fail(QStringLiteral("o campo %1 passa de %2 caracteres, mais do que qualquer campo da tela: \"%3\"")
+                fail(Texts::tr("o campo %1 passa de %2 caracteres, mais do que qualquer campo da tela: \"%3\"")
                          .arg(record.fields.size() + 1)
                          .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(CsvMaxField), Shortened(field)));
             return;
@@ -175,7 +183,7 @@ bool CsvStream::next(CsvRecord &record)
         if (record.fields.size() < CsvMaxFields)
             record.fields.append(field);
         else
-            fail(QStringLiteral("a linha tem mais de %1 campos").arg(CsvMaxFields));
+            fail(Texts::tr("a linha tem mais de %1 campos").arg(CsvMaxFields));
         field.clear();
         fieldLength = 0;
         fieldQuoted = false;
@@ -200,7 +208,7 @@ bool CsvStream::next(CsvRecord &record)
             if (!fill()) {
                 m_ended = true;
                 if (state == State::Quoted) {
-                    record.error = QStringLiteral("as aspas abertas na linha %1 não foram fechadas").arg(opened);
+                    record.error = Texts::tr("as aspas abertas na linha %1 não foram fechadas").arg(opened);
                     endField();
                     return true;
                 }
@@ -256,7 +264,7 @@ bool CsvStream::next(CsvRecord &record)
         if (state == State::AfterQuote) {
             // only blanks may stand between the closing quote and the separator
             if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
-                fail(QStringLiteral("há texto depois das aspas que fecham um campo"));
+                fail(Texts::tr("há texto depois das aspas que fecham um campo"));
             continue;
         }
         if (c == quote && fieldLength == 0 && !fieldQuoted) {

@@ -18,6 +18,13 @@
 #include <algorithm>
 
 namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(HelpWindow)
+};
+} // namespace
+
+namespace {
 QString TitleOf(const QString &file)
 {
     QFile page(file);
@@ -54,7 +61,7 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window), m_browser
     layout->addWidget(m_browser);
     m_browser->setOpenExternalLinks(true);
     connect(m_browser, &QTextBrowser::sourceChanged, this,
-            [this] { setWindowTitle(QStringLiteral("Ajuda — %1").arg(m_browser->documentTitle())); });
+            [this] { setWindowTitle(Texts::tr("Ajuda — %1").arg(m_browser->documentTitle())); });
     auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
     PlaceOver(parent);

@@ -11,6 +11,13 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(HostDatabase)
+};
+} // namespace
+
 bool ConnectDataModule(TdtmDBGeral &module, const QString &database, QString &error)
 {
     // An administrator may bound the waits on the server otherwise.
@@ -50,18 +57,18 @@ bool WantsDatabaseCommand(int argc, char **argv)
 int RunDatabaseCommand(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Cria um banco de dados com as tabelas e os dados de demonstração, "
+    parser.setApplicationDescription(Texts::tr("Cria um banco de dados com as tabelas e os dados de demonstração, "
                                                     "ou acrescenta a um banco o que esta versão do programa lê."));
     parser.addHelpOption();
     QCommandLineOption create(QStringLiteral("create-database"),
-                              QStringLiteral("Cria o banco DESTINO: um arquivo SQLite, postgresql://usuario@servidor:porta/banco, "
+                              Texts::tr("Cria o banco DESTINO: um arquivo SQLite, postgresql://usuario@servidor:porta/banco, "
                                              "firebird://usuario@servidor:porta/caminho ou odbc:FONTE."),
-                              QStringLiteral("DESTINO"));
-    QCommandLineOption empty(QStringLiteral("no-demo-data"), QStringLiteral("Cria só as tabelas, sem os dados de demonstração."));
+                              Texts::tr("DESTINO"));
+    QCommandLineOption empty(QStringLiteral("no-demo-data"), Texts::tr("Cria só as tabelas, sem os dados de demonstração."));
     QCommandLineOption upgrade(QStringLiteral("upgrade-database"),
-                               QStringLiteral("Acrescenta ao banco DESTINO as tabelas e colunas que lhe faltam e os estados, "
+                               Texts::tr("Acrescenta ao banco DESTINO as tabelas e colunas que lhe faltam e os estados, "
                                               "sem mudar nada do que ele tem."),
-                               QStringLiteral("DESTINO"));
+                               Texts::tr("DESTINO"));
     parser.addOptions({create, empty, upgrade});
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "lvr: %s\n", qPrintable(parser.errorText()));
@@ -70,11 +77,11 @@ int RunDatabaseCommand(const QStringList &arguments)
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
     if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "lvr: argumento inesperado: %s\n", qPrintable(parser.positionalArguments().join(QLatin1Char(' '))));
+        std::fprintf(stderr, "lvr: %s\n", qPrintable(Texts::tr("argumento inesperado: %1").arg(parser.positionalArguments().join(QLatin1Char(' ')))));
         return 2;
     }
     if (parser.isSet(create) == parser.isSet(upgrade) || (parser.isSet(empty) && !parser.isSet(create))) {
-        std::fprintf(stderr, "lvr: use --create-database DESTINO [--no-demo-data] ou --upgrade-database DESTINO\n");
+        std::fprintf(stderr, "lvr: %s\n", qPrintable(Texts::tr("use --create-database DESTINO [--no-demo-data] ou --upgrade-database DESTINO")));
         return 2;
     }
     try {
@@ -82,15 +89,14 @@ int RunDatabaseCommand(const QStringList &arguments)
             const TDatabaseTarget target = TDatabaseTarget::Parse(parser.value(upgrade));
             const QString added = lvr::UpgradeDatabase(target);
             if (added.isEmpty())
-                std::printf("O banco de dados %s já tem tudo o que o programa lê.\n", qPrintable(target.Describe()));
+                std::printf("%s\n", qPrintable(Texts::tr("O banco de dados %1 já tem tudo o que o programa lê.").arg(target.Describe())));
             else
-                std::printf("Banco de dados atualizado: %s; acrescentado: %s.\n", qPrintable(target.Describe()),
-                            qPrintable(added));
+                std::printf("%s\n", qPrintable(Texts::tr("Banco de dados atualizado: %1; acrescentado: %2.").arg(target.Describe(), added)));
             return 0;
         }
         const TDatabaseTarget target = TDatabaseTarget::Parse(parser.value(create));
         lvr::CreateDatabase(target, !parser.isSet(empty));
-        std::printf("Banco de dados criado: %s\n", qPrintable(target.Describe()));
+        std::printf("%s\n", qPrintable(Texts::tr("Banco de dados criado: %1").arg(target.Describe())));
         return 0;
     } catch (const Exception &e) {
         std::fprintf(stderr, "lvr: %s\n", qPrintable(e.Message()));

@@ -8,19 +8,25 @@
 #include <algorithm>
 
 namespace {
-// Installed and build trees share one layout: bin/, lib/lvr/packages, share/lvr.
-QString BaseDir()
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(HostOptions)
+};
+} // namespace
+
+QString InstalledFolder(const QString &relative)
 {
     // before an application object exists, the program's folder is the kernel's to tell
     const QString program = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                          : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-    return program + QStringLiteral("/..");
+    return QDir(program + QStringLiteral("/..")).filePath(relative);
 }
+
+namespace {
 
 void AddHostOptions(QCommandLineParser &parser)
 {
-    const QDir base(BaseDir());
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Texts::tr(
         "Livros Fiscais: abre as telas dos pacotes instalados.\n"
         "Termos sem janela: lvr --terms [LISTA.csv] [--COLUNA VALOR...] --output-dir PASTA | --output-pdf ARQUIVO | "
         "--printer NOME\n"
@@ -28,46 +34,46 @@ void AddHostOptions(QCommandLineParser &parser)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption(QCommandLineOption({QStringLiteral("p"), QStringLiteral("packages")},
-                                        QStringLiteral("Diretório dos pacotes de telas."), QStringLiteral("dir"),
-                                        base.filePath(QStringLiteral("lib/lvr/packages"))));
+                                        Texts::tr("Diretório dos pacotes de telas."), QStringLiteral("dir"),
+                                        InstalledFolder(QStringLiteral("lib/lvr/packages"))));
     parser.addOption(QCommandLineOption({QStringLiteral("r"), QStringLiteral("reports")},
-                                        QStringLiteral("Diretório das definições de relatórios."), QStringLiteral("dir"),
-                                        base.filePath(QStringLiteral("share/lvr/reports"))));
-    parser.addOption(QCommandLineOption(QStringLiteral("help-dir"), QStringLiteral("Diretório das páginas de ajuda."),
-                                        QStringLiteral("dir"), base.filePath(QStringLiteral("share/lvr/help"))));
+                                        Texts::tr("Diretório das definições de relatórios."), QStringLiteral("dir"),
+                                        InstalledFolder(QStringLiteral("share/lvr/reports"))));
+    parser.addOption(QCommandLineOption(QStringLiteral("help-dir"), Texts::tr("Diretório das páginas de ajuda."),
+                                        QStringLiteral("dir"), InstalledFolder(QStringLiteral("share/lvr/help"))));
     parser.addOption(QCommandLineOption(
         {QStringLiteral("d"), QStringLiteral("database")},
-        QStringLiteral("Banco de dados a usar: um arquivo SQLite (o padrão é o de demonstração na "
+        Texts::tr("Banco de dados a usar: um arquivo SQLite (o padrão é o de demonstração na "
                        "pasta de dados do usuário), postgresql://usuario@servidor:porta/banco, "
                        "firebird://usuario@servidor:porta/caminho, odbc:FONTE ou "
                        "DRIVER={...};... (senhas só pelo ambiente: PGPASSWORD, ISC_PASSWORD)."),
-        QStringLiteral("banco")));
+        Texts::tr("banco")));
     parser.addOption(QCommandLineOption(QStringLiteral("create-database"),
-                                        QStringLiteral("Cria e preenche o banco DESTINO (mesmas formas de --database) e sai."),
-                                        QStringLiteral("DESTINO")));
+                                        Texts::tr("Cria e preenche o banco DESTINO (mesmas formas de --database) e sai."),
+                                        Texts::tr("DESTINO")));
     parser.addOption(QCommandLineOption(QStringLiteral("no-demo-data"),
-                                        QStringLiteral("Com --create-database: cria só as tabelas, sem os dados de demonstração.")));
+                                        Texts::tr("Com --create-database: cria só as tabelas, sem os dados de demonstração.")));
     parser.addOption(QCommandLineOption(QStringLiteral("upgrade-database"),
-                                        QStringLiteral("Acrescenta ao banco DESTINO o que esta versão do programa lê e lhe falta "
+                                        Texts::tr("Acrescenta ao banco DESTINO o que esta versão do programa lê e lhe falta "
                                                        "(tabelas, colunas, os estados), sem mudar o que ele tem, e sai."),
-                                        QStringLiteral("DESTINO")));
+                                        Texts::tr("DESTINO")));
     parser.addOption(QCommandLineOption({QStringLiteral("o"), QStringLiteral("open")},
-                                        QStringLiteral("Abre a tela do pacote NOME ao iniciar."), QStringLiteral("NOME")));
+                                        Texts::tr("Abre a tela do pacote NOME ao iniciar."), Texts::tr("NOME")));
     parser.addOption(QCommandLineOption(
         QStringLiteral("modulo-pkcs11"),
-        QStringLiteral("Biblioteca PKCS#11 do token ou cartão dos certificados A3 (pode repetir)."), QStringLiteral("biblioteca")));
+        Texts::tr("Biblioteca PKCS#11 do token ou cartão dos certificados A3 (pode repetir)."), Texts::tr("biblioteca")));
     parser.addOption(QCommandLineOption(
         QStringLiteral("verificar"),
-        QStringLiteral("Verifica as assinaturas do PDF e sai: 0 se todas são válidas, 1 se alguma não é, 2 se não se pôde ler."),
-        QStringLiteral("ARQUIVO.pdf")));
+        Texts::tr("Verifica as assinaturas do PDF e sai: 0 se todas são válidas, 1 se alguma não é, 2 se não se pôde ler."),
+        Texts::tr("ARQUIVO.pdf")));
     parser.addOption(QCommandLineOption(
         QStringLiteral("raizes"),
-        QStringLiteral("Com --verificar: certificados raiz confiáveis nesta pasta, além dos do sistema (pode repetir)."),
-        QStringLiteral("pasta")));
+        Texts::tr("Com --verificar: certificados raiz confiáveis nesta pasta, além dos do sistema (pode repetir)."),
+        Texts::tr("pasta")));
     AddTermsOptions(parser);
-    parser.addPositionalArgument(QStringLiteral("LISTA.csv"),
-                                 QStringLiteral("Com --terms: a lista de termos (\"-\" lê a entrada padrão)."),
-                                 QStringLiteral("[LISTA.csv]"));
+    parser.addPositionalArgument(Texts::tr("LISTA.csv"),
+                                 Texts::tr("Com --terms: a lista de termos (\"-\" lê a entrada padrão)."),
+                                 Texts::tr("[LISTA.csv]"));
 }
 
 
@@ -76,7 +82,7 @@ bool ReadHostOptions(const QCommandLineParser &parser, HostOptions &options, QSt
 {
     // --create-database runs before this parser (main.cpp): what is left is out of place
     if (parser.isSet(QStringLiteral("no-demo-data"))) {
-        error = QStringLiteral("a opção --no-demo-data só vale com --create-database");
+        error = Texts::tr("a opção --no-demo-data só vale com --create-database");
         return false;
     }
     options.terms = parser.isSet(QStringLiteral("terms"));
@@ -84,7 +90,7 @@ bool ReadHostOptions(const QCommandLineParser &parser, HostOptions &options, QSt
     options.pkcs11Modules = parser.values(QStringLiteral("modulo-pkcs11"));
     if (options.verify) {
         if (options.terms || parser.isSet(QStringLiteral("open")) || !parser.positionalArguments().isEmpty()) {
-            error = QStringLiteral("--verificar verifica um PDF só: tire --terms, --open e os outros argumentos");
+            error = Texts::tr("--verificar verifica um PDF só: tire --terms, --open e os outros argumentos");
             return false;
         }
         options.verifyOptions.file = parser.value(QStringLiteral("verificar"));
@@ -92,19 +98,19 @@ bool ReadHostOptions(const QCommandLineParser &parser, HostOptions &options, QSt
         return true;
     }
     if (parser.isSet(QStringLiteral("raizes"))) {
-        error = QStringLiteral("a opção --raizes só vale com --verificar");
+        error = Texts::tr("a opção --raizes só vale com --verificar");
         return false;
     }
     if (options.terms) {
         if (parser.isSet(QStringLiteral("open"))) {
-            error = QStringLiteral("--terms não abre telas: tire --open");
+            error = Texts::tr("--terms não abre telas: tire --open");
             return false;
         }
         if (!ReadTermsOptions(parser, parser.positionalArguments(), options.termsOptions, error))
             return false;
     } else {
         if (!parser.positionalArguments().isEmpty()) {
-            error = QStringLiteral("argumento inesperado: %1").arg(parser.positionalArguments().join(QLatin1Char(' ')));
+            error = Texts::tr("argumento inesperado: %1").arg(parser.positionalArguments().join(QLatin1Char(' ')));
             return false;
         }
         for (const QString &name : parser.optionNames()) {
@@ -112,7 +118,7 @@ bool ReadHostOptions(const QCommandLineParser &parser, HostOptions &options, QSt
                 || name == QLatin1String("printer") || IsSigningOption(name)
                 || std::any_of(TermColumns().cbegin(), TermColumns().cend(), [&](const TermColumnInfo &c) { return c.option == name; });
             if (ofTerms) {
-                error = QStringLiteral("a opção --%1 só vale com --terms").arg(name);
+                error = Texts::tr("a opção --%1 só vale com --terms").arg(name);
                 return false;
             }
         }
@@ -123,11 +129,11 @@ bool ReadHostOptions(const QCommandLineParser &parser, HostOptions &options, QSt
     options.database = parser.value(QStringLiteral("database"));
     options.open = parser.value(QStringLiteral("open"));
     if (!QFileInfo(options.packageDir).isDir()) {
-        error = QStringLiteral("o diretório de pacotes não existe: %1").arg(QDir::toNativeSeparators(options.packageDir));
+        error = Texts::tr("o diretório de pacotes não existe: %1").arg(QDir::toNativeSeparators(options.packageDir));
         return false;
     }
     if (!QFileInfo(options.reportDir).isDir()) {
-        error = QStringLiteral("o diretório de relatórios não existe: %1").arg(QDir::toNativeSeparators(options.reportDir));
+        error = Texts::tr("o diretório de relatórios não existe: %1").arg(QDir::toNativeSeparators(options.reportDir));
         return false;
     }
     return true;

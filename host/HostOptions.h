@@ -21,6 +21,10 @@ struct HostOptions
     VerifyOptions verifyOptions;
 };
 
+// A folder of the installation, "share/lvr/reports": installed and build
+// trees share one layout (bin/, lib/lvr/packages, share/lvr).
+QString InstalledFolder(const QString &relative);
+
 // What the program starts as, read from its arguments before any
 // application object exists: help, version and a faulty command line need
 // no display, the terms run on the offscreen platform, verifying needs none.

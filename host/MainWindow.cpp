@@ -14,29 +14,36 @@
 #include <QScreen>
 #include <QStatusBar>
 
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(MainWindow)
+};
+} // namespace
+
 MainWindow::MainWindow(PackageLoader &loader, QWidget *parent)
     : QMainWindow(parent), m_loader(loader), m_mdiArea(new QMdiArea(this))
 {
-    setWindowTitle(QStringLiteral("Livros Fiscais"));
+    setWindowTitle(Texts::tr("Livros Fiscais"));
     setCentralWidget(m_mdiArea);
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    m_packageMenu = menuBar()->addMenu(QStringLiteral("&Telas"));
+    m_packageMenu = menuBar()->addMenu(Texts::tr("&Telas"));
     m_packageMenu->setObjectName(QStringLiteral("packageMenu"));
     FillPackageMenu();
 
-    m_windowMenu = menuBar()->addMenu(QStringLiteral("&Janela"));
+    m_windowMenu = menuBar()->addMenu(Texts::tr("&Janela"));
     m_windowMenu->setObjectName(QStringLiteral("windowMenu"));
     connect(m_windowMenu, &QMenu::aboutToShow, this, &MainWindow::FillWindowMenu);
 
-    m_helpMenu = menuBar()->addMenu(QStringLiteral("&Ajuda"));
+    m_helpMenu = menuBar()->addMenu(Texts::tr("&Ajuda"));
     m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
     // filled as it opens: pages installed meanwhile show up, and a start
     // reads none of them
     connect(m_helpMenu, &QMenu::aboutToShow, this, &MainWindow::fillHelpMenu);
 
-    statusBar()->showMessage(QStringLiteral("Pronto"));
+    statusBar()->showMessage(Texts::tr("Pronto"));
     // room for the screen and a designer beside it; on a desktop too small
     // for that (a laptop's), the whole desktop, frame included
     const QSize wanted(1100, 720);
@@ -56,11 +63,11 @@ void MainWindow::FillPackageMenu()
         m_packageMenu->addAction(m_loader.Caption(name).replace(QLatin1Char('&'), QStringLiteral("&&")), this,
                                  [this, name] { OpenPackage(name); });
     if (names.isEmpty()) {
-        QAction *none = m_packageMenu->addAction(QStringLiteral("(nenhum pacote em %1)").arg(m_loader.PackageDir()));
+        QAction *none = m_packageMenu->addAction(Texts::tr("(nenhum pacote em %1)").arg(m_loader.PackageDir()));
         none->setEnabled(false);
     }
     m_packageMenu->addSeparator();
-    m_packageMenu->addAction(QStringLiteral("&Sair"), QKeySequence::Quit, qApp, &QApplication::closeAllWindows);
+    m_packageMenu->addAction(Texts::tr("&Sair"), QKeySequence::Quit, qApp, &QApplication::closeAllWindows);
 }
 
 namespace {
@@ -88,8 +95,8 @@ QString shownTitle(const QMdiSubWindow *sub)
 void MainWindow::FillWindowMenu()
 {
     m_windowMenu->clear();
-    m_windowMenu->addAction(QStringLiteral("&Cascata"), m_mdiArea, &QMdiArea::cascadeSubWindows);
-    m_windowMenu->addAction(QStringLiteral("&Lado a lado"), m_mdiArea, &QMdiArea::tileSubWindows);
+    m_windowMenu->addAction(Texts::tr("&Cascata"), m_mdiArea, &QMdiArea::cascadeSubWindows);
+    m_windowMenu->addAction(Texts::tr("&Lado a lado"), m_mdiArea, &QMdiArea::tileSubWindows);
     const auto windows = m_mdiArea->subWindowList();
     if (!windows.isEmpty())
         m_windowMenu->addSeparator();
@@ -109,13 +116,13 @@ void MainWindow::fillHelpMenu()
     for (const HelpPage &page : pages)
         m_helpMenu->addAction(page.title, this, [this, file = page.file] { ShowHelpPage(file); });
     if (pages.isEmpty()) {
-        QAction *none = m_helpMenu->addAction(QStringLiteral("(nenhuma página de ajuda em %1)").arg(dir));
+        QAction *none = m_helpMenu->addAction(Texts::tr("(nenhuma página de ajuda em %1)").arg(dir));
         none->setEnabled(false);
     }
     m_helpMenu->addSeparator();
-    m_helpMenu->addAction(QStringLiteral("&Sobre..."), this, [this] {
+    m_helpMenu->addAction(Texts::tr("&Sobre..."), this, [this] {
         QMessageBox::about(this, windowTitle(),
-                           QStringLiteral("Livros Fiscais\nTermo de abertura e de encerramento de livros fiscais."));
+                           Texts::tr("Livros Fiscais\nTermo de abertura e de encerramento de livros fiscais."));
     });
 }
 

@@ -2,8 +2,16 @@
 
 #include <lvr/core/Exceptions.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(PackageLoader)
+};
+} // namespace
 
 PackageLoader::PackageLoader(QString packageDir) : m_dir(std::move(packageDir)) {}
 PackageLoader::~PackageLoader() = default;
@@ -36,14 +44,14 @@ QLibrary &PackageLoader::Load(const QString &name)
     // The name comes from the command line or the menu: it must be a plain
     // package name of the package directory, never a path.
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.startsWith(QLatin1Char('.')))
-        throw Exception(QStringLiteral("Nome de pacote inválido: '%1'.").arg(name));
+        throw Exception(Texts::tr("Nome de pacote inválido: '%1'.").arg(name));
     const QString file = FileOf(name);
     if (file.isEmpty())
-        throw Exception(QStringLiteral("O pacote '%1' não foi encontrado no diretório de pacotes '%2'.")
+        throw Exception(Texts::tr("O pacote '%1' não foi encontrado no diretório de pacotes '%2'.")
                             .arg(name, QDir::toNativeSeparators(m_dir)));
     auto lib = std::make_shared<QLibrary>(file);
     if (!lib->load())
-        throw Exception(QStringLiteral("Não foi possível carregar o pacote '%1': %2").arg(name, lib->errorString()));
+        throw Exception(Texts::tr("Não foi possível carregar o pacote '%1': %2").arg(name, lib->errorString()));
     m_loaded.insert(name, lib);
     return *lib;
 }
@@ -58,7 +66,7 @@ void PackageLoader::Open(const QString &name)
     using Entry = void (*)();
     auto entry = reinterpret_cast<Entry>(Load(name).resolve("IniProc"));
     if (!entry)
-        throw Exception(QStringLiteral("O pacote '%1' não exporta a entrada IniProc.").arg(name));
+        throw Exception(Texts::tr("O pacote '%1' não exporta a entrada IniProc.").arg(name));
     entry();
 }
 

@@ -1,5 +1,6 @@
 #include "SignerPasswords.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,13 @@
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(SignerPasswords)
+};
+} // namespace
 
 namespace {
 // A line typed on the terminal with its echo off; nothing without a terminal.
@@ -64,11 +72,11 @@ bool SignerPasswords::Load(QString &error, QString &warning)
         return true;
     QFile file(m_file);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("não foi possível ler o arquivo de senhas %1: %2").arg(QDir::toNativeSeparators(m_file), file.errorString());
+        error = Texts::tr("não foi possível ler o arquivo de senhas %1: %2").arg(QDir::toNativeSeparators(m_file), file.errorString());
         return false;
     }
     if (file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
-        warning = QStringLiteral("o arquivo de senhas %1 pode ser lido por outros usuários (chmod 600)").arg(QDir::toNativeSeparators(m_file));
+        warning = Texts::tr("o arquivo de senhas %1 pode ser lido por outros usuários (chmod 600)").arg(QDir::toNativeSeparators(m_file));
     QByteArray bytes = file.read(1 << 20);
     for (QByteArray line : bytes.split('\n')) {
         if (line.endsWith('\r'))
@@ -87,7 +95,7 @@ std::optional<QString> SignerPasswords::For(const QString &location, const QStri
     if (m_file.isEmpty()) {
         std::optional<QString> typed = AskTerminal(prompt);
         if (!typed)
-            m_missing = QStringLiteral("não há terminal para pedir a senha de %1: dê-a com --senha-arquivo").arg(location);
+            m_missing = Texts::tr("não há terminal para pedir a senha de %1: dê-a com --senha-arquivo").arg(location);
         return typed;
     }
     const QStringList names{location, QFileInfo(location).fileName()};
@@ -97,7 +105,7 @@ std::optional<QString> SignerPasswords::For(const QString &location, const QStri
                 return line.mid(name.size() + 1);
     if (m_lines.size() == 1)
         return m_lines.first();
-    m_missing = QStringLiteral("o arquivo de senhas %1 não tem a senha de %2 (uma linha %3=SENHA)")
+    m_missing = Texts::tr("o arquivo de senhas %1 não tem a senha de %2 (uma linha %3=SENHA)")
                     .arg(QDir::toNativeSeparators(m_file), location, QFileInfo(location).fileName());
     return std::nullopt;
 }

@@ -3,6 +3,14 @@
 #include <lvr/core/Folding.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(TermList)
+};
+} // namespace
 
 namespace {
 // "Inscrição Estadual", "inscricao-estadual" and "INSCRICAO_ESTADUAL" alike.
@@ -34,7 +42,7 @@ QString ControlCharacterIn(const TermRow &row)
         for (qsizetype i = 0; i < value.size(); ++i) {
             const char16_t u = value.at(i).unicode();
             if (u < 0x20 || u == 0x7f)
-                return QStringLiteral("a coluna %1 tem um caractere de controle (U+%2) na posição %3")
+                return Texts::tr("a coluna %1 tem um caractere de controle (U+%2) na posição %3")
                     .arg(c.name)
                     .arg(int(u), 4, 16, QLatin1Char('0'))
                     .arg(i + 1);
@@ -48,37 +56,39 @@ const QList<TermColumnInfo> &TermColumns()
 {
     static const QList<TermColumnInfo> columns{
         {TermColumn::Relatorio, QStringLiteral("relatorio"), QStringLiteral("relatorio"), std::nullopt,
-         QStringLiteral("Relatório"), true, {QStringLiteral("titulo"), QStringLiteral("termo")}},
+         QT_TRANSLATE_NOOP("TermList", "Relatório"), true, {QStringLiteral("titulo"), QStringLiteral("termo")}},
         {TermColumn::Imposto, QStringLiteral("imposto"), QStringLiteral("imposto"), lvr::TermField::Imposto,
-         QStringLiteral("Imposto"), false, {QStringLiteral("cd_imposto"), QStringLiteral("codigo_imposto")}},
+         QT_TRANSLATE_NOOP("TermList", "Imposto"), false, {QStringLiteral("cd_imposto"), QStringLiteral("codigo_imposto")}},
         {TermColumn::Empresa, QStringLiteral("empresa"), QStringLiteral("empresa"), lvr::TermField::Empresa,
-         QStringLiteral("Empresa"), true, {QStringLiteral("cd_empresa"), QStringLiteral("codigo_empresa")}},
+         QT_TRANSLATE_NOOP("TermList", "Empresa"), true, {QStringLiteral("cd_empresa"), QStringLiteral("codigo_empresa")}},
         {TermColumn::InscricaoEstadual, QStringLiteral("inscricao_estadual"), QStringLiteral("inscricao-estadual"),
-         lvr::TermField::InscricaoEstadual, QStringLiteral("Inscrição Estadual"), false, {QStringLiteral("ie")}},
+         lvr::TermField::InscricaoEstadual, QT_TRANSLATE_NOOP("TermList", "Inscrição Estadual"), false, {QStringLiteral("ie")}},
         {TermColumn::InscricaoMunicipal, QStringLiteral("inscricao_municipal"), QStringLiteral("inscricao-municipal"),
-         lvr::TermField::InscricaoMunicipal, QStringLiteral("Inscrição Municipal"), false, {QStringLiteral("im")}},
+         lvr::TermField::InscricaoMunicipal, QT_TRANSLATE_NOOP("TermList", "Inscrição Municipal"), false, {QStringLiteral("im")}},
         {TermColumn::NumeroOrdem, QStringLiteral("numero_ordem"), QStringLiteral("numero-ordem"), lvr::TermField::NumeroOrdem,
-         QStringLiteral("Número de Ordem"), true,
+         QT_TRANSLATE_NOOP("TermList", "Número de Ordem"), true,
          {QStringLiteral("numero_de_ordem"), QStringLiteral("nr_ordem"), QStringLiteral("ordem")}},
         {TermColumn::DataAbertura, QStringLiteral("data_abertura"), QStringLiteral("data-abertura"), lvr::TermField::DataAbertura,
-         QStringLiteral("Data Abertura"), true, {QStringLiteral("data_de_abertura"), QStringLiteral("abertura")}},
+         QT_TRANSLATE_NOOP("TermList", "Data Abertura"), true, {QStringLiteral("data_de_abertura"), QStringLiteral("abertura")}},
         {TermColumn::DataEncerramento, QStringLiteral("data_encerramento"), QStringLiteral("data-encerramento"),
-         lvr::TermField::DataEncerramento, QStringLiteral("Data Encerramento"), true,
+         lvr::TermField::DataEncerramento, QT_TRANSLATE_NOOP("TermList", "Data Encerramento"), true,
          {QStringLiteral("data_de_encerramento"), QStringLiteral("encerramento")}},
         {TermColumn::PaginaInicial, QStringLiteral("pagina_inicial"), QStringLiteral("pagina-inicial"),
-         lvr::TermField::PaginaInicial, QStringLiteral("Página inicial"), true,
+         lvr::TermField::PaginaInicial, QT_TRANSLATE_NOOP("TermList", "Página inicial"), true,
          {QStringLiteral("folha_inicial"), QStringLiteral("pag_inicial")}},
         {TermColumn::PaginaFinal, QStringLiteral("pagina_final"), QStringLiteral("pagina-final"), lvr::TermField::PaginaFinal,
-         QStringLiteral("Página final"), true, {QStringLiteral("folha_final"), QStringLiteral("pag_final")}},
+         QT_TRANSLATE_NOOP("TermList", "Página final"), true, {QStringLiteral("folha_final"), QStringLiteral("pag_final")}},
         {TermColumn::AssinarRepresentante, QStringLiteral("assinar_representante"), QStringLiteral("assinar-representante"),
-         std::nullopt, QStringLiteral("Certificado do representante"), false,
+         std::nullopt, QT_TRANSLATE_NOOP("TermList", "Certificado do representante"), false,
          {QStringLiteral("certificado_representante")}},
         {TermColumn::AssinarContador, QStringLiteral("assinar_contador"), QStringLiteral("assinar-contador"), std::nullopt,
-         QStringLiteral("Certificado do contador"), false,
+         QT_TRANSLATE_NOOP("TermList", "Certificado do contador"), false,
          {QStringLiteral("certificado_contador")}},
     };
     return columns;
 }
+
+QString TermColumnInfo::Caption() const { return Texts::tr(caption); }
 
 const TermColumnInfo &TermColumnOf(TermColumn column) { return TermColumns().at(int(column)); }
 
@@ -106,7 +116,7 @@ TermListReader::TermListReader(QIODevice &device, const QHash<TermColumn, QStrin
     CsvRecord header;
     if (!m_csv.next(header)) {
         m_error = m_csv.readError().isEmpty()
-                      ? QStringLiteral("a lista está vazia: falta a linha de cabeçalho com os nomes das colunas")
+                      ? Texts::tr("a lista está vazia: falta a linha de cabeçalho com os nomes das colunas")
                       : m_csv.readError();
         return;
     }
@@ -121,15 +131,15 @@ TermListReader::TermListReader(QIODevice &device, const QHash<TermColumn, QStrin
         const TermColumnInfo *column = FindTermColumn(name);
         if (!column) {
             if (!name.isEmpty())
-                m_warnings.append(QStringLiteral("coluna desconhecida, deixada de lado: \"%1\"").arg(name));
+                m_warnings.append(Texts::tr("coluna desconhecida, deixada de lado: \"%1\"").arg(name));
             continue;
         }
         if (m_at[size_t(column->column)] >= 0) {
-            m_error = QStringLiteral("linha %1: a coluna %2 aparece duas vezes").arg(header.line).arg(column->name);
+            m_error = Texts::tr("linha %1: a coluna %2 aparece duas vezes").arg(header.line).arg(column->name);
             return;
         }
         if (fixed.contains(column->column)) {
-            m_error = QStringLiteral("a coluna %1 está na lista e também foi dada como opção --%2")
+            m_error = Texts::tr("a coluna %1 está na lista e também foi dada como opção --%2")
                           .arg(column->name, column->option);
             return;
         }
@@ -140,8 +150,8 @@ TermListReader::TermListReader(QIODevice &device, const QHash<TermColumn, QStrin
         present[int(it.key())] = true;
     const QStringList missing = MissingColumns(present);
     if (!missing.isEmpty()) {
-        const QString separator = m_csv.separator() == QLatin1Char('\t') ? QStringLiteral("tabulação") : QString(m_csv.separator());
-        m_error = QStringLiteral("faltam colunas na lista: %1 (o cabeçalho tem %2 coluna(s) separadas por \"%3\")")
+        const QString separator = m_csv.separator() == QLatin1Char('\t') ? Texts::tr("tabulação") : QString(m_csv.separator());
+        m_error = Texts::tr("faltam colunas na lista: %1 (o cabeçalho tem %2 coluna(s) separadas por \"%3\")")
                       .arg(missing.join(QStringLiteral(", ")))
                       .arg(header.fields.size())
                       .arg(separator);
@@ -159,7 +169,7 @@ void TermListReader::warnOfEncoding()
     if (m_toldEncoding || m_csv.firstLatin1Line() == 0)
         return;
     m_toldEncoding = true;
-    m_warnings.append(QStringLiteral("a linha %1 não está em UTF-8: ela e as outras assim são lidas como Latin-1")
+    m_warnings.append(Texts::tr("a linha %1 não está em UTF-8: ela e as outras assim são lidas como Latin-1")
                           .arg(m_csv.firstLatin1Line()));
 }
 
@@ -171,7 +181,7 @@ bool TermListReader::Next(TermRow &row)
     for (;;) {
         if (!m_csv.next(record)) {
             if (!m_csv.readError().isEmpty())
-                m_warnings.append(QStringLiteral("a lista não pôde ser lida até o fim: %1").arg(m_csv.readError()));
+                m_warnings.append(Texts::tr("a lista não pôde ser lida até o fim: %1").arg(m_csv.readError()));
             return false;
         }
         warnOfEncoding();
@@ -185,7 +195,7 @@ bool TermListReader::Next(TermRow &row)
         row.error = record.error;
     } else if (record.fields.size() < m_headerFields
                || (record.fields.size() > m_headerFields && !IsBlank(record.fields.mid(m_headerFields)))) {
-        row.error = QStringLiteral("a linha tem %1 campo(s) e o cabeçalho, %2").arg(record.fields.size()).arg(m_headerFields);
+        row.error = Texts::tr("a linha tem %1 campo(s) e o cabeçalho, %2").arg(record.fields.size()).arg(m_headerFields);
     } else {
         for (const TermColumnInfo &c : TermColumns()) {
             const int index = m_at[size_t(c.column)];
@@ -223,7 +233,7 @@ TermList TermFromValues(const QHash<TermColumn, QString> &fixed)
         for (const TermColumnInfo &c : TermColumns())
             if (missing.contains(c.name))
                 options.append(QStringLiteral("--") + c.option);
-        list.error = QStringLiteral("sem lista, o termo precisa das opções %1").arg(options.join(QStringLiteral(", ")));
+        list.error = Texts::tr("sem lista, o termo precisa das opções %1").arg(options.join(QStringLiteral(", ")));
         return list;
     }
     TermRow row;

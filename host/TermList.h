@@ -38,9 +38,12 @@ struct TermColumnInfo
     QString name;    // in the header: "inscricao_estadual"
     QString option;  // on the command line: "inscricao-estadual"
     std::optional<lvr::TermField> field; // the screen's; none for the report list and the signers
-    QString caption; // the screen's label
+    const char *caption; // the screen's label, untranslated
     bool required;   // every term needs it, whatever its report and tax
     QStringList aliases;
+
+    // The label in the user's language.
+    QString Caption() const;
 };
 
 // The columns as the options list them (the screen gives the order its

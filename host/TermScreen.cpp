@@ -16,6 +16,13 @@
 
 #include <optional>
 
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(TermScreen)
+};
+} // namespace
+
 const QString TermScreen::packageName = QStringLiteral("Pkg_Lvr00400");
 
 namespace {
@@ -100,20 +107,20 @@ const lvr::TermsEntry &TermScreen::entry()
         return *m_entry;
     auto function = reinterpret_cast<LvrTermsEntryFunction>(m_loader.Resolve(packageName, LVR_TERMS_ENTRY));
     if (!function)
-        throw Exception(QStringLiteral("O pacote %1 não exporta a entrada %2 dos termos sem janela.")
+        throw Exception(Texts::tr("O pacote %1 não exporta a entrada %2 dos termos sem janela.")
                             .arg(packageName, QLatin1String(LVR_TERMS_ENTRY)));
     const lvr::TermsEntry *entry = function();
     if (!entry)
-        throw Exception(QStringLiteral("O pacote %1 não deu a entrada dos termos sem janela.").arg(packageName));
+        throw Exception(Texts::tr("O pacote %1 não deu a entrada dos termos sem janela.").arg(packageName));
     // nothing but the version is read of a table of another version
     if (entry->version != lvr::TermsEntryVersion)
-        throw Exception(QStringLiteral("O pacote %1 traz a entrada dos termos na versão %2, e este programa lê a versão %3: "
+        throw Exception(Texts::tr("O pacote %1 traz a entrada dos termos na versão %2, e este programa lê a versão %3: "
                                        "instale o pacote da mesma versão do programa.")
                             .arg(packageName)
                             .arg(entry->version)
                             .arg(lvr::TermsEntryVersion));
     if (!entry->open || !entry->field || !entry->name || entry->fieldCount < 0 || (entry->fieldCount > 0 && !entry->fields))
-        throw Exception(QStringLiteral("O pacote %1 deu uma entrada dos termos incompleta.").arg(packageName));
+        throw Exception(Texts::tr("O pacote %1 deu uma entrada dos termos incompleta.").arg(packageName));
     m_entry = entry;
     return *m_entry;
 }
@@ -125,13 +132,13 @@ TfrmDadosGerRel *TermScreen::open()
     const lvr::TermsEntry &screen = entry();
     TfrmDadosGerRel *form = screen.open();
     if (!form)
-        throw Exception(QStringLiteral("O pacote %1 não abriu a tela dos termos.").arg(packageName));
+        throw Exception(Texts::tr("O pacote %1 não abriu a tela dos termos.").arg(packageName));
     QList<Field> fields;
     for (int i = 0; i < screen.fieldCount; ++i) {
         const TermColumnInfo *column = FindTermColumn(screen.fields[i]);
         TMaskEdit *edit = column ? screen.field(form, screen.fields[i]) : nullptr;
         if (!edit)
-            throw Exception(QStringLiteral("O pacote %1 não deu o %2.º campo da entrada dos termos.")
+            throw Exception(Texts::tr("O pacote %1 não deu o %2.º campo da entrada dos termos.")
                                 .arg(packageName)
                                 .arg(i + 1));
         fields.append({column, edit});
@@ -189,7 +196,7 @@ bool TermScreen::chooseReport(const QString &title, QStringList &messages)
         }
     }
     if (index < 0) {
-        messages.append(QStringLiteral("relatório desconhecido: \"%1\" (a lista da tela tem: \"%2\")")
+        messages.append(Texts::tr("relatório desconhecido: \"%1\" (a lista da tela tem: \"%2\")")
                             .arg(title, titles.join(QStringLiteral("\", \""))));
         return false;
     }
@@ -217,21 +224,21 @@ bool TermScreen::fill(const Field &entered, const QString &value, QStringList &m
     if (!messages.isEmpty())
         return false;
     if (QApplication::focusWidget() != field) {
-        messages.append(QStringLiteral("o campo %1 não recebeu o foco").arg(column.caption));
+        messages.append(Texts::tr("o campo %1 não recebeu o foco").arg(column.Caption()));
         return false;
     }
     const bool date = IsDateField(field);
     const std::optional<QString> dateKeys = date ? DateKeys(value) : std::nullopt;
     if (date && !dateKeys && !value.trimmed().isEmpty()) {
-        messages.append(QStringLiteral("o valor %1 da coluna %2 não é uma data em dd/mm/aaaa").arg(Quoted(value), column.name));
+        messages.append(Texts::tr("o valor %1 da coluna %2 não é uma data em dd/mm/aaaa").arg(Quoted(value), column.name));
         return false;
     }
     const QString keys = dateKeys.value_or(value);
     // what cannot fit is said before a key is typed, whatever its length
     const int room = field->MaxLength();
     if (room > 0 && (date ? InputsOf(keys) : keys).size() > room) {
-        messages.append(QStringLiteral("o valor %1 da coluna %2 não cabe no campo %3: tem %4 caracteres, e o campo, %5")
-                            .arg(Quoted(value), column.name, column.caption)
+        messages.append(Texts::tr("o valor %1 da coluna %2 não cabe no campo %3: tem %4 caracteres, e o campo, %5")
+                            .arg(Quoted(value), column.name, column.Caption())
                             .arg(keys.size())
                             .arg(room));
         return false;
@@ -248,8 +255,8 @@ bool TermScreen::fill(const Field &entered, const QString &value, QStringList &m
     const bool masked = !field->EditMask().isEmpty();
     const QString held = masked ? InputsOf(field->TMaskEdit::Text()) : field->Text();
     if (held != (date ? InputsOf(keys) : keys)) {
-        messages.append(QStringLiteral("o valor %1 da coluna %2 não cabe no campo %3, que ficou com \"%4\"")
-                            .arg(Quoted(value), column.name, column.caption, field->Text().trimmed()));
+        messages.append(Texts::tr("o valor %1 da coluna %2 não cabe no campo %3, que ficou com \"%4\"")
+                            .arg(Quoted(value), column.name, column.Caption(), field->Text().trimmed()));
         return false;
     }
     SendKey(field, Qt::Key_Tab);
@@ -292,7 +299,7 @@ TermScreen::Outcome TermScreen::Print(const TermRow &row, const std::function<vo
     outcome.messages += takeMessages();
     outcome.made = printed && outcome.messages.isEmpty();
     if (!outcome.made && outcome.messages.isEmpty())
-        outcome.messages.append(QStringLiteral("o termo não foi impresso"));
+        outcome.messages.append(Texts::tr("o termo não foi impresso"));
     if (outcome.made)
         m_fresh = ++m_termsOnForm % termsPerForm != 0;
     else if (m_touched)

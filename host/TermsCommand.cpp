@@ -36,6 +36,13 @@
 #include <unistd.h>
 
 namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(TermsCommand)
+};
+} // namespace
+
+namespace {
 void PrintLine(std::FILE *out, const QString &line)
 {
     const QByteArray bytes = (line + QLatin1Char('\n')).toLocal8Bit();
@@ -49,7 +56,7 @@ QString Slug(const QString &text, int longest) { return lvr::FoldedStem(text, lv
 
 QString RowLabel(const TermRow &row)
 {
-    return row.line > 0 ? QStringLiteral("linha %1").arg(row.line) : QStringLiteral("termo");
+    return row.line > 0 ? Texts::tr("linha %1").arg(row.line) : Texts::tr("termo");
 }
 
 QString SignalName(int signal) { return signal == SIGINT ? QStringLiteral("Ctrl+C") : QStringLiteral("SIGTERM"); }
@@ -59,26 +66,26 @@ bool CheckOutput(const TermsOptions &options, QString &error)
 {
     if (!options.outputDir.isEmpty()) {
         if (!QDir().mkpath(options.outputDir)) {
-            error = QStringLiteral("não foi possível criar a pasta de saída %1").arg(QDir::toNativeSeparators(options.outputDir));
+            error = Texts::tr("não foi possível criar a pasta de saída %1").arg(QDir::toNativeSeparators(options.outputDir));
             return false;
         }
         if (!QFileInfo(options.outputDir).isWritable()) {
-            error = QStringLiteral("não se pode gravar na pasta de saída %1").arg(QDir::toNativeSeparators(options.outputDir));
+            error = Texts::tr("não se pode gravar na pasta de saída %1").arg(QDir::toNativeSeparators(options.outputDir));
             return false;
         }
     } else if (!options.outputPdf.isEmpty()) {
         const QFileInfo file(options.outputPdf);
         if (file.isDir()) {
-            error = QStringLiteral("%1 é uma pasta; para um PDF por termo use --output-dir").arg(QDir::toNativeSeparators(options.outputPdf));
+            error = Texts::tr("%1 é uma pasta; para um PDF por termo use --output-dir").arg(QDir::toNativeSeparators(options.outputPdf));
             return false;
         }
         const QFileInfo folder(file.absolutePath());
         if (!folder.isDir() || !folder.isWritable()) {
-            error = QStringLiteral("não se pode gravar o PDF em %1").arg(QDir::toNativeSeparators(folder.filePath()));
+            error = Texts::tr("não se pode gravar o PDF em %1").arg(QDir::toNativeSeparators(folder.filePath()));
             return false;
         }
     } else if (!lvr::ReportDestination::printerExists(options.printer)) {
-        error = QStringLiteral("impressora desconhecida: \"%1\"").arg(options.printer);
+        error = Texts::tr("impressora desconhecida: \"%1\"").arg(options.printer);
         return false;
     }
     return true;
@@ -117,7 +124,7 @@ void OpenCertificate(Certificates &certificates, const QString &location, Signer
         }));
     } catch (const EAbort &) {
         certificates.refused.insert(location, passwords.Missing().isEmpty()
-                                                  ? QStringLiteral("sem senha para o certificado %1").arg(location)
+                                                  ? Texts::tr("sem senha para o certificado %1").arg(location)
                                                   : passwords.Missing());
     } catch (const Exception &e) {
         certificates.refused.insert(location, e.Message());
@@ -144,7 +151,7 @@ public:
         const bool opened = standardInput ? m_file.open(stdin, QIODevice::ReadOnly)
                                           : (m_file.setFileName(options.list), m_file.open(QIODevice::ReadOnly));
         if (!opened) {
-            error = QStringLiteral("não foi possível ler a lista %1: %2").arg(options.list, m_file.errorString());
+            error = Texts::tr("não foi possível ler a lista %1: %2").arg(options.list, m_file.errorString());
             return false;
         }
         m_reader = std::make_unique<TermListReader>(m_file, options.values);
@@ -224,7 +231,7 @@ int OpenSigners(const HostOptions &options, const TermSource &list, Certificates
 {
     const TermsOptions &terms = options.termsOptions;
     if (terms.outputDir.isEmpty()) {
-        Complain(QStringLiteral("termos assinados são um PDF por termo: use --output-dir PASTA"));
+        Complain(Texts::tr("termos assinados são um PDF por termo: use --output-dir PASTA"));
         return 2;
     }
     passwords.emplace(terms.passwordFile);
@@ -234,7 +241,7 @@ int OpenSigners(const HostOptions &options, const TermSource &list, Certificates
         return 2;
     }
     if (!warning.isEmpty())
-        Complain(QStringLiteral("aviso: %1").arg(warning));
+        Complain(Texts::tr("aviso: %1").arg(warning));
     try {
         for (const QString &module : options.pkcs11Modules)
             lvr::LoadPkcs11Module(module); // a module that cannot load is a usage error
@@ -270,7 +277,7 @@ public:
           m_total(list.Total()), m_progress(stderr, ::isatty(fileno(stderr)) == 1, m_total)
     {
         m_noted = QObject::connect(&stop, &StopSignals::Received, &stop, [this](int signal) {
-            m_progress.Note(QStringLiteral("lvr: %1: parando...").arg(SignalName(signal)));
+            m_progress.Note(Texts::tr("lvr: %1: parando...").arg(SignalName(signal)));
         });
         if (!options.outputDir.isEmpty())
             // two writers, painting a chunk at a time, keep up with the screen,
@@ -338,7 +345,7 @@ private:
     void warn()
     {
         for (const QString &warning : m_list.TakeWarnings())
-            Complain(QStringLiteral("aviso: %1: %2").arg(m_options.list, warning));
+            Complain(Texts::tr("aviso: %1: %2").arg(m_options.list, warning));
     }
 
     // The row typed and printed; none when a stop request cut it short.
@@ -386,10 +393,10 @@ private:
         if (m_book) {
             const int before = m_book->pages();
             m_book->add(layout);
-            return {QStringLiteral("página(s) %1 a %2 de %3").arg(before + 1).arg(m_book->pages()).arg(m_options.outputPdf), {}};
+            return {Texts::tr("página(s) %1 a %2 de %3").arg(before + 1).arg(m_book->pages()).arg(m_options.outputPdf), {}};
         }
         lvr::ReportDestination::printer(m_options.printer).print(layout);
-        return {QStringLiteral("impressora %1").arg(m_options.printer), {}};
+        return {Texts::tr("impressora %1").arg(m_options.printer), {}};
     }
 
     // Tells the rows waiting whose file is complete, in their order; with
@@ -409,7 +416,7 @@ private:
             if (t.messages.isEmpty()) {
                 ++m_made;
                 m_madeLines.append(t.row.line);
-                m_progress.Row(QStringLiteral("lvr: %1 %2: feito: %3").arg(counter, RowLabel(t.row), t.made.where), false);
+                m_progress.Row(Texts::tr("lvr: %1 %2: feito: %3").arg(counter, RowLabel(t.row), t.made.where), false);
             } else {
                 m_failedLines.append(t.row.line);
                 m_progress.Row(QStringLiteral("lvr: %1 %2: %3").arg(counter, RowLabel(t.row), t.messages.join(QStringLiteral(" | "))),
@@ -427,7 +434,7 @@ private:
         try {
             m_book->close();
         } catch (const Exception &e) {
-            Complain(QStringLiteral("%1; nenhum dos %2 termo(s) foi gravado").arg(e.Message()).arg(m_made));
+            Complain(Texts::tr("%1; nenhum dos %2 termo(s) foi gravado").arg(e.Message()).arg(m_made));
             m_failedLines += m_madeLines;
             std::sort(m_failedLines.begin(), m_failedLines.end());
             m_made = 0;
@@ -442,26 +449,26 @@ private:
         const int failed = int(m_failedLines.size());
         QString where;
         if (!m_options.outputDir.isEmpty())
-            where = QStringLiteral("PDFs em %1").arg(QDir::toNativeSeparators(QFileInfo(m_options.outputDir).absoluteFilePath()));
+            where = Texts::tr("PDFs em %1").arg(QDir::toNativeSeparators(QFileInfo(m_options.outputDir).absoluteFilePath()));
         else if (!m_options.outputPdf.isEmpty())
             where = m_made > 0
-                ? QStringLiteral("num só PDF: %1").arg(QDir::toNativeSeparators(QFileInfo(m_options.outputPdf).absoluteFilePath()))
-                : QStringLiteral("nenhum PDF gravado");
+                ? Texts::tr("num só PDF: %1").arg(QDir::toNativeSeparators(QFileInfo(m_options.outputPdf).absoluteFilePath()))
+                : Texts::tr("nenhum PDF gravado");
         else
-            where = QStringLiteral("na impressora %1").arg(m_options.printer);
-        const QString of = m_total > 0 ? QStringLiteral("de %1").arg(m_total) : QStringLiteral("de %1 lido(s)").arg(m_done);
-        QString summary = QStringLiteral("Termos: %1 feito(s), %2 com erro, %3; %4.").arg(m_made).arg(failed).arg(of, where);
+            where = Texts::tr("na impressora %1").arg(m_options.printer);
+        const QString of = m_total > 0 ? Texts::tr("de %1").arg(m_total) : Texts::tr("de %1 lido(s)").arg(m_done);
+        QString summary = Texts::tr("Termos: %1 feito(s), %2 com erro, %3; %4.").arg(m_made).arg(failed).arg(of, where);
         if (failed > 0) {
             QStringList lines;
             for (int line : m_failedLines)
-                lines.append(line > 0 ? QString::number(line) : QStringLiteral("do comando"));
-            summary += QStringLiteral("\nCom erro: linha(s) %1.").arg(lines.join(QStringLiteral(", ")));
+                lines.append(line > 0 ? QString::number(line) : Texts::tr("do comando"));
+            summary += Texts::tr("\nCom erro: linha(s) %1.").arg(lines.join(Texts::tr(", ")));
         }
         if (interrupted) {
-            summary += m_total > 0 ? QStringLiteral("\nInterrompido (%1): %2 termo(s) não processado(s).")
+            summary += m_total > 0 ? Texts::tr("\nInterrompido (%1): %2 termo(s) não processado(s).")
                                          .arg(SignalName(StopSignals::Requested()))
                                          .arg(m_total - m_done)
-                                   : QStringLiteral("\nInterrompido (%1): o resto da lista não foi processado.")
+                                   : Texts::tr("\nInterrompido (%1): o resto da lista não foi processado.")
                                          .arg(SignalName(StopSignals::Requested()));
         }
         return summary;
@@ -531,7 +538,7 @@ int RunTerms(const HostOptions &options)
         return 2;
     }
     for (const QString &warning : list.TakeWarnings())
-        Complain(QStringLiteral("aviso: %1: %2").arg(terms.list, warning));
+        Complain(Texts::tr("aviso: %1: %2").arg(terms.list, warning));
 
     Certificates certificates;
     std::optional<SignerPasswords> passwords;
@@ -544,7 +551,7 @@ int RunTerms(const HostOptions &options)
     }
 
     TApplication app;
-    app.SetTitle(QStringLiteral("Livros Fiscais"));
+    app.SetTitle(QCoreApplication::translate("main", "Livros Fiscais"));
     app.SetReportDir(options.reportDir);
     app.SetHelpDir(options.helpDir);
     auto owned = std::make_unique<BatchPresenter>();
@@ -564,7 +571,7 @@ int RunTerms(const HostOptions &options)
     TermScreen screen(loader, window, presenter);
     try {
         if (screen.ReportTitles().isEmpty()) {
-            Complain(QStringLiteral("não há termos em %1").arg(QDir::toNativeSeparators(options.reportDir)));
+            Complain(Texts::tr("não há termos em %1").arg(QDir::toNativeSeparators(options.reportDir)));
             return 1;
         }
     } catch (const std::exception &e) {

@@ -5,6 +5,7 @@
 #include "PackageLoader.h"
 #include "QuitWhenIdle.h"
 #include "TermsCommand.h"
+#include "Translations.h"
 
 #include <lvr/core/Application.h>
 #include <lvr/data/DBGeral.h>
@@ -14,11 +15,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QStyle>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -29,14 +28,14 @@ void NameTheProgram()
     QCoreApplication::setApplicationVersion(QStringLiteral(LVR_VERSION));
 }
 
-// Qt's own texts (dialogs, the headings of --help) in the users' language.
-void SpeakPortuguese(QTranslator &translator)
+// The program's texts and Qt's own (dialogs, the headings of --help) in the
+// user's language, Portuguese where the program has no catalogue of it;
+// dates and numbers Brazilian whatever the language.
+struct UsersLanguage
 {
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    if (translator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&translator);
-}
+    UsersLanguage() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+    const Translations translations{InstalledFolder(QStringLiteral("share/lvr/translations"))};
+};
 
 // Without a window Qt's own notes (the offscreen platform's among them) are
 // noise around the terms' lines; its errors still show.
@@ -53,6 +52,7 @@ int main(int argc, char *argv[])
     if (WantsDatabaseCommand(argc, argv)) {
         QCoreApplication app(argc, argv);
         NameTheProgram();
+        const UsersLanguage language;
         return RunDatabaseCommand(QCoreApplication::arguments());
     }
 
@@ -65,8 +65,7 @@ int main(int argc, char *argv[])
     if (start == HostStart::Console || start == HostStart::Verify) {
         QCoreApplication app(argc, argv);
         NameTheProgram();
-        QTranslator qtTranslator;
-        SpeakPortuguese(qtTranslator);
+        const UsersLanguage language;
         HostOptions options;
         QString error;
         if (!ParseHostOptions(QCoreApplication::arguments(), options, error)) {
@@ -80,8 +79,12 @@ int main(int argc, char *argv[])
     if (start == HostStart::Window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         // Qt would abort with a note about plug-ins: say what works instead
-        std::fprintf(stderr, "lvr: não há tela gráfica (DISPLAY) para a janela do programa; sem janela: "
-                             "--terms, --verificar, --create-database, --upgrade-database, --help\n");
+        QCoreApplication app(argc, argv);
+        const UsersLanguage language;
+        std::fprintf(stderr, "lvr: %s\n",
+                     qPrintable(QCoreApplication::translate(
+                         "main", "não há tela gráfica (DISPLAY) para a janela do programa; sem janela: "
+                                 "--terms, --verificar, --create-database, --upgrade-database, --help")));
         return 1;
     }
     if (start == HostStart::Terms) {
@@ -93,10 +96,8 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     NameTheProgram();
-    QApplication::setApplicationDisplayName(QStringLiteral("Livros Fiscais"));
-
-    QTranslator qtTranslator;
-    SpeakPortuguese(qtTranslator);
+    const UsersLanguage language;
+    QApplication::setApplicationDisplayName(QCoreApplication::translate("main", "Livros Fiscais"));
 
     HostOptions options;
     QString error;
@@ -111,7 +112,7 @@ int main(int argc, char *argv[])
                                                  QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
 
     TApplication lvrApp;
-    lvrApp.SetTitle(QStringLiteral("Livros Fiscais"));
+    lvrApp.SetTitle(QCoreApplication::translate("main", "Livros Fiscais"));
     lvrApp.SetReportDir(options.reportDir);
     lvrApp.SetHelpDir(options.helpDir);
 

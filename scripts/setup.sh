@@ -7,6 +7,8 @@ packages=(
   # build
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # the program's texts: lupdate and lrelease, and their CMake functions
+  qt6-l10n-tools qt6-tools-dev
   # run: SQL drivers, translations, fonts
   libqt6sql6-sqlite qt6-translations-l10n fonts-liberation fonts-dejavu-core
   libqt6sql6-psql libqt6sql6-ibase libqt6sql6-odbc libfbclient2

@@ -31,6 +31,7 @@ for wanted in \
   /usr/share/lvr/reports/LVR004/ \
   /usr/share/lvr/help/LvrHelp/11500400.html \
   /usr/share/lvr/db/schema/sqlite.sql \
+  /usr/share/lvr/translations/lvr_pt_BR.qm \
   /usr/share/applications/lvr.desktop \
   /usr/share/icons/hicolor/scalable/apps/lvr.svg \
   /usr/share/man/man1/lvr.1.gz; do

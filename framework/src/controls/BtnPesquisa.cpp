@@ -26,6 +26,13 @@
 #include <memory>
 
 namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(TBtnPesquisa)
+};
+} // namespace
+
+namespace {
 
 const QLocale &brazil()
 {
@@ -246,16 +253,16 @@ public:
         : QDialog(parent)
     {
         setObjectName(QLatin1String(TBtnPesquisa::ListObjectName));
-        setWindowTitle(title.isEmpty() ? QStringLiteral("Pesquisar") : title);
+        setWindowTitle(title.isEmpty() ? Texts::tr("Pesquisar") : title);
         setModal(true);
 
         m_rows = new RowsModel(dataSet, listColumns(dataSet), this);
         m_filter = new FilterModel(m_rows, this);
 
-        auto *caption = new QLabel(QStringLiteral("&Filtrar:"), this);
+        auto *caption = new QLabel(Texts::tr("&Filtrar:"), this);
         m_edit = new QLineEdit(this);
         m_edit->setObjectName(QStringLiteral("filtro"));
-        m_edit->setPlaceholderText(QStringLiteral("Digite para filtrar a lista"));
+        m_edit->setPlaceholderText(Texts::tr("Digite para filtrar a lista"));
         m_edit->setClearButtonEnabled(true);
         caption->setBuddy(m_edit);
 
@@ -283,8 +290,8 @@ public:
         m_count->setObjectName(QStringLiteral("contagem"));
 
         auto *buttons = new QDialogButtonBox(this);
-        m_pick = buttons->addButton(QStringLiteral("&Selecionar"), QDialogButtonBox::AcceptRole);
-        buttons->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
+        m_pick = buttons->addButton(Texts::tr("&Selecionar"), QDialogButtonBox::AcceptRole);
+        buttons->addButton(Texts::tr("&Cancelar"), QDialogButtonBox::RejectRole);
 
         auto *top = new QHBoxLayout;
         top->addWidget(caption);
@@ -413,9 +420,9 @@ private:
         }
         m_pick->setEnabled(first.isValid());
         const int all = m_rows->rowCount();
-        const QString noun = all == 1 ? QStringLiteral("registro") : QStringLiteral("registros");
+        const QString noun = all == 1 ? Texts::tr("registro") : Texts::tr("registros");
         m_count->setText(shown == all ? QStringLiteral("%1 %2").arg(brazil().toString(all), noun)
-                                      : QStringLiteral("%1 de %2 %3").arg(brazil().toString(shown), brazil().toString(all), noun));
+                                      : Texts::tr("%1 de %2 %3").arg(brazil().toString(shown), brazil().toString(all), noun));
     }
 
     // Widths from the header and a sample of rows spread over the list: the
@@ -524,7 +531,7 @@ void TBtnPesquisa::DoClick()
         return;
     TDataSet *dataSet = m_dataSource ? m_dataSource->DataSet() : nullptr;
     if (!dataSet || dataSet->IsEmpty()) {
-        const QString text = m_emptyError.trimmed().isEmpty() ? QStringLiteral("Nenhum registro encontrado.") : m_emptyError;
+        const QString text = m_emptyError.trimmed().isEmpty() ? Texts::tr("Nenhum registro encontrado.") : m_emptyError;
         if (Application && Application->Presenter())
             Application->Presenter()->ShowMessage(TPresenter::Kind::Information, text);
         return;

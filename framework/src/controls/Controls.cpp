@@ -16,6 +16,14 @@
 
 #include <algorithm>
 
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(Controls)
+};
+} // namespace
+
+
 // --- TLabel ------------------------------------------------------------------
 
 TLabel::TLabel(QWidget *parent) : TControlT<QLabel>(parent) { setTextFormat(Qt::PlainText); }
@@ -129,7 +137,7 @@ void TMaskEdit::SetEditMask(const QString &mask)
             m_positions.append(false);
             break;
         default:
-            throw EConvertError(QStringLiteral("máscara não suportada '%1'").arg(mask));
+            throw EConvertError(Texts::tr("máscara não suportada '%1'").arg(mask));
         }
     }
     setInputMask(qtMask + QLatin1Char(';') + blank);
@@ -511,7 +519,7 @@ void TSpeedButton::updateIcon()
     }
     const QPixmap all(m_glyph);
     if (all.isNull())
-        throw EConvertError(QStringLiteral("imagem não encontrada '%1'").arg(m_glyph));
+        throw EConvertError(Texts::tr("imagem não encontrada '%1'").arg(m_glyph));
     const int w = all.width() / m_numGlyphs;
     QIcon icon;
     icon.addPixmap(all.copy(0, 0, w, all.height()), QIcon::Normal);

@@ -2,6 +2,7 @@
 #include <lvr/controls/DateEdit.h>
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,6 +11,13 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(TDateEditPlus)
+};
+} // namespace
 
 namespace {
 const QString dateFormat = QStringLiteral("dd/MM/yyyy");
@@ -86,7 +94,7 @@ TDateEditPlus::TDateEditPlus(QWidget *parent) : TMaskEdit(parent), m_button(new 
     // made once: a style's icon costs more than the rest of the edit
     static const QIcon icon = style()->standardIcon(QStyle::SP_ArrowDown);
     m_button->setIcon(icon);
-    m_button->setToolTip(QStringLiteral("Calendário (Alt+Seta para baixo)"));
+    m_button->setToolTip(Texts::tr("Calendário (Alt+Seta para baixo)"));
     m_button->setAutoRaise(true);
     connect(m_button, &QToolButton::clicked, this, [this] { lvr::Dispatch([&] { DropDown(); }); });
     connect(this, &QLineEdit::textChanged, this, &TDateEditPlus::updateColor);
@@ -111,7 +119,7 @@ void TDateEditPlus::SetValidDateColor(const QColor &color)
 void TDateEditPlus::SetNomeSemana(const QStringList &names)
 {
     if (!names.isEmpty() && names.size() != 7)
-        throw EConvertError(QStringLiteral("NomeSemana precisa de sete nomes, não %1").arg(names.size()));
+        throw EConvertError(Texts::tr("NomeSemana precisa de sete nomes, não %1").arg(names.size()));
     m_weekdays = names;
 }
 
@@ -127,7 +135,7 @@ void TDateEditPlus::CheckValidDate()
     if (IsValidDate())
         return;
     Application->Presenter()->ShowMessage(TPresenter::Kind::Error,
-                                          QStringLiteral("'%1' não é uma data válida.").arg(TMaskEdit::Text().trimmed()));
+                                          Texts::tr("'%1' não é uma data válida.").arg(TMaskEdit::Text().trimmed()));
     Abort();
 }
 
@@ -137,7 +145,7 @@ QDateTime TDateEditPlus::GetDate() const
         return QDateTime();
     const QDate date = parsedDate();
     if (!date.isValid())
-        throw EConvertError(QStringLiteral("'%1' não é uma data válida.").arg(TMaskEdit::Text().trimmed()));
+        throw EConvertError(Texts::tr("'%1' não é uma data válida.").arg(TMaskEdit::Text().trimmed()));
     return QDateTime(date, QTime(0, 0));
 }
 

@@ -3,9 +3,18 @@
 #include <lvr/controls/Menus.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(Menus)
+};
+} // namespace
+
 
 QKeySequence lvr::DefinitionKeys(const QString &text)
 {
@@ -14,7 +23,7 @@ QKeySequence lvr::DefinitionKeys(const QString &text)
     for (int i = 0; i < keys.count(); ++i)
         known = known && keys[i].key() != Qt::Key_unknown;
     if (!known)
-        throw EConvertError(QStringLiteral("tecla desconhecida '%1'").arg(text));
+        throw EConvertError(Texts::tr("tecla desconhecida '%1'").arg(text));
     return keys;
 }
 

@@ -10,6 +10,13 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(TApplication)
+};
+} // namespace
+
 TApplication *Application = nullptr;
 
 namespace {
@@ -141,7 +148,7 @@ void TApplication::HandleException(std::exception_ptr error)
     } catch (const std::exception &e) {
         ShowException(e);
     } catch (...) {
-        m_presenter->ShowMessage(TPresenter::Kind::Error, QStringLiteral("Erro desconhecido."));
+        m_presenter->ShowMessage(TPresenter::Kind::Error, Texts::tr("Erro desconhecido."));
     }
 }
 

@@ -1,11 +1,20 @@
 #include <lvr/core/Component.h>
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMetaMethod>
 
 #include <utility>
 
 #include "core/Modules_p.h"
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(TComponent)
+};
+} // namespace
+
 
 QString TDefinitionValue::Describe() const
 {
@@ -50,7 +59,7 @@ QString TEventBase::Bind(QObject *target, const QByteArray &handler)
         if (method.methodType() != QMetaMethod::Slot && method.methodType() != QMetaMethod::Method)
             continue;
         if (method.parameterTypes() != m_types) {
-            return QStringLiteral("o manipulador '%1' de %2 não tem os parâmetros do evento (%3)")
+            return Texts::tr("o manipulador '%1' de %2 não tem os parâmetros do evento (%3)")
                 .arg(QString::fromLatin1(handler), QString::fromLatin1(mo->className()),
                      QString::fromLatin1(m_types.join(", ")));
         }
@@ -58,7 +67,7 @@ QString TEventBase::Bind(QObject *target, const QByteArray &handler)
         m_index = i;
         return {};
     }
-    return QStringLiteral("manipulador desconhecido '%1' em %2")
+    return Texts::tr("manipulador desconhecido '%1' em %2")
         .arg(QString::fromLatin1(handler), QString::fromLatin1(mo->className()));
 }
 
@@ -122,10 +131,9 @@ const TClassRegistry::Entry *TClassRegistry::Find(const QByteArray &className)
 
 namespace lvr {
 namespace {
-[[noreturn]] void wrongKind(const TDefinitionValue &v, const char *expected)
+[[noreturn]] void wrongKind(const TDefinitionValue &v, const QString &expected)
 {
-    throw EConvertError(QStringLiteral("valor %1 inválido: esperado %2")
-                            .arg(v.Describe(), QString::fromUtf8(expected)));
+    throw EConvertError(Texts::tr("valor %1 inválido: esperado %2").arg(v.Describe(), expected));
 }
 } // namespace
 
@@ -137,34 +145,34 @@ bool ToBool(const TDefinitionValue &v)
         if (v.text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
             return false;
     }
-    wrongKind(v, "True ou False");
+    wrongKind(v, Texts::tr("True ou False"));
 }
 
 int ToInt(const TDefinitionValue &v)
 {
     if (v.kind != TDefinitionValue::Kind::Integer)
-        wrongKind(v, "um número inteiro");
+        wrongKind(v, Texts::tr("um número inteiro"));
     return int(v.integer);
 }
 
 QString ToString(const TDefinitionValue &v)
 {
     if (v.kind != TDefinitionValue::Kind::String)
-        wrongKind(v, "um texto");
+        wrongKind(v, Texts::tr("um texto"));
     return v.text;
 }
 
 QString ToIdentifier(const TDefinitionValue &v)
 {
     if (v.kind != TDefinitionValue::Kind::Identifier)
-        wrongKind(v, "um identificador");
+        wrongKind(v, Texts::tr("um identificador"));
     return v.text;
 }
 
 QStringList ToStringList(const TDefinitionValue &v)
 {
     if (v.kind != TDefinitionValue::Kind::List)
-        wrongKind(v, "uma lista de textos");
+        wrongKind(v, Texts::tr("uma lista de textos"));
     QStringList lines;
     lines.reserve(v.list.size());
     for (const auto &item : v.list)

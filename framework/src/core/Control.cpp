@@ -1,6 +1,7 @@
 #include <lvr/core/Control.h>
 #include <lvr/core/EventGuard.h>
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <array>
@@ -10,6 +11,13 @@
 
 #include "core/ExitRule_p.h"
 #include "core/Modules_p.h"
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(TControl)
+};
+} // namespace
 
 // --- TControl ----------------------------------------------------------------
 
@@ -57,7 +65,7 @@ namespace {
 void setFontStyle(QFont &font, const TDefinitionValue &v)
 {
     if (v.kind != TDefinitionValue::Kind::Set)
-        throw EConvertError(QStringLiteral("valor %1 inválido: esperado um conjunto").arg(v.Describe()));
+        throw EConvertError(Texts::tr("valor %1 inválido: esperado um conjunto").arg(v.Describe()));
     font.setBold(false);
     font.setItalic(false);
     font.setUnderline(false);
@@ -72,7 +80,7 @@ void setFontStyle(QFont &font, const TDefinitionValue &v)
         else if (s == QLatin1String("fsStrikeOut"))
             font.setStrikeOut(true);
         else
-            throw EConvertError(QStringLiteral("estilo de fonte desconhecido '%1'").arg(s));
+            throw EConvertError(Texts::tr("estilo de fonte desconhecido '%1'").arg(s));
     }
 }
 
@@ -186,7 +194,7 @@ bool TControl::AssignDefinitionProperty(const QByteArray &name, const TDefinitio
         };
         const QString id = ToIdentifier(value);
         if (!aligns.contains(id))
-            throw EConvertError(QStringLiteral("alinhamento desconhecido '%1'").arg(id));
+            throw EConvertError(Texts::tr("alinhamento desconhecido '%1'").arg(id));
         m_align = aligns.value(id);
     } else {
         return false;

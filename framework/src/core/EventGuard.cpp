@@ -1,7 +1,16 @@
 #include <lvr/core/EventGuard.h>
 #include <lvr/core/Exceptions.h>
 
+#include <QCoreApplication>
+
 #include <cstdio>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(EventGuard)
+};
+} // namespace
 
 namespace lvr {
 
@@ -14,15 +23,16 @@ UncaughtHandler &uncaughtHandler()
 
 void writeToStdErr(std::exception_ptr error)
 {
+    const QByteArray prefix = Texts::tr("erro").toLocal8Bit();
     try {
         std::rethrow_exception(error);
     } catch (const EAbort &) {
     } catch (const Exception &e) {
-        std::fprintf(stderr, "erro: %s\n", e.Message().toLocal8Bit().constData());
+        std::fprintf(stderr, "%s: %s\n", prefix.constData(), e.Message().toLocal8Bit().constData());
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "erro: %s\n", e.what());
+        std::fprintf(stderr, "%s: %s\n", prefix.constData(), e.what());
     } catch (...) {
-        std::fprintf(stderr, "erro: Erro desconhecido.\n");
+        std::fprintf(stderr, "%s: %s\n", prefix.constData(), qPrintable(Texts::tr("Erro desconhecido.")));
     }
 }
 } // namespace

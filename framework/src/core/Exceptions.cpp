@@ -2,16 +2,24 @@
 
 #include <QCoreApplication>
 
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(Exception)
+};
+} // namespace
+
+
 Exception::Exception(const QString &message) : m_message(message), m_utf8(message.toUtf8()) {}
 Exception::~Exception() = default;
 const char *Exception::what() const noexcept { return m_utf8.constData(); }
 
-EAbort::EAbort() : Exception(QStringLiteral("Operação interrompida")) {}
+EAbort::EAbort() : Exception(Texts::tr("Operação interrompida")) {}
 EAbort::~EAbort() = default;
 
 EConvertError::~EConvertError() = default;
 
-EInvalidCast::EInvalidCast() : Exception(QStringLiteral("Conversão de tipo inválida")) {}
+EInvalidCast::EInvalidCast() : Exception(Texts::tr("Conversão de tipo inválida")) {}
 EInvalidCast::~EInvalidCast() = default;
 
 EInvalidOperation::~EInvalidOperation() = default;

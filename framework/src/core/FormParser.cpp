@@ -1,9 +1,17 @@
 #include <lvr/core/Exceptions.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 
 #include "core/FormParser_p.h"
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(FormParser)
+};
+} // namespace
 
 namespace lvr {
 namespace {
@@ -21,7 +29,7 @@ public:
         DfmObject root = parseObject();
         skipSpace();
         if (m_pos < m_text.size())
-            fail(QStringLiteral("texto depois do 'end' final"));
+            fail(Texts::tr("texto depois do 'end' final"));
         return root;
     }
 
@@ -37,7 +45,7 @@ private:
         explicit Nesting(Parser &parser) : m_parser(parser)
         {
             if (++m_parser.m_depth > maxDepth)
-                m_parser.fail(QStringLiteral("aninhamento profundo demais (mais de %1 níveis)").arg(maxDepth));
+                m_parser.fail(Texts::tr("aninhamento profundo demais (mais de %1 níveis)").arg(maxDepth));
         }
         ~Nesting() { --m_parser.m_depth; }
         Nesting(const Nesting &) = delete;
@@ -79,7 +87,7 @@ private:
     {
         skipSpace();
         if (!isIdentStart(peek()))
-            fail(QStringLiteral("nome esperado"));
+            fail(Texts::tr("nome esperado"));
         const qsizetype start = m_pos;
         while (true) {
             while (isIdentPart(peek()))
@@ -96,7 +104,7 @@ private:
     {
         skipSpace();
         if (peek() != c)
-            fail(QStringLiteral("'%1' esperado").arg(c));
+            fail(Texts::tr("'%1' esperado").arg(c));
         ++m_pos;
     }
 
@@ -116,14 +124,14 @@ private:
         obj.line = m_line;
         obj.kind = identifier().toLower();
         if (obj.kind != "object" && obj.kind != "inherited" && obj.kind != "inline")
-            fail(QStringLiteral("'object' ou 'inherited' esperado"));
+            fail(Texts::tr("'object' ou 'inherited' esperado"));
         obj.name = identifier();
         expect(QLatin1Char(':'));
         obj.className = identifier();
         while (true) {
             skipSpace();
             if (m_pos >= m_text.size())
-                fail(QStringLiteral("'end' de '%1' esperado").arg(QString::fromLatin1(obj.name)));
+                fail(Texts::tr("'end' de '%1' esperado").arg(QString::fromLatin1(obj.name)));
             if (atKeyword("end")) {
                 m_pos += 3;
                 return obj;
@@ -177,7 +185,7 @@ private:
                     break;
                 }
                 if (m_pos >= m_text.size())
-                    fail(QStringLiteral("')' esperado"));
+                    fail(Texts::tr("')' esperado"));
                 v.list.append(parseValue());
             }
         } else if (c == QLatin1Char('<')) {
@@ -190,13 +198,13 @@ private:
                     break;
                 }
                 if (!atKeyword("item"))
-                    fail(QStringLiteral("'item' ou '>' esperado"));
+                    fail(Texts::tr("'item' ou '>' esperado"));
                 TDefinitionValue::Item item;
                 item.line = m_line;
                 m_pos += 4;
                 while (!atKeyword("end")) {
                     if (m_pos >= m_text.size())
-                        fail(QStringLiteral("'end' do item esperado"));
+                        fail(Texts::tr("'end' do item esperado"));
                     TDefinitionProperty prop;
                     prop.line = m_line;
                     prop.name = identifier();
@@ -224,7 +232,7 @@ private:
             v.kind = TDefinitionValue::Kind::Identifier;
             v.text = QString::fromLatin1(identifier());
         } else {
-            fail(QStringLiteral("valor esperado"));
+            fail(Texts::tr("valor esperado"));
         }
         return v;
     }
@@ -264,7 +272,7 @@ private:
             }
         }
         if (!ok)
-            fail(QStringLiteral("número inválido"));
+            fail(Texts::tr("número inválido"));
     }
 
     // 'text', #code and their joins with +.
@@ -278,7 +286,7 @@ private:
                 ++m_pos;
                 while (true) {
                     if (m_pos >= m_text.size() || m_text.at(m_pos) == QLatin1Char('\n'))
-                        fail(QStringLiteral("texto sem aspa de fechamento"));
+                        fail(Texts::tr("texto sem aspa de fechamento"));
                     const QChar s = m_text.at(m_pos++);
                     if (s == QLatin1Char('\'')) {
                         if (peek() == QLatin1Char('\'')) {
@@ -303,7 +311,7 @@ private:
                 bool ok = false;
                 const uint code = m_text.mid(digits, m_pos - digits).toUInt(&ok, base);
                 if (!ok || code > 0x10FFFF)
-                    fail(QStringLiteral("código de caractere inválido"));
+                    fail(Texts::tr("código de caractere inválido"));
                 result.append(QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1));
             } else {
                 break;
@@ -353,7 +361,7 @@ std::shared_ptr<const ParsedFile> parseFile(const QString &path)
         return it.value();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw EFormDefinitionError(path, 0, QStringLiteral("não foi possível ler a definição: %1").arg(f.errorString()));
+        throw EFormDefinitionError(path, 0, Texts::tr("não foi possível ler a definição: %1").arg(f.errorString()));
     auto parsed = parseText(QString::fromUtf8(f.readAll()), path);
     cache.insert(path, parsed);
     return parsed;

@@ -3,6 +3,7 @@
 #include <lvr/core/Forms.h>
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QMetaProperty>
@@ -13,6 +14,13 @@
 
 #include "core/FormParser_p.h"
 #include "core/Modules_p.h"
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(FormReader)
+};
+} // namespace
 
 namespace lvr {
 namespace {
@@ -61,7 +69,7 @@ QColor DefinitionColor(const TDefinitionValue &v)
     bool ok = false;
     QColor c = colorFromIdentifier(ToIdentifier(v), &ok);
     if (!ok)
-        throw EConvertError(QStringLiteral("cor desconhecida %1").arg(v.Describe()));
+        throw EConvertError(Texts::tr("cor desconhecida %1").arg(v.Describe()));
     return c;
 }
 
@@ -78,9 +86,9 @@ public:
         const DfmObject &root = parsed.root;
         const QByteArray formClass = m_form->metaObject()->className();
         if (first && root.kind != "object")
-            fail(root.line, QStringLiteral("a primeira definição de um formulário começa com 'object'"));
+            fail(root.line, Texts::tr("a primeira definição de um formulário começa com 'object'"));
         if (!first && root.kind != "inherited")
-            fail(root.line, QStringLiteral("a definição de uma classe derivada começa com 'inherited'"));
+            fail(root.line, Texts::tr("a definição de uma classe derivada começa com 'inherited'"));
         const TClassRegistry::Entry *entry = TClassRegistry::Find(root.className);
         const QMetaObject *rootClass = entry ? entry->metaObject : nullptr;
         if (!rootClass) {
@@ -89,7 +97,7 @@ public:
                     rootClass = mo;
         }
         if (!rootClass || !m_form->metaObject()->inherits(rootClass))
-            fail(root.line, QStringLiteral("a classe '%1' não é a do formulário (%2)")
+            fail(root.line, Texts::tr("a classe '%1' não é a do formulário (%2)")
                                 .arg(QString::fromLatin1(root.className), QString::fromLatin1(formClass)));
         m_form->setObjectName(QString::fromLatin1(root.name));
         m_form->SetLoading(true);
@@ -144,23 +152,23 @@ private:
             if (child.kind == "inherited") {
                 made = m_components.value(QString::fromLatin1(child.name));
                 if (!made)
-                    fail(child.line, QStringLiteral("componente herdado '%1' não existe na classe base")
+                    fail(child.line, Texts::tr("componente herdado '%1' não existe na classe base")
                                          .arg(QString::fromLatin1(child.name)));
                 if (!made->metaObject()->inherits(classOf(child)))
-                    fail(child.line, QStringLiteral("o componente '%1' é um %2, não um %3")
+                    fail(child.line, Texts::tr("o componente '%1' é um %2, não um %3")
                                          .arg(QString::fromLatin1(child.name),
                                               QString::fromLatin1(made->metaObject()->className()),
                                               QString::fromLatin1(child.className)));
             } else {
                 const TClassRegistry::Entry *entry = TClassRegistry::Find(child.className);
                 if (!entry)
-                    fail(child.line, QStringLiteral("classe desconhecida '%1'").arg(QString::fromLatin1(child.className)));
+                    fail(child.line, Texts::tr("classe desconhecida '%1'").arg(QString::fromLatin1(child.className)));
                 const QString name = QString::fromLatin1(child.name);
                 if (m_components.contains(name) || name == m_form->objectName())
-                    fail(child.line, QStringLiteral("nome de componente repetido '%1'").arg(name));
+                    fail(child.line, Texts::tr("nome de componente repetido '%1'").arg(name));
                 const bool visual = entry->metaObject->inherits(&QWidget::staticMetaObject);
                 if (visual && !asWidget)
-                    fail(child.line, QStringLiteral("o controle '%1' precisa de um controle como pai").arg(name));
+                    fail(child.line, Texts::tr("o controle '%1' precisa de um controle como pai").arg(name));
                 made = entry->create(asWidget, visual ? nullptr : obj);
                 made->setObjectName(name);
                 if (auto *p = dynamic_cast<TPersistent *>(made))
@@ -176,7 +184,7 @@ private:
     {
         const TClassRegistry::Entry *entry = TClassRegistry::Find(def.className);
         if (!entry)
-            fail(def.line, QStringLiteral("classe desconhecida '%1'").arg(QString::fromLatin1(def.className)));
+            fail(def.line, Texts::tr("classe desconhecida '%1'").arg(QString::fromLatin1(def.className)));
         return entry->metaObject;
     }
 
@@ -230,7 +238,7 @@ private:
             fail(prop.line, QStringLiteral("%1.%2: %3")
                                 .arg(obj->objectName(), QString::fromLatin1(prop.name), e.Message()));
         }
-        fail(prop.line, QStringLiteral("propriedade desconhecida '%1' em %2 (%3)")
+        fail(prop.line, Texts::tr("propriedade desconhecida '%1' em %2 (%3)")
                             .arg(QString::fromLatin1(prop.name), obj->objectName(),
                                  QString::fromLatin1(obj->metaObject()->className())));
     }
@@ -252,7 +260,7 @@ private:
         const TDefinitionValue &v = prop.value;
         const QMetaType type = mp.metaType();
         if (!mp.isWritable())
-            throw EConvertError(QStringLiteral("a propriedade só pode ser lida"));
+            throw EConvertError(Texts::tr("a propriedade só pode ser lida"));
         if (type.flags() & QMetaType::PointerToQObject) {
             m_fixups.append({obj, mp, ToIdentifier(v), m_file, prop.line});
             return;
@@ -267,10 +275,10 @@ private:
                 n = me.keyToValue(ToIdentifier(v).toLatin1().constData(), &ok);
             }
             if (!ok)
-                throw EConvertError(QStringLiteral("valor %1 inválido para %2").arg(v.Describe(), QString::fromLatin1(me.name())));
+                throw EConvertError(Texts::tr("valor %1 inválido para %2").arg(v.Describe(), QString::fromLatin1(me.name())));
             // our enumerations are stored as int
             if (type.sizeOf() != sizeof(int))
-                throw EConvertError(QStringLiteral("tipo de propriedade sem leitura: %1").arg(QString::fromLatin1(type.name())));
+                throw EConvertError(Texts::tr("tipo de propriedade sem leitura: %1").arg(QString::fromLatin1(type.name())));
             writeDirect(obj, mp, n);
             return;
         }
@@ -284,7 +292,7 @@ private:
             break;
         case QMetaType::QColor: writeDirect(obj, mp, DefinitionColor(v)); break;
         default:
-            throw EConvertError(QStringLiteral("tipo de propriedade sem leitura: %1").arg(QString::fromLatin1(type.name())));
+            throw EConvertError(Texts::tr("tipo de propriedade sem leitura: %1").arg(QString::fromLatin1(type.name())));
         }
     }
 
@@ -320,11 +328,11 @@ private:
         QObject *target = resolveReference(fixup.reference);
         if (!target)
             throw EFormDefinitionError(fixup.file, fixup.line,
-                                       QStringLiteral("componente desconhecido '%1'").arg(fixup.reference));
+                                       Texts::tr("componente desconhecido '%1'").arg(fixup.reference));
         const QMetaObject *wanted = fixup.property.metaType().metaObject();
         if (wanted && !target->metaObject()->inherits(wanted))
             throw EFormDefinitionError(fixup.file, fixup.line,
-                                       QStringLiteral("'%1' é um %2; %3 pede um %4")
+                                       Texts::tr("'%1' é um %2; %3 pede um %4")
                                            .arg(fixup.reference, QString::fromLatin1(target->metaObject()->className()),
                                                 QString::fromLatin1(fixup.property.name()),
                                                 QString::fromLatin1(wanted->className())));
@@ -344,12 +352,12 @@ private:
                 const RootLine where = rootLineOf(mo);
                 if (!component)
                     throw EFormDefinitionError(where.file, where.line,
-                                               QStringLiteral("o componente '%1' que %2 declara não está na definição")
+                                               Texts::tr("o componente '%1' que %2 declara não está na definição")
                                                    .arg(name, QString::fromLatin1(mo->className())));
                 const QMetaObject *wanted = mp.metaType().metaObject();
                 if (wanted && !component->metaObject()->inherits(wanted))
                     throw EFormDefinitionError(where.file, where.line,
-                                               QStringLiteral("o componente '%1' é um %2; %3 o declara %4")
+                                               Texts::tr("o componente '%1' é um %2; %3 o declara %4")
                                                    .arg(name, QString::fromLatin1(component->metaObject()->className()),
                                                         QString::fromLatin1(mo->className()),
                                                         QString::fromLatin1(wanted->className())));

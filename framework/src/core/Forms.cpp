@@ -88,7 +88,7 @@ void TForm::ensureSubWindow()
     TFormHost *host = TFormHost::Default();
     QMdiArea *area = host ? host->MdiArea() : nullptr;
     if (!area)
-        throw EInvalidOperation(QStringLiteral("Não é possível mostrar o formulário '%1': não há janela principal MDI.")
+        throw EInvalidOperation(QCoreApplication::translate("TForm", "Não é possível mostrar o formulário '%1': não há janela principal MDI.")
                                     .arg(objectName()));
     // Our own subwindow, without delete-on-close: the close action decides.
     auto *sub = new QMdiSubWindow;
@@ -275,7 +275,7 @@ void TForm::showHelp()
     if (!dir.isEmpty() && QFileInfo::exists(page))
         QDesktopServices::openUrl(QUrl::fromLocalFile(page));
     else
-        host->ShowNote(QStringLiteral("A ajuda desta tela não está instalada."));
+        host->ShowNote(QCoreApplication::translate("TForm", "A ajuda desta tela não está instalada."));
 }
 
 void TForm::activated()

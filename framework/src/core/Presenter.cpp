@@ -13,6 +13,13 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(TPresenter)
+};
+} // namespace
+
 TPresenter::~TPresenter() = default;
 
 void TPresenter::SetContext(const QString &title, QWidget *mainWindow)
@@ -143,14 +150,14 @@ TStdErrPresenter::~TStdErrPresenter() = default;
 
 bool TStdErrPresenter::Confirm(const QString &text)
 {
-    ShowMessage(Kind::Warning, text + QStringLiteral(" (não)"));
+    ShowMessage(Kind::Warning, Texts::tr("%1 (não)").arg(text));
     return false;
 }
 
 TPresenter::Answer TStdErrPresenter::AskYesNoCancel(const QString &text)
 {
     // Nobody to answer: nothing is given up.
-    ShowMessage(Kind::Warning, text + QStringLiteral(" (cancelar)"));
+    ShowMessage(Kind::Warning, Texts::tr("%1 (cancelar)").arg(text));
     return Answer::Cancel;
 }
 
@@ -169,7 +176,7 @@ std::optional<QString> TStdErrPresenter::AskSaveFile(const QString &, const QStr
 
 void TStdErrPresenter::ShowMessage(Kind kind, const QString &text)
 {
-    const char *prefix = kind == Kind::Error ? "erro" : kind == Kind::Warning ? "aviso" : "info";
-    std::fprintf(stderr, "%s: %s\n", prefix, text.toLocal8Bit().constData());
+    const QString prefix = kind == Kind::Error ? Texts::tr("erro") : kind == Kind::Warning ? Texts::tr("aviso") : Texts::tr("info");
+    std::fprintf(stderr, "%s: %s\n", qPrintable(prefix), text.toLocal8Bit().constData());
     std::fflush(stderr);
 }

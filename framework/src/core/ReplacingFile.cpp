@@ -1,5 +1,6 @@
 #include <lvr/core/ReplacingFile.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
@@ -9,6 +10,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReplacingFile)
+};
+} // namespace
 
 namespace lvr {
 
@@ -53,7 +61,7 @@ bool ReplacingFile::open()
         m_temporary = temporary;
         return true;
     }
-    m_error = QStringLiteral("não foi possível criar um arquivo temporário em %1").arg(final.absolutePath());
+    m_error = Texts::tr("não foi possível criar um arquivo temporário em %1").arg(final.absolutePath());
     return false;
 }
 
@@ -62,13 +70,13 @@ bool ReplacingFile::open()
 bool ReplacingFile::flushed()
 {
     if (m_temporary.isEmpty()) {
-        m_error = QStringLiteral("o arquivo não foi aberto");
+        m_error = Texts::tr("o arquivo não foi aberto");
         return false;
     }
     // QFile buffers: a failed last write shows only when flushed
     if (m_file.flush() && m_file.error() == QFileDevice::NoError)
         return true;
-    m_error = QStringLiteral("a gravação não terminou (%1)").arg(m_file.errorString());
+    m_error = Texts::tr("a gravação não terminou (%1)").arg(m_file.errorString());
     cancel();
     return false;
 }
@@ -91,7 +99,7 @@ bool ReplacingFile::commit()
     if (!flushed())
         return false;
     if (::fsync(m_file.handle()) != 0) {
-        m_error = QStringLiteral("a gravação não terminou (%1)").arg(systemError());
+        m_error = Texts::tr("a gravação não terminou (%1)").arg(systemError());
         cancel();
         return false;
     }
@@ -128,7 +136,7 @@ QList<bool> ReplacingFile::commitAll(const QList<ReplacingFile *> &files)
         if (!synced.contains(devices.at(i)))
             synced.insert(devices.at(i), ::syncfs(file.m_file.handle()) == 0 ? QString() : systemError());
         if (const QString error = synced.value(devices.at(i)); !error.isEmpty()) {
-            file.m_error = QStringLiteral("a gravação não terminou (%1)").arg(error);
+            file.m_error = Texts::tr("a gravação não terminou (%1)").arg(error);
             file.cancel();
             done[i] = false;
         }

@@ -2,8 +2,16 @@
 
 #include "data/Engine_p.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(Connection)
+};
+} // namespace
 
 // --- TSqlConnection --------------------------------------------------------
 
@@ -32,16 +40,16 @@ QString shellQuoted(const QString &word)
 EDatabaseError TSqlConnection::Error(const QString &where, const QSqlError &error, const QString &statement) const
 {
     const QString text = lvr::SqlErrorText(error);
-    QString reason = text.isEmpty() ? QStringLiteral("o banco de dados não respondeu.") : text;
+    QString reason = text.isEmpty() ? Texts::tr("o banco de dados não respondeu.") : text;
     // A database an earlier version of the program made, or one made by
     // others, may lack what this version reads: say what, and how to add it.
     if (lvr::SqlDialect::of(Dbms()).unknownObject(error)) {
         if (const lvr::SchemaGaps gaps = lvr::FindSchemaGaps(Database()); !gaps.isEmpty())
-            reason = QStringLiteral("o banco de dados não tem %1, que esta versão do programa lê; "
+            reason = Texts::tr("o banco de dados não tem %1, que esta versão do programa lê; "
                                     "o comando lvr --upgrade-database %2 acrescenta o que falta sem mudar o que ele tem.\n(%3)")
                          .arg(gaps.describe(), shellQuoted(lvr::WithoutSecrets(m_target.ToString())), reason);
     }
-    EDatabaseError e(QStringLiteral("Erro do banco de dados %1 (%2) em %3:\n%4")
+    EDatabaseError e(Texts::tr("Erro do banco de dados %1 (%2) em %3:\n%4")
                          .arg(m_target.EngineName(), lvr::WithoutSecrets(m_target.ToString()), where, reason),
                      text, error.nativeErrorCode());
     e.SetStatement(statement);
@@ -89,12 +97,12 @@ void TSqlConnection::connectDatabase()
 {
     const lvr::SqlEngine &engine = lvr::SqlEngine::of(m_target.engine);
     auto fail = [this](const QString &reason) -> void {
-        throw EDatabaseError(QStringLiteral("Não foi possível conectar ao banco de dados %1:\n%2")
+        throw EDatabaseError(Texts::tr("Não foi possível conectar ao banco de dados %1:\n%2")
                                  .arg(m_target.Describe(), reason),
                              reason);
     };
     if (!QSqlDatabase::isDriverAvailable(engine.driver()))
-        fail(QStringLiteral("o driver %1 do Qt não está instalado (pacote %2).").arg(engine.driver(), engine.package()));
+        fail(Texts::tr("o driver %1 do Qt não está instalado (pacote %2).").arg(engine.driver(), engine.package()));
 
     if (QSqlDatabase::contains(m_connectionName)) {
         emit AboutToClose();
@@ -170,7 +178,7 @@ bool TSqlConnection::answers(QSqlError *error)
 void TSqlConnection::EnsureUsable()
 {
     if (!m_connected)
-        throw EDatabaseError(QStringLiteral("O banco de dados não está conectado."));
+        throw EDatabaseError(Texts::tr("O banco de dados não está conectado."));
     if (!m_suspect)
         return;
     if (answers()) {

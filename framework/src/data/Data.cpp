@@ -1,7 +1,15 @@
 #include <lvr/data/Data.h>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(Data)
+};
+} // namespace
 
 namespace lvr {
 namespace {
@@ -111,7 +119,7 @@ TParam *TParams::ParamByName(const QString &name) const
 {
     if (TParam *p = FindParam(name))
         return p;
-    throw EDatabaseError(QStringLiteral("Parâmetro '%1' não encontrado.").arg(name));
+    throw EDatabaseError(Texts::tr("Parâmetro '%1' não encontrado.").arg(name));
 }
 
 TParam *TParams::CreateParam(TFieldType dataType, const QString &name, TParamType paramType)
@@ -266,7 +274,7 @@ TField *TDataSet::FieldByName(const QString &name) const
 {
     if (TField *f = FindField(name))
         return f;
-    throw EDatabaseError(QStringLiteral("%1: campo '%2' não encontrado.").arg(DisplayName(), name));
+    throw EDatabaseError(Texts::tr("%1: campo '%2' não encontrado.").arg(DisplayName(), name));
 }
 
 QVariant TDataSet::Value(int row, int column) const
@@ -286,7 +294,7 @@ void TDataSet::bindFields()
     for (TField *f : std::as_const(m_persistent)) {
         const int column = columnOf(m_columns, f->FieldName());
         if (column < 0)
-            throw EDatabaseError(QStringLiteral("%1: campo '%2' não encontrado no resultado da consulta.")
+            throw EDatabaseError(Texts::tr("%1: campo '%2' não encontrado no resultado da consulta.")
                                      .arg(DisplayName(), f->FieldName()));
         f->m_column = column;
     }

@@ -1,5 +1,6 @@
 #include <lvr/data/DatabaseCreation.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,13 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(DatabaseCreation)
+};
+} // namespace
 
 namespace lvr {
 
@@ -53,13 +61,13 @@ QString readResource(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw EDatabaseError(QStringLiteral("O roteiro %1 não está no programa.").arg(path));
+        throw EDatabaseError(Texts::tr("O roteiro %1 não está no programa.").arg(path));
     return QString::fromUtf8(f.readAll());
 }
 
 [[noreturn]] void createFailed(const TDatabaseTarget &target, const QString &reason)
 {
-    throw EDatabaseError(QStringLiteral("Não foi possível criar o banco de dados %1:\n%2").arg(target.Describe(), reason),
+    throw EDatabaseError(Texts::tr("Não foi possível criar o banco de dados %1:\n%2").arg(target.Describe(), reason),
                          reason);
 }
 
@@ -95,15 +103,15 @@ void requireDriver(const TDatabaseTarget &target)
 {
     const QString driver = SqlEngine::of(target.engine).driver();
     if (!QSqlDatabase::isDriverAvailable(driver))
-        createFailed(target, QStringLiteral("o driver %1 do Qt não está instalado.").arg(driver));
+        createFailed(target, Texts::tr("o driver %1 do Qt não está instalado.").arg(driver));
 }
 
 void fillDatabase(QSqlDatabase db, QSqlDriver::DbmsType dbms, bool demoData)
 {
     RunScript(db, SchemaScript(dbms), QStringLiteral("esquema"));
-    RunScript(db, ReferenceDataScript(), QStringLiteral("dados de referência"));
+    RunScript(db, ReferenceDataScript(), Texts::tr("dados de referência"));
     if (demoData)
-        RunScript(db, DemoDataScript(), QStringLiteral("dados de demonstração"));
+        RunScript(db, DemoDataScript(), Texts::tr("dados de demonstração"));
 }
 
 // Puts the finished file at its name, only where no file is: never over
@@ -127,11 +135,11 @@ bool publish(const QString &partial, const QString &final)
 QString takenPath(const QFileInfo &info)
 {
     if (info.isSymLink())
-        return QStringLiteral("o caminho é um link simbólico para %1%2; o banco não é criado através de um link.")
-            .arg(info.symLinkTarget(), info.exists() ? QString() : QStringLiteral(", que não existe"));
+        return Texts::tr("o caminho é um link simbólico para %1%2; o banco não é criado através de um link.")
+            .arg(info.symLinkTarget(), info.exists() ? QString() : Texts::tr(", que não existe"));
     if (info.isDir())
-        return QStringLiteral("o caminho é uma pasta.");
-    return QStringLiteral("o arquivo já existe.");
+        return Texts::tr("o caminho é uma pasta.");
+    return Texts::tr("o arquivo já existe.");
 }
 
 void createSqlite(const TDatabaseTarget &target, bool demoData)
@@ -142,7 +150,7 @@ void createSqlite(const TDatabaseTarget &target, bool demoData)
     if (info.exists() || info.isSymLink())
         createFailed(target, takenPath(info));
     if (!QDir().mkpath(info.absolutePath()))
-        createFailed(target, QStringLiteral("não foi possível criar a pasta %1.").arg(info.absolutePath()));
+        createFailed(target, Texts::tr("não foi possível criar a pasta %1.").arg(info.absolutePath()));
     // Made under a temporary name and put in place when complete, so that a
     // failure or a second program never sees a half-filled database.
     const QString partial = info.absoluteFilePath() + QStringLiteral(".criando-")
@@ -164,7 +172,7 @@ void createSqlite(const TDatabaseTarget &target, bool demoData)
     if (failure.isEmpty() && !publish(partial, info.absoluteFilePath())) {
         const QFileInfo now(info.absoluteFilePath());
         failure = now.exists() || now.isSymLink() ? takenPath(now)
-                                                  : QStringLiteral("não foi possível gravar o arquivo: %1.")
+                                                  : Texts::tr("não foi possível gravar o arquivo: %1.")
                                                         .arg(QString::fromLocal8Bit(std::strerror(errno)));
     }
     if (!failure.isEmpty()) {
@@ -179,7 +187,7 @@ void createPostgres(const TDatabaseTarget &target, bool demoData)
     // The name cannot be bound in CREATE DATABASE: only plain names pass.
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
     if (!plainName.match(target.database).hasMatch())
-        createFailed(target, QStringLiteral("use um nome de banco feito de letras sem acento, algarismos e '_'."));
+        createFailed(target, Texts::tr("use um nome de banco feito de letras sem acento, algarismos e '_'."));
     auto configure = [&target](QSqlDatabase &db, const QString &database) {
         db.setHostName(target.host);
         db.setPort(target.port);
@@ -201,7 +209,7 @@ void createPostgres(const TDatabaseTarget &target, bool demoData)
         if (!q.exec())
             createFailed(target, SqlErrorText(q.lastError()));
         if (q.next())
-            createFailed(target, QStringLiteral("o banco já existe."));
+            createFailed(target, Texts::tr("o banco já existe."));
         // template0, so the database takes UTF8 whatever template1 was made with.
         if (!q.exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(quoted)))
             createFailed(target, SqlErrorText(q.lastError()));
@@ -226,12 +234,12 @@ void createFirebird(const TDatabaseTarget &target, bool demoData)
     requireDriver(target);
     // Names cannot be bound in CREATE DATABASE: no quote may end the literal.
     if (target.database.contains(QLatin1Char('\'')) || target.user.contains(QLatin1Char('\'')))
-        createFailed(target, QStringLiteral("o caminho e o usuário não podem conter aspas."));
+        createFailed(target, Texts::tr("o caminho e o usuário não podem conter aspas."));
     // Firebird makes a database with a statement run without a connection,
     // which Qt's driver cannot send: the client library is called directly.
     const FirebirdClient *client = FirebirdClient::instance();
     if (!client)
-        createFailed(target, QStringLiteral("a biblioteca cliente do Firebird (libfbclient2) não está instalada."));
+        createFailed(target, Texts::tr("a biblioteca cliente do Firebird (libfbclient2) não está instalada."));
     QString where = target.database;
     if (!target.host.isEmpty())
         where = target.host + (target.port > 0 ? QLatin1Char('/') + QString::number(target.port) : QString())
@@ -275,11 +283,11 @@ void createOdbc(const TDatabaseTarget &target, bool demoData)
     QSqlDatabase db = connection.Database();
     const QSqlDriver::DbmsType dbms = connection.DetectedDbms();
     if (dbms != QSqlDriver::PostgreSQL && dbms != QSqlDriver::SQLite)
-        createFailed(target, QStringLiteral("pela ODBC, só bancos PostgreSQL e SQLite são preparados."));
+        createFailed(target, Texts::tr("pela ODBC, só bancos PostgreSQL e SQLite são preparados."));
     {
         QSqlQuery probe(db);
         if (probe.exec(QStringLiteral("SELECT 1 FROM IMPOSTONFE")))
-            createFailed(target, QStringLiteral("o banco já tem as tabelas."));
+            createFailed(target, Texts::tr("o banco já tem as tabelas."));
     }
     try {
         fillDatabase(db, dbms, demoData);
@@ -326,7 +334,7 @@ const SqlDialect &schemaDialect(QSqlDriver::DbmsType dbms)
 {
     const SqlDialect &dialect = SqlDialect::of(dbms);
     if (!dialect.writesSchema())
-        throw EDatabaseError(QStringLiteral("Não há esquema para este tipo de banco de dados."));
+        throw EDatabaseError(Texts::tr("Não há esquema para este tipo de banco de dados."));
     return dialect;
 }
 
@@ -382,7 +390,7 @@ QString UpgradeDatabase(QSqlDatabase db, QSqlDriver::DbmsType dbms)
     if (const QString record = dialect.recordVersion(CurrentSchemaVersion); !record.isEmpty())
         statements.append(record);
     if (!statements.isEmpty())
-        RunScript(db, script(statements), QStringLiteral("atualização do banco de dados"));
+        RunScript(db, script(statements), Texts::tr("atualização do banco de dados"));
     return gaps.describe();
 }
 
@@ -393,7 +401,7 @@ QString UpgradeDatabase(const TDatabaseTarget &target)
     try {
         return UpgradeDatabase(connection.Database(), connection.Dbms());
     } catch (const EDatabaseError &e) {
-        throw EDatabaseError(QStringLiteral("Não foi possível atualizar o banco de dados %1:\n%2")
+        throw EDatabaseError(Texts::tr("Não foi possível atualizar o banco de dados %1:\n%2")
                                  .arg(WithoutSecrets(target.Describe()), e.Message()),
                              e.EngineMessage());
     }
@@ -423,7 +431,7 @@ void RunScript(QSqlDatabase db, const QString &script, const QString &what)
             q.finish();
             if (inTransaction)
                 db.rollback();
-            throw EDatabaseError(QStringLiteral("%1, no comando\n%2\n%3").arg(what, statement.left(200), error), error);
+            throw EDatabaseError(Texts::tr("%1, no comando\n%2\n%3").arg(what, statement.left(200), error), error);
         }
     }
     q.finish();
@@ -466,7 +474,7 @@ void upgradeOwnDatabase(const TDatabaseTarget &target)
         UpgradeDatabase(c.db(), QSqlDriver::SQLite);
     } catch (const EDatabaseError &e) {
         if (!FindSchemaGaps(c.db()).isEmpty())
-            throw EDatabaseError(QStringLiteral("Não foi possível atualizar o banco de dados %1:\n%2")
+            throw EDatabaseError(Texts::tr("Não foi possível atualizar o banco de dados %1:\n%2")
                                      .arg(target.Describe(), e.Message()),
                                  e.EngineMessage());
     }

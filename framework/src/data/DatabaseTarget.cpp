@@ -1,9 +1,17 @@
 #include <lvr/core/Exceptions.h>
 #include <lvr/data/DatabaseTarget.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(DatabaseTarget)
+};
+} // namespace
 
 namespace lvr {
 bool LooksLikeOdbcString(const QString &text)
@@ -157,13 +165,13 @@ bool startsWithNoCase(const QString &text, QLatin1String prefix)
 QString passwordSource(TEngine engine)
 {
     switch (engine) {
-    case TEngine::Firebird: return QStringLiteral("a variável de ambiente ISC_PASSWORD");
-    case TEngine::PostgreSQL: return QStringLiteral("a variável de ambiente PGPASSWORD ou o arquivo ~/.pgpass");
+    case TEngine::Firebird: return Texts::tr("a variável de ambiente ISC_PASSWORD");
+    case TEngine::PostgreSQL: return Texts::tr("a variável de ambiente PGPASSWORD ou o arquivo ~/.pgpass");
     case TEngine::ODBC:
-        return QStringLiteral("a variável de ambiente do banco (PGPASSWORD, no PostgreSQL) ou a configuração da fonte de dados");
+        return Texts::tr("a variável de ambiente do banco (PGPASSWORD, no PostgreSQL) ou a configuração da fonte de dados");
     case TEngine::SQLite: break;
     }
-    return QStringLiteral("a variável de ambiente do banco (PGPASSWORD ou ISC_PASSWORD)");
+    return Texts::tr("a variável de ambiente do banco (PGPASSWORD ou ISC_PASSWORD)");
 }
 
 // A password in the text, in any of the places an address may carry one:
@@ -181,7 +189,7 @@ void refusePassword(const QString &text, TEngine engine)
         held = held || (at >= start && text.mid(start, at - start).contains(QLatin1Char(':')));
     }
     if (held)
-        badTarget(QStringLiteral("A senha não pode ser dada no endereço do banco de dados. Use %1.")
+        badTarget(Texts::tr("A senha não pode ser dada no endereço do banco de dados. Use %1.")
                       .arg(passwordSource(engine)));
 }
 
@@ -201,7 +209,7 @@ void readAuthority(const QString &authority, TDatabaseTarget &t, const QString &
     if (at >= 0) {
         t.user = QUrl::fromPercentEncoding(authority.left(at).toUtf8());
         if (t.user.isEmpty())
-            badTarget(QStringLiteral("Falta o usuário antes de '@' em '%1'.").arg(shown));
+            badTarget(Texts::tr("Falta o usuário antes de '@' em '%1'.").arg(shown));
         hostPort = authority.mid(at + 1);
     }
     QString portText;
@@ -209,14 +217,14 @@ void readAuthority(const QString &authority, TDatabaseTarget &t, const QString &
     if (hostPort.startsWith(QLatin1Char('['))) { // [::1]:5432
         const qsizetype close = hostPort.indexOf(QLatin1Char(']'));
         if (close < 0)
-            badTarget(QStringLiteral("Endereço de servidor inválido em '%1'.").arg(shown));
+            badTarget(Texts::tr("Endereço de servidor inválido em '%1'.").arg(shown));
         bracketed = true;
         t.host = hostPort.mid(1, close - 1);
         const QString rest = hostPort.mid(close + 1);
         if (rest.startsWith(QLatin1Char(':')))
             portText = rest.mid(1);
         else if (!rest.isEmpty())
-            badTarget(QStringLiteral("Endereço de servidor inválido em '%1'.").arg(shown));
+            badTarget(Texts::tr("Endereço de servidor inválido em '%1'.").arg(shown));
     } else {
         const qsizetype colon = hostPort.indexOf(QLatin1Char(':'));
         t.host = colon < 0 ? hostPort : hostPort.left(colon);
@@ -224,14 +232,14 @@ void readAuthority(const QString &authority, TDatabaseTarget &t, const QString &
             portText = hostPort.mid(colon + 1);
     }
     if (t.host.isEmpty())
-        badTarget(QStringLiteral("Falta o servidor em '%1'.").arg(shown));
+        badTarget(Texts::tr("Falta o servidor em '%1'.").arg(shown));
     if (!validHost(t.host, bracketed))
-        badTarget(QStringLiteral("Nome de servidor inválido em '%1'.").arg(shown));
+        badTarget(Texts::tr("Nome de servidor inválido em '%1'.").arg(shown));
     if (!portText.isEmpty() || hostPort.endsWith(QLatin1Char(':'))) {
         static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
         t.port = digits.match(portText).hasMatch() ? portText.toInt() : -1;
         if (t.port < 1 || t.port > 65535)
-            badTarget(QStringLiteral("Porta inválida em '%1'.").arg(shown));
+            badTarget(Texts::tr("Porta inválida em '%1'.").arg(shown));
     }
 }
 
@@ -239,16 +247,16 @@ void readAuthority(const QString &authority, TDatabaseTarget &t, const QString &
 QString localFile(const QString &path, TEngine engine, const QString &shown)
 {
     if (path.isEmpty())
-        badTarget(QStringLiteral("Falta o arquivo do banco de dados em '%1'.").arg(shown));
+        badTarget(Texts::tr("Falta o arquivo do banco de dados em '%1'.").arg(shown));
     // Firebird's client reads "name:path" as a server and a path.
     if (engine == TEngine::Firebird && path.contains(QLatin1Char(':')))
-        badTarget(QStringLiteral("O caminho de um banco Firebird local não pode conter ':' ('%1'); para um servidor, "
+        badTarget(Texts::tr("O caminho de um banco Firebird local não pode conter ':' ('%1'); para um servidor, "
                                  "use firebird://servidor/caminho.")
                       .arg(shown));
     const QString file = lvr::absoluteFile(path);
     // "x /." names "x ": a blank at an end would not survive being read again.
     if (file != file.trimmed())
-        badTarget(QStringLiteral("O nome do arquivo do banco de dados não pode terminar em branco ('%1').").arg(shown));
+        badTarget(Texts::tr("O nome do arquivo do banco de dados não pode terminar em branco ('%1').").arg(shown));
     return file;
 }
 } // namespace
@@ -259,12 +267,12 @@ TDatabaseTarget TDatabaseTarget::Parse(const QString &input)
     const QString shown = WithoutSecrets(text);
     TDatabaseTarget t;
     if (text.isEmpty())
-        badTarget(QStringLiteral("Nenhum banco de dados informado."));
+        badTarget(Texts::tr("Nenhum banco de dados informado."));
     // No name of a file, server or source holds one, and a file name with a
     // NUL would name another file than the one described.
     for (const QChar c : text)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            badTarget(QStringLiteral("O endereço do banco de dados contém caracteres de controle."));
+            badTarget(Texts::tr("O endereço do banco de dados contém caracteres de controle."));
     const bool pg = startsWithNoCase(text, QLatin1String("postgresql://"))
                     || startsWithNoCase(text, QLatin1String("postgres://"));
     const bool fbUrl = startsWithNoCase(text, QLatin1String("firebird://"));
@@ -280,14 +288,14 @@ TDatabaseTarget TDatabaseTarget::Parse(const QString &input)
         const QString rest = text.mid(text.indexOf(QLatin1String("://")) + 3);
         const qsizetype slash = rest.indexOf(QLatin1Char('/'));
         if (slash < 0)
-            badTarget(QStringLiteral("Falta o banco de dados em '%1' (%2).")
-                          .arg(shown, pg ? QStringLiteral("postgresql://usuario@servidor:porta/banco")
-                                         : QStringLiteral("firebird://usuario@servidor:porta/caminho")));
+            badTarget(Texts::tr("Falta o banco de dados em '%1' (%2).")
+                          .arg(shown, pg ? Texts::tr("postgresql://usuario@servidor:porta/banco")
+                                         : Texts::tr("firebird://usuario@servidor:porta/caminho")));
         readAuthority(rest.left(slash), t, shown);
         const QString path = rest.mid(slash + 1);
         if (pg) {
             if (path.contains(QLatin1Char('?')) || path.contains(QLatin1Char('/')) || path.contains(QLatin1Char('#')))
-                badTarget(QStringLiteral("Nome de banco de dados inválido em '%1'.").arg(shown));
+                badTarget(Texts::tr("Nome de banco de dados inválido em '%1'.").arg(shown));
             t.database = QUrl::fromPercentEncoding(path.toUtf8());
         } else {
             // firebird://host/lvr is an alias; firebird://host/srv/lvr.fdb a path
@@ -296,14 +304,14 @@ TDatabaseTarget TDatabaseTarget::Parse(const QString &input)
                              : path;
         }
         if (t.database.isEmpty())
-            badTarget(QStringLiteral("Falta o banco de dados em '%1'.").arg(shown));
+            badTarget(Texts::tr("Falta o banco de dados em '%1'.").arg(shown));
         return t;
     }
     if (startsWithNoCase(text, QLatin1String("odbc:"))) {
         t.engine = TEngine::ODBC;
         t.database = text.mid(5).trimmed();
         if (t.database.isEmpty())
-            badTarget(QStringLiteral("Falta a fonte de dados ODBC em '%1'.").arg(shown));
+            badTarget(Texts::tr("Falta a fonte de dados ODBC em '%1'.").arg(shown));
         return lvr::WithNativeDriver(t);
     }
     if (odbc) {
@@ -321,7 +329,7 @@ TDatabaseTarget TDatabaseTarget::Parse(const QString &input)
                || path.endsWith(QLatin1String(".gdb"), Qt::CaseInsensitive)) {
         t.engine = TEngine::Firebird;
     } else if (url) {
-        badTarget(QStringLiteral("Tipo de banco de dados desconhecido em '%1'. Use um arquivo SQLite, "
+        badTarget(Texts::tr("Tipo de banco de dados desconhecido em '%1'. Use um arquivo SQLite, "
                                  "postgresql://, firebird:// ou odbc:.").arg(shown));
     }
     t.database = localFile(path, t.engine, shown);

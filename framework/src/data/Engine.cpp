@@ -2,6 +2,15 @@
 
 #include "data/Engine_p.h"
 
+#include <QCoreApplication>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(Engine)
+};
+} // namespace
+
 namespace lvr {
 
 QString SqlErrorText(const QSqlError &error)
@@ -156,21 +165,21 @@ QString SqliteEngine::configure(QSqlDatabase &db, const TDatabaseTarget &target,
     // as an empty database, and a directory or a broken link as missing.
     const QFileInfo info(target.database);
     if (info.isSymLink() && !info.exists())
-        return QStringLiteral("é um link simbólico para %1, que não existe.").arg(info.symLinkTarget());
+        return Texts::tr("é um link simbólico para %1, que não existe.").arg(info.symLinkTarget());
     if (info.isDir())
-        return QStringLiteral("é uma pasta, não um arquivo de banco de dados.");
+        return Texts::tr("é uma pasta, não um arquivo de banco de dados.");
     if (!info.exists())
-        return QStringLiteral("o arquivo não existe.");
+        return Texts::tr("o arquivo não existe.");
     if (!info.isFile())
-        return QStringLiteral("não é um arquivo comum.");
+        return Texts::tr("não é um arquivo comum.");
     if (info.size() == 0)
-        return QStringLiteral("o arquivo está vazio: não é um banco de dados SQLite.");
+        return Texts::tr("o arquivo está vazio: não é um banco de dados SQLite.");
     db.setDatabaseName(target.database);
     QStringList options;
     if (readOnly)
         options << QStringLiteral("QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options.join(QLatin1Char(';')));
-    note = readOnly ? QStringLiteral("arquivo aberto somente para leitura, só leituras autorizadas") : QString();
+    note = readOnly ? Texts::tr("arquivo aberto somente para leitura, só leituras autorizadas") : QString();
     return {};
 }
 
@@ -203,7 +212,7 @@ QString SqliteEngine::afterOpen(QSqlDatabase &db, bool readOnly, int waitSeconds
 {
     sqlite3 *connection = SqliteHandle(db);
     if (!connection)
-        return QStringLiteral("o driver SQLite do Qt não deu acesso à conexão para torná-la somente de leitura.");
+        return Texts::tr("o driver SQLite do Qt não deu acesso à conexão para torná-la somente de leitura.");
     // up to the wait limit, five seconds at most
     sqlite3_busy_handler(connection, waitWhileBusy, reinterpret_cast<void *>(intptr_t(qMin(waitSeconds, 5) * 50)));
     if (readOnly)
@@ -222,7 +231,7 @@ QString SqliteEngine::noAnswer(const QSqlError &error) const
     const int code = error.nativeErrorCode().toInt();
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED || error.text().contains(SqliteLockedText()))
         return SqliteLockedText();
-    return QStringLiteral("o arquivo não é um banco de dados SQLite.");
+    return Texts::tr("o arquivo não é um banco de dados SQLite.");
 }
 
 // --- PostgreSQL ------------------------------------------------------------------
@@ -249,7 +258,7 @@ QString PostgresEngine::configure(QSqlDatabase &db, const TDatabaseTarget &targe
                               QStringLiteral("tcp_user_timeout=%1").arg(seconds * 1000),
                               QStringLiteral("options='%1'").arg(serverOptions)};
     db.setConnectOptions(options.join(QLatin1Char(';')));
-    note = readOnly ? QStringLiteral("cada comando preparado pelo servidor, um só por vez, numa transação somente de "
+    note = readOnly ? Texts::tr("cada comando preparado pelo servidor, um só por vez, numa transação somente de "
                                      "leitura desfeita ao fim")
                     : QString();
     return {};
@@ -260,7 +269,7 @@ std::unique_ptr<SqlReader> PostgresEngine::reader(const QSqlDatabase &db, QSqlDr
 {
     if (auto reader = PostgresReader::create(db, readOnly, bound))
         return reader;
-    return std::make_unique<RefusingReader>(QStringLiteral("o driver PostgreSQL do Qt não deu acesso à conexão."),
+    return std::make_unique<RefusingReader>(Texts::tr("o driver PostgreSQL do Qt não deu acesso à conexão."),
                                             std::move(bound));
 }
 
@@ -280,14 +289,14 @@ QString FirebirdEngine::configure(QSqlDatabase &db, const TDatabaseTarget &targe
     db.setUserName(user);
     db.setPassword(qEnvironmentVariable("ISC_PASSWORD"));
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    note = readOnly ? QStringLiteral("cada comando numa transação somente de leitura da biblioteca cliente") : QString();
+    note = readOnly ? Texts::tr("cada comando numa transação somente de leitura da biblioteca cliente") : QString();
     return {};
 }
 
 QString FirebirdEngine::afterOpen(QSqlDatabase &db, bool readOnly, int, QSqlDriver::DbmsType &, QString &) const
 {
     if (readOnly && !FirebirdReader::create(db, {}))
-        return QStringLiteral("sem a biblioteca cliente do Firebird (libfbclient2) as consultas não podem ser somente "
+        return Texts::tr("sem a biblioteca cliente do Firebird (libfbclient2) as consultas não podem ser somente "
                               "de leitura.");
     return {};
 }
@@ -299,7 +308,7 @@ std::unique_ptr<SqlReader> FirebirdEngine::reader(const QSqlDatabase &db, QSqlDr
         return std::make_unique<QtReader>(db, std::move(bound));
     if (auto reader = FirebirdReader::create(db, bound))
         return reader;
-    return std::make_unique<RefusingReader>(QStringLiteral("a conexão Firebird não permite leituras somente de leitura."),
+    return std::make_unique<RefusingReader>(Texts::tr("a conexão Firebird não permite leituras somente de leitura."),
                                             std::move(bound));
 }
 
@@ -347,8 +356,8 @@ bool servedBySqlite(const QString &dsn)
            || library.contains(QLatin1String("sqlite"), Qt::CaseInsensitive);
 }
 
-const QString sqliteThroughOdbc = QStringLiteral(
-    "o driver ODBC do SQLite deixa uma consulta carregar código no programa (load_extension); abra o arquivo "
+const char *const sqliteThroughOdbc = QT_TRANSLATE_NOOP(
+    "Engine", "o driver ODBC do SQLite deixa uma consulta carregar código no programa (load_extension); abra o arquivo "
     "SQLite diretamente: --database CAMINHO (ou DRIVER={SQLite3};DATABASE=CAMINHO;, que o programa abre assim).");
 } // namespace
 
@@ -376,7 +385,7 @@ QString OdbcEngine::configure(QSqlDatabase &db, const TDatabaseTarget &target, b
         const QString dsn = LooksLikeOdbcString(source) ? (named.hasMatch() ? named.captured(1).trimmed() : QString())
                                                         : source.trimmed();
         if (!dsn.isEmpty() && servedBySqlite(dsn))
-            return sqliteThroughOdbc;
+            return Texts::tr(sqliteThroughOdbc);
     }
     db.setDatabaseName(source);
     QStringList options{QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(waitSeconds),
@@ -401,7 +410,7 @@ QString OdbcEngine::afterOpen(QSqlDatabase &db, bool readOnly, int waitSeconds, 
     // be set through it: a query could load a library into the program (a
     // source found to be SQLite's only now, the configuration unread).
     if (dbms == QSqlDriver::SQLite)
-        return sqliteThroughOdbc;
+        return Texts::tr(sqliteThroughOdbc);
     // The readers hold read-only (see reader()); the session's own mode is
     // set too, for whatever runs outside them.
     QStringList statements;
@@ -409,9 +418,9 @@ QString OdbcEngine::afterOpen(QSqlDatabase &db, bool readOnly, int waitSeconds, 
         // the server bounds a statement as libpq's connections are told to
         statements << QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")
                    << QStringLiteral("SET statement_timeout = %1").arg(qMax(waitSeconds, 2) * 1000);
-        note = QStringLiteral("cada comando numa transação somente de leitura, desfeita ao fim");
+        note = Texts::tr("cada comando numa transação somente de leitura, desfeita ao fim");
     } else {
-        note = QStringLiteral("só consultas, cada uma numa transação desfeita ao fim, e acesso somente de leitura pedido "
+        note = Texts::tr("só consultas, cada uma numa transação desfeita ao fim, e acesso somente de leitura pedido "
                               "ao driver ODBC");
     }
     for (const QString &statement : std::as_const(statements)) {

@@ -9,6 +9,7 @@
 #include "data/Reader_p.h"
 #include "data/Schema_p.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -118,12 +119,12 @@ public:
         return std::make_unique<QtReader>(db, std::move(bound));
     }
     // Why opening failed when the driver says nothing.
-    virtual QString silentOpenFailure() const { return QStringLiteral("o banco de dados não respondeu."); }
+    virtual QString silentOpenFailure() const { return QCoreApplication::translate("Engine", "o banco de dados não respondeu."); }
     // Why an open database does not answer, from the error of its ping.
     virtual QString noAnswer(const QSqlError &error) const
     {
         Q_UNUSED(error);
-        return QStringLiteral("o banco de dados não respondeu.");
+        return QCoreApplication::translate("Engine", "o banco de dados não respondeu.");
     }
 
     // Makes the database of `target` with its schema and, when asked, the
@@ -180,7 +181,7 @@ public:
     QString silentOpenFailure() const override
     {
         if (qEnvironmentVariableIsEmpty("ISC_PASSWORD"))
-            return QStringLiteral("defina ISC_USER e ISC_PASSWORD no ambiente.");
+            return QCoreApplication::translate("Engine", "defina ISC_USER e ISC_PASSWORD no ambiente.");
         return SqlEngine::silentOpenFailure();
     }
     void create(const TDatabaseTarget &target, bool demoData) const override;

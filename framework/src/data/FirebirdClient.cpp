@@ -3,10 +3,18 @@
 #include <lvr/core/Interruption.h>
 #include <lvr/data/Statement.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QSqlDriver>
 
 #include <cstring>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(FirebirdClient)
+};
+} // namespace
 
 namespace lvr {
 
@@ -175,7 +183,7 @@ bool FirebirdReader::doPrepare(const QString &text)
         if (word.compare(QLatin1String("RDB$SET_CONTEXT"), Qt::CaseInsensitive) == 0) {
             end(transaction);
             release();
-            const QString refused = QStringLiteral("uma consulta não pode mudar variáveis da sessão (RDB$SET_CONTEXT).");
+            const QString refused = Texts::tr("uma consulta não pode mudar variáveis da sessão (RDB$SET_CONTEXT).");
             m_error = QSqlError(refused, refused, QSqlError::StatementError);
             return false;
         }
@@ -197,7 +205,7 @@ bool FirebirdReader::doPrepare(const QString &text)
     if (type != isc_info_sql_stmt_select) {
         end(transaction);
         release();
-        const QString refused = QStringLiteral("só consultas (SELECT) podem ser executadas.");
+        const QString refused = Texts::tr("só consultas (SELECT) podem ser executadas.");
         m_error = QSqlError(refused, refused, QSqlError::StatementError);
         return false;
     }
@@ -370,7 +378,7 @@ bool FirebirdReader::doRun(const QList<QVariant> &values, const ReadBound &bound
                            QList<QVariant> &cells)
 {
     if (!m_statement) {
-        const QString missing = QStringLiteral("o comando não foi preparado.");
+        const QString missing = Texts::tr("o comando não foi preparado.");
         m_error = QSqlError(missing, missing, QSqlError::StatementError);
         return false;
     }

@@ -3,6 +3,7 @@
 #include <lvr/core/Interruption.h>
 #include <lvr/data/Statement.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QSqlDriver>
 
@@ -13,6 +14,13 @@
 
 #include <cerrno>
 #include <poll.h>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(PostgresClient)
+};
+} // namespace
 
 namespace lvr {
 
@@ -251,7 +259,7 @@ bool PostgresReader::failed(const PGresult *result)
         if (InterruptionRequested()) {
             interrupted();
         } else {
-            const QString late = QStringLiteral("a consulta passou de %1 segundos e foi interrompida.")
+            const QString late = Texts::tr("a consulta passou de %1 segundos e foi interrompida.")
                                      .arg(qMax(m_bound.seconds, 2));
             m_error = QSqlError(late, late, QSqlError::StatementError, tooLongCode);
         }
@@ -304,7 +312,7 @@ bool PostgresReader::doRun(const QList<QVariant> &values, const ReadBound &bound
                            QList<QVariant> &cells)
 {
     if (m_name.isEmpty()) {
-        const QString missing = QStringLiteral("o comando não foi preparado.");
+        const QString missing = Texts::tr("o comando não foi preparado.");
         m_error = QSqlError(missing, missing, QSqlError::StatementError);
         return false;
     }

@@ -2,9 +2,17 @@
 
 #include "data/Engine_p.h"
 
+#include <QCoreApplication>
 #include <QSqlRecord>
 
 #include <optional>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(Query)
+};
+} // namespace
 
 // --- TADOIBQuery -----------------------------------------------------------
 
@@ -89,22 +97,22 @@ TSqlConnection *TADOIBQuery::ActiveConnection() const
     if (m_adoConnection && m_adoConnection->Connected())
         return m_adoConnection;
     if (m_ibDatabase || m_adoConnection)
-        throw EDatabaseError(QStringLiteral("%1: o banco de dados não está conectado.").arg(objectName()));
-    throw EDatabaseError(QStringLiteral("%1: a consulta não tem conexão com um banco de dados.").arg(objectName()));
+        throw EDatabaseError(Texts::tr("%1: o banco de dados não está conectado.").arg(objectName()));
+    throw EDatabaseError(Texts::tr("%1: a consulta não tem conexão com um banco de dados.").arg(objectName()));
 }
 
 TParam *TADOIBQuery::ParamByName(const QString &name) const
 {
     if (TParam *p = m_params.FindParam(name))
         return p;
-    throw EDatabaseError(QStringLiteral("%1: parâmetro '%2' não encontrado.").arg(objectName(), name));
+    throw EDatabaseError(Texts::tr("%1: parâmetro '%2' não encontrado.").arg(objectName(), name));
 }
 
 TField *TADOIBQuery::FieldByName(const QString &name) const
 {
     if (TField *f = m_dataSet->FindField(name))
         return f;
-    throw EDatabaseError(QStringLiteral("%1: campo '%2' não encontrado.").arg(objectName(), name));
+    throw EDatabaseError(Texts::tr("%1: campo '%2' não encontrado.").arg(objectName(), name));
 }
 
 void TADOIBQuery::SetActive(bool active)
@@ -179,21 +187,21 @@ void TADOIBQuery::prepare(TSqlConnection *connection, bool oracle)
     for (const QString &name : markers.names) {
         const int index = m_params.IndexOf(name);
         if (index < 0)
-            throw EDatabaseError(QStringLiteral("%1: parâmetro '%2' não encontrado.").arg(objectName(), name));
+            throw EDatabaseError(Texts::tr("%1: parâmetro '%2' não encontrado.").arg(objectName(), name));
         places.append(index);
     }
     const QString text = statementFor(markers, *connection);
     if (text.trimmed().isEmpty())
-        throw EDatabaseError(QStringLiteral("%1: a consulta não tem comando SQL.").arg(objectName()));
+        throw EDatabaseError(Texts::tr("%1: a consulta não tem comando SQL.").arg(objectName()));
     // A client library ends the text at a NUL: the server would run less
     // than what was read here.
     if (text.contains(QChar(0)))
-        throw EDatabaseError(QStringLiteral("%1: o comando SQL contém um caractere NUL.").arg(objectName()));
+        throw EDatabaseError(Texts::tr("%1: o comando SQL contém um caractere NUL.").arg(objectName()));
     // One execution runs one statement: the servers refuse a second on the
     // engines' own paths, but a driver that splits a text itself (psqlODBC)
     // would run each, so it is refused here on every engine alike.
     if (lvr::SeveralStatements(text))
-        throw EDatabaseError(QStringLiteral("%1: a consulta tem mais de um comando SQL; só um comando é executado "
+        throw EDatabaseError(Texts::tr("%1: a consulta tem mais de um comando SQL; só um comando é executado "
                                             "por vez.")
                                  .arg(objectName()));
     m_reader = connection->CreateReader();
@@ -226,7 +234,7 @@ void TADOIBQuery::Open()
     for (int i = 0; i < m_params.Count(); ++i) {
         const TParam *p = m_params.Items(i);
         if (p->Size() > 0 && !p->IsNull() && isText(p->DataType()) && p->AsString().size() > p->Size())
-            throw EDatabaseError(QStringLiteral("%1: o valor do parâmetro '%2' tem %3 caracteres; o máximo é %4.")
+            throw EDatabaseError(Texts::tr("%1: o valor do parâmetro '%2' tem %3 caracteres; o máximo é %4.")
                                      .arg(objectName(), p->Name())
                                      .arg(p->AsString().size())
                                      .arg(p->Size()));
@@ -252,7 +260,7 @@ void TADOIBQuery::Open()
 void TADOIBQuery::readParamData(const TDefinitionValue &value)
 {
     if (value.kind != TDefinitionValue::Kind::Collection)
-        throw EConvertError(QStringLiteral("ParamData espera uma coleção < item ... end >"));
+        throw EConvertError(Texts::tr("ParamData espera uma coleção < item ... end >"));
     for (const auto &item : value.items) {
         QString name;
         TFieldType dataType = ftUnknown;
@@ -264,23 +272,23 @@ void TADOIBQuery::readParamData(const TDefinitionValue &value)
                 name = lvr::ToString(prop.value);
             } else if (prop.name == "DataType") {
                 if (!lvr::FieldTypeFromName(lvr::ToIdentifier(prop.value), dataType))
-                    throw EConvertError(QStringLiteral("tipo de dado desconhecido %1").arg(prop.value.Describe()));
+                    throw EConvertError(Texts::tr("tipo de dado desconhecido %1").arg(prop.value.Describe()));
             } else if (prop.name == "ParamType") {
                 if (!lvr::ParamTypeFromName(lvr::ToIdentifier(prop.value), paramType))
-                    throw EConvertError(QStringLiteral("tipo de parâmetro desconhecido %1").arg(prop.value.Describe()));
+                    throw EConvertError(Texts::tr("tipo de parâmetro desconhecido %1").arg(prop.value.Describe()));
             } else if (prop.name == "Size") {
                 size = lvr::ToInt(prop.value);
                 if (size < 0)
-                    throw EConvertError(QStringLiteral("tamanho inválido %1").arg(size));
+                    throw EConvertError(Texts::tr("tamanho inválido %1").arg(size));
             } else if (prop.name == "Value") {
                 initial = lvr::ToString(prop.value);
             } else {
-                throw EConvertError(QStringLiteral("propriedade de parâmetro desconhecida '%1'")
+                throw EConvertError(Texts::tr("propriedade de parâmetro desconhecida '%1'")
                                         .arg(QString::fromLatin1(prop.name)));
             }
         }
         if (name.isEmpty())
-            throw EConvertError(QStringLiteral("parâmetro sem nome (linha %1)").arg(item.line));
+            throw EConvertError(Texts::tr("parâmetro sem nome (linha %1)").arg(item.line));
         // One entry per place: a name at two places is one parameter.
         TParam *p = m_params.CreateParam(dataType, name, paramType);
         p->SetDataType(dataType);
@@ -300,17 +308,17 @@ bool TADOIBQuery::AssignDefinitionProperty(const QByteArray &name, const TDefini
     }
     if (name == "ADOExecuteOptions") {
         if (value.kind != TDefinitionValue::Kind::Set)
-            throw EConvertError(QStringLiteral("ADOExecuteOptions espera um conjunto [ ... ]"));
+            throw EConvertError(Texts::tr("ADOExecuteOptions espera um conjunto [ ... ]"));
         for (const QString &option : value.set) {
             if (option != QLatin1String("eoExecuteNoRecords"))
-                throw EConvertError(QStringLiteral("opção de execução não suportada: %1 (a execução é síncrona)").arg(option));
+                throw EConvertError(Texts::tr("opção de execução não suportada: %1 (a execução é síncrona)").arg(option));
         }
         m_executeOptions = value.set;
         return true;
     }
     if (name == "Constraints") {
         if (value.kind != TDefinitionValue::Kind::Collection || !value.items.isEmpty())
-            throw EConvertError(QStringLiteral("restrições de registro não são suportadas"));
+            throw EConvertError(Texts::tr("restrições de registro não são suportadas"));
         return true;
     }
     return false;

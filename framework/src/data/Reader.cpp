@@ -3,6 +3,7 @@
 #include <lvr/core/Interruption.h>
 #include <lvr/data/Statement.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QSqlDriver>
@@ -11,6 +12,13 @@
 #include <chrono>
 
 #include <sqlite3.h>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(Reader)
+};
+} // namespace
 
 namespace lvr {
 
@@ -78,13 +86,13 @@ bool SqlReader::withinBound(const ReadBound &bound, qint64 rows, const QList<QVa
         bytes += sizeOf(cells.at(c));
     const QLocale portuguese(QLocale::Portuguese, QLocale::Brazil);
     if (bound.maxRows > 0 && rows > bound.maxRows) {
-        const QString text = QStringLiteral("a consulta leu mais de %1 linhas, o limite de uma consulta.")
+        const QString text = Texts::tr("a consulta leu mais de %1 linhas, o limite de uma consulta.")
                                  .arg(portuguese.toString(bound.maxRows));
         m_error = QSqlError(text, text, QSqlError::StatementError, tooManyRowsCode);
         return false;
     }
     if (bound.maxBytes > 0 && bytes > bound.maxBytes) {
-        const QString text = QStringLiteral("a consulta leu mais de %1 bytes, o limite de uma consulta.")
+        const QString text = Texts::tr("a consulta leu mais de %1 bytes, o limite de uma consulta.")
                                  .arg(portuguese.toString(bound.maxBytes));
         m_error = QSqlError(text, text, QSqlError::StatementError, tooManyBytesCode);
         return false;
@@ -94,7 +102,7 @@ bool SqlReader::withinBound(const ReadBound &bound, qint64 rows, const QList<QVa
 
 void SqlReader::interrupted()
 {
-    const QString text = QStringLiteral("a consulta foi interrompida.");
+    const QString text = Texts::tr("a consulta foi interrompida.");
     m_error = QSqlError(text, text, QSqlError::StatementError);
 }
 
@@ -185,7 +193,7 @@ bool PsqlOdbcReader::doRun(const QList<QVariant> &values, const ReadBound &bound
     // at least): psqlODBC does not pass the SQLSTATE (57014) on, the time it took tells.
     const int limit = qMax(m_bound.seconds, 2);
     if (!ok && !m_error.nativeErrorCode().startsWith(QLatin1String("lvr:")) && clock.elapsed() >= limit * 1000 - 50) {
-        const QString late = QStringLiteral("a consulta passou de %1 segundos e foi interrompida.").arg(limit);
+        const QString late = Texts::tr("a consulta passou de %1 segundos e foi interrompida.").arg(limit);
         m_error = QSqlError(late, late, QSqlError::StatementError, tooLongCode);
     }
     return ok;
@@ -248,10 +256,10 @@ bool SqliteReader::doRun(const QList<QVariant> &values, const ReadBound &bound, 
     if (InterruptionRequested()) {
         interrupted();
     } else if (watch.late) {
-        const QString text = QStringLiteral("a consulta passou de %1 segundos e foi interrompida.").arg(m_bound.seconds);
+        const QString text = Texts::tr("a consulta passou de %1 segundos e foi interrompida.").arg(m_bound.seconds);
         m_error = QSqlError(text, text, QSqlError::StatementError, tooLongCode);
     } else if (m_error.nativeErrorCode() == QString::number(SQLITE_TOOBIG) && bound.maxBytes > 0) {
-        const QString text = QStringLiteral("a consulta faria um valor de mais de %1 bytes, o limite de uma consulta.")
+        const QString text = Texts::tr("a consulta faria um valor de mais de %1 bytes, o limite de uma consulta.")
                                  .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(bound.maxBytes));
         m_error = QSqlError(text, text, QSqlError::StatementError, tooManyBytesCode);
     } else if (const int code = m_error.nativeErrorCode().toInt(); code == SQLITE_BUSY || code == SQLITE_LOCKED) {
@@ -263,7 +271,7 @@ bool SqliteReader::doRun(const QList<QVariant> &values, const ReadBound &bound, 
 
 QString SqliteLockedText()
 {
-    return QStringLiteral("o banco de dados está bloqueado por outro programa que o está gravando; tente de novo "
+    return Texts::tr("o banco de dados está bloqueado por outro programa que o está gravando; tente de novo "
                           "quando ele terminar (database is locked).");
 }
 

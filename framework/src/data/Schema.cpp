@@ -1,7 +1,15 @@
 #include "data/Schema_p.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(Schema)
+};
+} // namespace
 
 namespace lvr {
 
@@ -122,12 +130,12 @@ QString SchemaGaps::describe() const
 {
     QStringList parts;
     for (const QString &table : tables)
-        parts.append(QStringLiteral("a tabela %1").arg(table));
+        parts.append(Texts::tr("a tabela %1").arg(table));
     for (const QString &column : columns)
-        parts.append(QStringLiteral("a coluna %1").arg(column));
+        parts.append(Texts::tr("a coluna %1").arg(column));
     for (const QString &table : emptyReferenceTables)
-        parts.append(table == QLatin1String("UF") ? QStringLiteral("os estados (UF)")
-                                                  : QStringLiteral("os dados de referência de %1").arg(table));
+        parts.append(table == QLatin1String("UF") ? Texts::tr("os estados (UF)")
+                                                  : Texts::tr("os dados de referência de %1").arg(table));
     if (parts.size() < 2)
         return parts.join(QString());
     const QString last = parts.takeLast();

@@ -1,4 +1,12 @@
 #include <lvr/data/Statement.h>
+#include <QCoreApplication>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(Statement)
+};
+} // namespace
 
 // --- markers ---------------------------------------------------------------
 
@@ -226,7 +234,7 @@ QString NotAQuery(const QString &text)
     const QString word = ParseStatementMarkers(text).firstWord.toUpper();
     if (word == QLatin1String("SELECT") || word == QLatin1String("WITH") || word == QLatin1String("VALUES"))
         return {};
-    return QStringLiteral("só consultas (SELECT) podem ser executadas; o comando começa com '%1'.")
+    return Texts::tr("só consultas (SELECT) podem ser executadas; o comando começa com '%1'.")
         .arg(word.isEmpty() ? text.trimmed().left(20) : word);
 }
 

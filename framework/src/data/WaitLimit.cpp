@@ -1,5 +1,6 @@
 #include "data/WaitLimit_p.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <condition_variable>
@@ -11,6 +12,13 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(WaitLimit)
+};
+} // namespace
 
 namespace lvr {
 
@@ -198,7 +206,7 @@ bool WaitLimit::expired() const { return Watchdog::instance().expired(m_id); }
 
 QString WaitBound::message() const
 {
-    return QStringLiteral("o servidor do banco de dados não respondeu em %1 segundos (parado ou fora da rede).")
+    return Texts::tr("o servidor do banco de dados não respondeu em %1 segundos (parado ou fora da rede).")
         .arg(seconds);
 }
 

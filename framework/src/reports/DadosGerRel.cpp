@@ -8,6 +8,7 @@
 #include <lvr/reports/designer/ReportDesignerWindow.h>
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -20,6 +21,13 @@
 #include <memory>
 
 #include "reports/OutputChoices_p.h"
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(TfrmDadosGerRel)
+};
+} // namespace
 
 namespace {
 // Fills "%s" placeholders in order, as the message table's texts use them.
@@ -218,7 +226,7 @@ void TfrmDadosGerRel::FormActivate(QObject *)
     m_toldProblems = m_listProblems;
     Application->Presenter()->ShowMessage(
         TPresenter::Kind::Warning,
-        QStringLiteral("Estas definições de relatório ficaram fora da lista:\n%1").arg(m_listProblems.join(QLatin1Char('\n'))));
+        Texts::tr("Estas definições de relatório ficaram fora da lista:\n%1").arg(m_listProblems.join(QLatin1Char('\n'))));
 }
 
 void TfrmDadosGerRel::FormClose(QObject *, TCloseAction &Action)
@@ -300,7 +308,7 @@ void TfrmDadosGerRel::sbtSalvarComoClick(QObject *)
     if (!title)
         return;
     if (*title == report.title) {
-        Application->ShowNote(QStringLiteral("Nada foi salvo: \"%1\" é o título do próprio relatório.").arg(*title));
+        Application->ShowNote(Texts::tr("Nada foi salvo: \"%1\" é o título do próprio relatório.").arg(*title));
         return;
     }
     lvr::ReportModel model = lvr::ReportXml::read(report.file);
@@ -320,9 +328,9 @@ std::optional<QString> TfrmDadosGerRel::AskReportTitle(const QString &proposal)
         const QString title = answer->simplified();
         QString fault;
         if (title.isEmpty())
-            fault = QStringLiteral("O título do relatório não pode ficar em branco.");
+            fault = Texts::tr("O título do relatório não pode ficar em branco.");
         else if (std::any_of(title.cbegin(), title.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
-            fault = QStringLiteral("O título do relatório não pode ter caracteres de controle.");
+            fault = Texts::tr("O título do relatório não pode ter caracteres de controle.");
         if (fault.isEmpty())
             return title;
         Application->Presenter()->ShowMessage(TPresenter::Kind::Warning, fault);
@@ -351,7 +359,7 @@ QString TfrmDadosGerRel::SaveReportAs(const lvr::ReportModel &model)
     try {
         lvr::ReportXml::toCheckedXml(model, title);
     } catch (const EReportDefinitionError &e) {
-        throw Exception(QStringLiteral("O relatório \"%1\" não foi salvo: %2").arg(title, e.Message()));
+        throw Exception(Texts::tr("O relatório \"%1\" não foi salvo: %2").arg(title, e.Message()));
     }
     // The program writes only in the user's own folder: a title of theirs is
     // replaced where it is, once they agree; a shared definition (those that
@@ -363,8 +371,8 @@ QString TfrmDadosGerRel::SaveReportAs(const lvr::ReportModel &model)
             continue;
         const bool users = IsUsersReport(r);
         const QString question =
-            users ? QStringLiteral("Já existe um relatório com o título \"%1\". Deseja substituí-lo?").arg(title)
-                  : QStringLiteral("\"%1\" é um relatório distribuído com o programa, que não é alterado. Deseja salvar a sua "
+            users ? Texts::tr("Já existe um relatório com o título \"%1\". Deseja substituí-lo?").arg(title)
+                  : Texts::tr("\"%1\" é um relatório distribuído com o programa, que não é alterado. Deseja salvar a sua "
                                    "versão dele em %2? Ela passa a ser usada no lugar do original, que volta se a sua versão "
                                    "for excluída.")
                         .arg(title, QDir::toNativeSeparators(own));
@@ -375,13 +383,13 @@ QString TfrmDadosGerRel::SaveReportAs(const lvr::ReportModel &model)
         break;
     }
     auto failed = [&](const QString &reason) {
-        throw Exception(QStringLiteral("Não foi possível salvar o relatório \"%1\" em %2: %3")
+        throw Exception(Texts::tr("Não foi possível salvar o relatório \"%1\" em %2: %3")
                             .arg(title, QDir::toNativeSeparators(own), reason));
     };
     if (own.isEmpty())
-        failed(QStringLiteral("não há pasta de relatórios do usuário."));
+        failed(Texts::tr("não há pasta de relatórios do usuário."));
     if (!QDir().mkpath(own))
-        failed(QStringLiteral("a pasta não pode ser criada."));
+        failed(Texts::tr("a pasta não pode ser criada."));
     if (target.isEmpty())
         target = unusedFile(QDir(own), fileStem(title), QStringLiteral(".xml"));
     try {
@@ -393,7 +401,7 @@ QString TfrmDadosGerRel::SaveReportAs(const lvr::ReportModel &model)
     m_listedDirs.clear();
     RefreshReportList();
     ChooseReport(title);
-    Application->ShowNote(QStringLiteral("Relatório \"%1\" salvo em %2.").arg(title, QDir::toNativeSeparators(target)));
+    Application->ShowNote(Texts::tr("Relatório \"%1\" salvo em %2.").arg(title, QDir::toNativeSeparators(target)));
     return target;
 }
 
@@ -403,27 +411,27 @@ void TfrmDadosGerRel::mniExcluirRelatorioClick(QObject *)
     if (!IsUsersReport(report)) {
         Application->Presenter()->ShowMessage(
             TPresenter::Kind::Information,
-            QStringLiteral("\"%1\" é um relatório distribuído com o programa, que não o altera nem exclui. Só as versões salvas "
+            Texts::tr("\"%1\" é um relatório distribuído com o programa, que não o altera nem exclui. Só as versões salvas "
                            "por você (em %2) podem ser excluídas.")
                 .arg(report.title, QDir::toNativeSeparators(reportFolder(Application->UserReportDir()))));
         return;
     }
     const bool shared = isSharedTitle(report.title);
     const QString question =
-        shared ? QStringLiteral("Excluir a sua versão do relatório \"%1\" (%2)? O relatório distribuído com o programa volta a "
+        shared ? Texts::tr("Excluir a sua versão do relatório \"%1\" (%2)? O relatório distribuído com o programa volta a "
                                 "ser usado.")
-               : QStringLiteral("Excluir o relatório \"%1\" (%2)? Ele não poderá ser recuperado.");
+               : Texts::tr("Excluir o relatório \"%1\" (%2)? Ele não poderá ser recuperado.");
     if (!Application->Presenter()->Confirm(question.arg(report.title, QDir::toNativeSeparators(report.file))))
         return;
     QFile file(report.file);
     if (!file.remove())
-        throw Exception(QStringLiteral("Não foi possível excluir o relatório \"%1\" (%2): %3")
+        throw Exception(Texts::tr("Não foi possível excluir o relatório \"%1\" (%2): %3")
                             .arg(report.title, QDir::toNativeSeparators(report.file), file.errorString()));
     m_listedDirs.clear();
     RefreshReportList();
     ChooseReport(report.title);
-    Application->ShowNote(shared ? QStringLiteral("Sua versão de \"%1\" foi excluída; volta a ser usado o relatório distribuído com o programa.").arg(report.title)
-                                 : QStringLiteral("Relatório \"%1\" excluído.").arg(report.title));
+    Application->ShowNote(shared ? Texts::tr("Sua versão de \"%1\" foi excluída; volta a ser usado o relatório distribuído com o programa.").arg(report.title)
+                                 : Texts::tr("Relatório \"%1\" excluído.").arg(report.title));
 }
 
 void TfrmDadosGerRel::printByName(QObject *Sender, std::function<std::optional<lvr::ReportDestination>()> choose)
@@ -508,7 +516,7 @@ std::optional<lvr::ReportDestination> TfrmDadosGerRel::askSignedExport()
             continue;
         const QString caption = roles.at(i).caption;
         lvr::SigningCertificate certificate = lvr::SigningCertificate::open(locations.at(i), [&](const QString &prompt) {
-            return Application->Presenter()->AskPassword(QStringLiteral("Assinar o PDF"), QStringLiteral("%1\n%2").arg(caption, prompt));
+            return Application->Presenter()->AskPassword(Texts::tr("Assinar o PDF"), QStringLiteral("%1\n%2").arg(caption, prompt));
         });
         signers.append({certificate, roles.at(i).field, caption});
     }

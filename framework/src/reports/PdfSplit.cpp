@@ -8,7 +8,15 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(PdfSplit)
+};
+} // namespace
 
 namespace lvr {
 namespace {
@@ -55,7 +63,7 @@ QList<QByteArray> Split(const QByteArray &pdf, const QList<PdfPart> &parts)
         for (const PdfPart &part : parts)
             wanted += size_t(part.pages);
         if (pages.size() != wanted)
-            throw Exception(QStringLiteral("o PDF tem %1 página(s), e não %2").arg(pages.size()).arg(wanted));
+            throw Exception(Texts::tr("o PDF tem %1 página(s), e não %2").arg(pages.size()).arg(wanted));
         QPDFObjectHandle root = in.getRoot();
         // PDF/A's output intents, each an object of its own to copy into every file
         std::vector<QPDFObjectHandle> intents;
@@ -118,7 +126,7 @@ QList<QByteArray> Split(const QByteArray &pdf, const QList<PdfPart> &parts)
     } catch (const Exception &) {
         throw;
     } catch (const std::exception &e) {
-        throw Exception(QStringLiteral("o PDF não pôde ser dividido (%1)").arg(QString::fromLocal8Bit(e.what())));
+        throw Exception(Texts::tr("o PDF não pôde ser dividido (%1)").arg(QString::fromLocal8Bit(e.what())));
     }
     return files;
 }

@@ -2,8 +2,16 @@
 #include <lvr/reports/ReportDestination.h>
 #include <lvr/reports/ReportPdfFiles.h>
 
+#include <QCoreApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportDestination)
+};
+} // namespace
 
 namespace lvr {
 
@@ -28,7 +36,7 @@ ReportDestination ReportDestination::printer(const QString &name)
         printer.setPrinterName(name);
         // An unknown name falls back to another printer or to a PDF: never that.
         if (printer.printerName() != name || printer.outputFormat() != QPrinter::NativeFormat || !printer.isValid())
-            throw Exception(QStringLiteral("A impressora \"%1\" não foi encontrada.").arg(name));
+            throw Exception(Texts::tr("A impressora \"%1\" não foi encontrada.").arg(name));
         printer.setPageLayout(layout.pageLayout());
         printer.setDocName(layout.title());
         PrintReport(layout, printer);

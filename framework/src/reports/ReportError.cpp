@@ -1,10 +1,18 @@
 #include <lvr/reports/ReportError.h>
+#include <QCoreApplication>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportError)
+};
+} // namespace
 
 namespace lvr {
 
 QString ReportLocation::describe() const
 {
-    QString text = file.isEmpty() ? QStringLiteral("(relatório)") : file;
+    QString text = file.isEmpty() ? Texts::tr("(relatório)") : file;
     if (line > 0) {
         text += QStringLiteral(":%1").arg(line);
         if (column > 0)

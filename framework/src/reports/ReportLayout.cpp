@@ -30,6 +30,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportLayout)
+};
+} // namespace
+
 namespace lvr {
 namespace {
 
@@ -154,14 +161,14 @@ public:
         const double flowBottom = bottom - footers;
         if (flowBottom - flowTop <= epsilon)
             throw EReportDefinitionError(m_model.origin.where,
-                                         QStringLiteral("os cabeçalhos e rodapés de página (%1 mm) não deixam espaço na página (%2 mm)")
+                                         Texts::tr("os cabeçalhos e rodapés de página (%1 mm) não deixam espaço na página (%2 mm)")
                                              .arg(headers + footers).arg(bottom - top));
         for (ReportBandKind kind : {ReportBandKind::Title, ReportBandKind::Detail, ReportBandKind::Summary})
             for (const ReportBand &band : m_model.bands)
                 if (band.kind == kind) {
                     if (band.height > flowBottom - flowTop + epsilon)
                         throw EReportDefinitionError(band.origin.where,
-                                                     QStringLiteral("a faixa %1 tem %2 mm e não cabe nos %3 mm da página")
+                                                     Texts::tr("a faixa %1 tem %2 mm e não cabe nos %3 mm da página")
                                                          .arg(ReportBandKindName(band.kind)).arg(band.height).arg(flowBottom - flowTop));
                     flow.push_back(&band);
                 }
@@ -184,7 +191,7 @@ public:
             }
             const ReportData::Table *table = m_data.table(band->query);
             if (!table)
-                throw EReportDefinitionError(band->origin.where, QStringLiteral("a consulta '%1' não foi executada").arg(band->query));
+                throw EReportDefinitionError(band->origin.where, Texts::tr("a consulta '%1' não foi executada").arg(band->query));
             for (qsizetype row = 0; row < table->rows.size(); ++row)
                 place(band, int(row));
         }
@@ -228,41 +235,41 @@ private:
     {
         const QString path = QDir(m_model.folder()).filePath(item.file);
         auto refuse = [&](const QString &reason) -> QImage {
-            throw EReportDefinitionError(item.origin.where, QStringLiteral("a imagem %1 %2").arg(path, reason));
+            throw EReportDefinitionError(item.origin.where, Texts::tr("a imagem %1 %2").arg(path, reason));
         };
         const QString folder = QFileInfo(m_model.folder()).canonicalFilePath();
         if (folder.isEmpty())
-            refuse(QStringLiteral("não tem a pasta de uma definição de onde ser lida"));
+            refuse(Texts::tr("não tem a pasta de uma definição de onde ser lida"));
         const QFileInfo info(path);
         if (!info.exists())
-            refuse(info.isSymLink() ? QStringLiteral("é um link simbólico para algo que não existe")
-                                    : QStringLiteral("não existe"));
+            refuse(info.isSymLink() ? Texts::tr("é um link simbólico para algo que não existe")
+                                    : Texts::tr("não existe"));
         const QString file = info.canonicalFilePath();
         if (!file.startsWith(folder + QLatin1Char('/')))
-            refuse(QStringLiteral("está fora da pasta da definição (%1): só se leem imagens dela").arg(folder));
+            refuse(Texts::tr("está fora da pasta da definição (%1): só se leem imagens dela").arg(folder));
         if (auto it = m_images.constFind(file); it != m_images.constEnd())
             return *it;
         // Opened without waiting (a named pipe would never end), then looked at.
         const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
-            refuse(QStringLiteral("não pôde ser lida: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            refuse(Texts::tr("não pôde ser lida: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
         QFile bytes;
         bytes.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
         struct stat st = {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-            refuse(QStringLiteral("não é um arquivo comum"));
+            refuse(Texts::tr("não é um arquivo comum"));
         if (st.st_size > maxImageFileSize)
-            refuse(QStringLiteral("tem %1 bytes; o máximo é %2").arg(st.st_size).arg(maxImageFileSize));
+            refuse(Texts::tr("tem %1 bytes; o máximo é %2").arg(st.st_size).arg(maxImageFileSize));
         QImageReader reader(&bytes);
         const QSize size = reader.size();
         if (size.isValid() && qint64(size.width()) * size.height() > maxImagePixels)
-            refuse(QStringLiteral("tem %1 x %2 pixels; o máximo é %3 pixels").arg(size.width()).arg(size.height()).arg(maxImagePixels));
+            refuse(Texts::tr("tem %1 x %2 pixels; o máximo é %3 pixels").arg(size.width()).arg(size.height()).arg(maxImagePixels));
         reader.setAllocationLimit(int(maxImagePixels * 4 / (1024 * 1024)) + 1);
         QImage image = reader.read();
         if (image.isNull())
-            refuse(QStringLiteral("não pôde ser lida: %1").arg(reader.errorString()));
+            refuse(Texts::tr("não pôde ser lida: %1").arg(reader.errorString()));
         if (qint64(image.width()) * image.height() > maxImagePixels)
-            refuse(QStringLiteral("tem pixels demais"));
+            refuse(Texts::tr("tem pixels demais"));
         m_images.insert(file, image);
         return image;
     }

@@ -4,6 +4,7 @@
 #include <lvr/reports/ReportModel.h>
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,13 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportList)
+};
+} // namespace
+
 namespace lvr {
 
 namespace {
@@ -23,11 +31,11 @@ namespace {
 QString notAFile(const QFileInfo &info)
 {
     if (info.isSymLink() && !info.exists())
-        return QStringLiteral("é um link simbólico para %1, que não existe").arg(info.symLinkTarget());
+        return Texts::tr("é um link simbólico para %1, que não existe").arg(info.symLinkTarget());
     if (info.isDir())
-        return QStringLiteral("é uma pasta, não um arquivo");
+        return Texts::tr("é uma pasta, não um arquivo");
     if (!info.isFile())
-        return QStringLiteral("não é um arquivo comum");
+        return Texts::tr("não é um arquivo comum");
     return {};
 }
 } // namespace
@@ -53,31 +61,31 @@ TReportInfo ReadReportInfo(const QString &file)
         throw Exception(QStringLiteral("%1: %2").arg(file, reason));
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("%1: não foi possível ler: %2").arg(file, f.errorString()));
+        throw Exception(Texts::tr("%1: não foi possível ler: %2").arg(file, f.errorString()));
     if (f.size() == 0)
-        throw Exception(QStringLiteral("%1: arquivo vazio").arg(file));
+        throw Exception(Texts::tr("%1: arquivo vazio").arg(file));
     QXmlStreamReader xml(&f);
     // Only the root element is needed for the list: the rest is the engine's,
     // which refuses a DTD (and a title made by its entities) as this does.
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
-            throw Exception(QStringLiteral("%1:%2: declarações DTD não são aceitas").arg(file).arg(xml.lineNumber()));
+            throw Exception(Texts::tr("%1:%2: declarações DTD não são aceitas").arg(file).arg(xml.lineNumber()));
         if (token == QXmlStreamReader::StartElement) {
             if (xml.name() != QLatin1String("report"))
-                throw Exception(QStringLiteral("%1:%2: o elemento raiz deve ser <report>").arg(file).arg(xml.lineNumber()));
+                throw Exception(Texts::tr("%1:%2: o elemento raiz deve ser <report>").arg(file).arg(xml.lineNumber()));
             const auto attrs = xml.attributes();
             TReportInfo info{attrs.value(QLatin1String("code")).toString().trimmed(),
                              attrs.value(QLatin1String("title")).toString().trimmed(), file};
             if (info.code.isEmpty() || info.title.isEmpty())
-                throw Exception(QStringLiteral("%1:%2: <report> precisa de code e title").arg(file).arg(xml.lineNumber()));
+                throw Exception(Texts::tr("%1:%2: <report> precisa de code e title").arg(file).arg(xml.lineNumber()));
             if (const QString problem = ReportTitleProblem(info.title); !problem.isEmpty())
                 throw Exception(QStringLiteral("%1:%2: %3").arg(file).arg(xml.lineNumber()).arg(problem));
             return info;
         }
     }
     throw Exception(QStringLiteral("%1:%2: %3").arg(file).arg(xml.lineNumber())
-                        .arg(xml.hasError() ? xml.errorString() : QStringLiteral("arquivo vazio")));
+                        .arg(xml.hasError() ? xml.errorString() : Texts::tr("arquivo vazio")));
 }
 
 QList<TReportInfo> ListReports(const QString &reportDir, const QString &code, QStringList *problems)
@@ -100,11 +108,11 @@ QList<TReportInfo> ListReports(const QString &reportDir, const QString &code, QS
         try {
             TReportInfo info = ReadReportInfo(dir.filePath(name));
             if (info.code != code) {
-                problem(QStringLiteral("%1: é do relatório %2, não de %3").arg(info.file, info.code, code));
+                problem(Texts::tr("%1: é do relatório %2, não de %3").arg(info.file, info.code, code));
                 continue;
             }
             if (const auto first = fileOfTitle.constFind(info.title); first != fileOfTitle.constEnd()) {
-                problem(QStringLiteral("%1: o título '%2' já é o de %3; esta definição ficou fora da lista")
+                problem(Texts::tr("%1: o título '%2' já é o de %3; esta definição ficou fora da lista")
                             .arg(info.file, info.title, first.value()));
                 continue;
             }

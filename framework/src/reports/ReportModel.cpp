@@ -2,9 +2,17 @@
 
 #include <lvr/data/Statement.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <utility>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportModel)
+};
+} // namespace
 
 namespace lvr {
 namespace {
@@ -83,7 +91,7 @@ QString ReportTitleProblem(const QString &title)
 {
     for (const QChar c : title)
         if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0))
-            return QStringLiteral("o título tem caracteres de controle (U+%1)").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+            return Texts::tr("o título tem caracteres de controle (U+%1)").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
     return {};
 }
 

@@ -6,8 +6,16 @@
 #include <lvr/core/ReplacingFile.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportOutput)
+};
+} // namespace
 
 namespace lvr {
 
@@ -27,7 +35,7 @@ struct ReportPdfBook::Private
     [[noreturn]] void fail(const QString &reason)
     {
         lost = true;
-        throw Exception(QStringLiteral("Não foi possível gravar o PDF %1: %2").arg(file, reason));
+        throw Exception(Texts::tr("Não foi possível gravar o PDF %1: %2").arg(file, reason));
     }
 
     QString file;
@@ -52,7 +60,7 @@ int ReportPdfBook::pages() const { return d->painter ? d->painter->pages() : 0; 
 void ReportPdfBook::add(const ReportLayout &layout)
 {
     if (d->lost)
-        d->fail(QStringLiteral("uma página anterior não foi gravada"));
+        d->fail(Texts::tr("uma página anterior não foi gravada"));
     if (layout.pageCount() == 0)
         return;
     try {
@@ -75,7 +83,7 @@ void ReportPdfBook::add(const ReportLayout &layout)
 void ReportPdfBook::close()
 {
     if (d->lost)
-        d->fail(QStringLiteral("uma página não foi gravada"));
+        d->fail(Texts::tr("uma página não foi gravada"));
     if (!d->painter)
         return;
     try {
@@ -92,7 +100,7 @@ void ReportPdfBook::close()
 void WriteReportPdf(const QList<const ReportLayout *> &layouts, const QString &file, const ReportPdfOptions &options)
 {
     if (layouts.isEmpty())
-        throw Exception(QStringLiteral("Não foi possível gravar o PDF %1: %2").arg(file, QStringLiteral("não há páginas")));
+        throw Exception(Texts::tr("Não foi possível gravar o PDF %1: %2").arg(file, Texts::tr("não há páginas")));
     ReportPdfBook book(file, options);
     for (const ReportLayout *layout : layouts)
         book.add(*layout);

@@ -4,8 +4,16 @@
 #include <lvr/core/Interruption.h>
 #include <lvr/reports/ReportPdfOptions.h>
 
+#include <QCoreApplication>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportPainter)
+};
+} // namespace
 
 namespace lvr {
 
@@ -27,13 +35,13 @@ void ReportPainter::add(const ReportLayout &layout)
             m_device.setPageLayout(paper);
             m_paper = paper;
             if (!m_painter.begin(&m_device))
-                throw Exception(QStringLiteral("Não foi possível começar a impressão do relatório %1.").arg(layout.title()));
+                throw Exception(Texts::tr("Não foi possível começar a impressão do relatório %1.").arg(layout.title()));
             m_first = layout.title();
         } else {
             // a stop request ends a long report between its pages
             if (m_interruptible && InterruptionRequested()) {
                 m_painter.end();
-                throw Exception(QStringLiteral("A impressão do relatório %1 foi interrompida.").arg(layout.title()));
+                throw Exception(Texts::tr("A impressão do relatório %1 foi interrompida.").arg(layout.title()));
             }
             if (!paper.isEquivalentTo(m_paper) || paper.orientation() != m_paper.orientation()) {
                 m_device.setPageLayout(paper);
@@ -41,7 +49,7 @@ void ReportPainter::add(const ReportLayout &layout)
             }
             if (!m_device.newPage()) {
                 m_painter.end();
-                throw Exception(QStringLiteral("Não foi possível passar à página seguinte do relatório %1.").arg(layout.title()));
+                throw Exception(Texts::tr("Não foi possível passar à página seguinte do relatório %1.").arg(layout.title()));
             }
         }
         layout.paintPage(page, m_painter, &m_texts);
@@ -52,7 +60,7 @@ void ReportPainter::add(const ReportLayout &layout)
 void ReportPainter::end()
 {
     if (m_painter.isActive() && !m_painter.end())
-        throw Exception(QStringLiteral("Não foi possível terminar a impressão do relatório %1.").arg(m_first));
+        throw Exception(Texts::tr("Não foi possível terminar a impressão do relatório %1.").arg(m_first));
 }
 
 void SetUpPdfWriter(QPdfWriter &writer, const ReportPdfOptions &options, const QString &title)

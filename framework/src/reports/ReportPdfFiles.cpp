@@ -8,6 +8,7 @@
 #include <lvr/core/ReplacingFile.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPdfWriter>
 #include <QThread>
@@ -17,6 +18,13 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportPdfFiles)
+};
+} // namespace
 
 namespace lvr {
 
@@ -28,14 +36,14 @@ QList<QByteArray> SplitPdf(const QByteArray &pdf, const QList<PdfPart> &parts)
         return entry ? entry() : nullptr;
     }();
     if (!split)
-        throw Exception(QStringLiteral("o PDF não pôde ser dividido: %1").arg(error));
+        throw Exception(Texts::tr("o PDF não pôde ser dividido: %1").arg(error));
     return split(pdf, parts);
 }
 
 namespace {
 QString NotWritten(const QString &file, const QString &reason)
 {
-    return QStringLiteral("Não foi possível gravar o PDF %1: %2").arg(file, reason);
+    return Texts::tr("Não foi possível gravar o PDF %1: %2").arg(file, reason);
 }
 
 ReportPdfOptions WriterOptions(const ReportPdfFile &file)
@@ -111,7 +119,7 @@ QStringList WriteReportPdfFiles(const Reports &reports)
         try {
             bytes[i] = SignPdf(bytes.at(i), file.signers, file.signedAt);
         } catch (const Exception &e) {
-            errors[i] = QStringLiteral("O PDF assinado %1 não foi gravado: %2").arg(file.file, e.Message());
+            errors[i] = Texts::tr("O PDF assinado %1 não foi gravado: %2").arg(file.file, e.Message());
         }
     }
 

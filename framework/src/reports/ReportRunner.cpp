@@ -6,6 +6,14 @@
 #include <QHash>
 
 #include <atomic>
+#include <QCoreApplication>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportRunner)
+};
+} // namespace
 
 namespace lvr {
 namespace {
@@ -75,10 +83,10 @@ std::optional<ReportData> ReportRunner::run(const ParamsHandler &handler) const
     for (const ReportQuery &q : m_model.queries)
         if (!NotAQuery(q.sql).isEmpty())
             throw EReportDefinitionError(q.origin.where,
-                                         QStringLiteral("a consulta '%1' não é um SELECT: a definição de um relatório só lê do banco de dados")
+                                         Texts::tr("a consulta '%1' não é um SELECT: a definição de um relatório só lê do banco de dados")
                                              .arg(q.name));
     if (!m_module)
-        throw EDatabaseError(QStringLiteral("%1: não há módulo de dados para as consultas do relatório.").arg(m_model.title));
+        throw EDatabaseError(Texts::tr("%1: não há módulo de dados para as consultas do relatório.").arg(m_model.title));
 
     ReportData data;
     auto ask = [&](TParams &params) {
@@ -130,7 +138,7 @@ std::optional<ReportData> ReportRunner::run(const ParamsHandler &handler) const
                                     : e.NativeCode() == QLatin1String("lvr:bytes") ? QStringLiteral("[reports] maxBytes")
                                                                                    : QStringLiteral("[database] waitLimit");
             throw EReportDefinitionError(q.origin.where,
-                                         QStringLiteral("a consulta '%1' do relatório \"%2\" parou: %3 (limite dado por %4 "
+                                         Texts::tr("a consulta '%1' do relatório \"%2\" parou: %3 (limite dado por %4 "
                                                         "em lvr.ini)")
                                              .arg(q.name, m_model.title, e.EngineMessage(), setting));
         }

@@ -2,11 +2,19 @@
 #include <lvr/reports/ReportText.h>
 #include <lvr/signing/SigningCertificate.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <algorithm>
 #include <limits>
 #include <optional>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportText)
+};
+} // namespace
 
 namespace lvr {
 
@@ -46,7 +54,7 @@ QString belowThousand(int n)
 QString NumberInWords(qint64 number)
 {
     if (number < 0 || number > 999999)
-        throw EConvertError(QStringLiteral("%1 está fora do intervalo de 0 a 999.999 para ser escrito por extenso").arg(number));
+        throw EConvertError(Texts::tr("%1 está fora do intervalo de 0 a 999.999 para ser escrito por extenso").arg(number));
     if (number == 0)
         return QString::fromUtf8(units[0]);
     const int thousands = int(number / 1000);
@@ -156,7 +164,7 @@ public:
     Expr expression(int depth = 0)
     {
         if (depth > 32)
-            fail(QStringLiteral("chamadas aninhadas demais"));
+            fail(Texts::tr("chamadas aninhadas demais"));
         skipSpaces();
         Expr e;
         const QChar c = peek();
@@ -165,7 +173,7 @@ public:
             QString value;
             for (;;) {
                 if (atEnd())
-                    fail(QStringLiteral("texto entre aspas sem a aspa final"));
+                    fail(Texts::tr("texto entre aspas sem a aspa final"));
                 const QChar q = peek();
                 advance();
                 if (q == QLatin1Char('\'')) {
@@ -181,7 +189,7 @@ public:
             bool ok = false;
             const qlonglong value = digits.toLongLong(&ok);
             if (!ok || !std::all_of(digits.begin(), digits.end(), [](QChar d) { return d.isDigit(); }))
-                fail(QStringLiteral("número inválido '%1'").arg(digits));
+                fail(Texts::tr("número inválido '%1'").arg(digits));
             e.literal = value;
         } else if (isNameStart(c)) {
             e.at = m_pos;
@@ -192,7 +200,7 @@ public:
                 const auto *info = std::find_if(std::begin(functions), std::end(functions),
                                                 [&](const FunctionInfo &f) { return first == QLatin1String(f.name); });
                 if (info == std::end(functions))
-                    fail(QStringLiteral("função desconhecida '%1'").arg(first));
+                    fail(Texts::tr("função desconhecida '%1'").arg(first));
                 e.kind = Expr::Kind::Call;
                 e.name = first;
                 e.function = info->function;
@@ -209,14 +217,14 @@ public:
                     }
                 }
                 if (peek() != QLatin1Char(')'))
-                    fail(QStringLiteral("falta ')' na chamada de %1").arg(first));
+                    fail(Texts::tr("falta ')' na chamada de %1").arg(first));
                 advance();
                 if (int(e.args.size()) != info->arity)
-                    fail(QStringLiteral("%1 recebe %2 argumento(s), não %3").arg(first).arg(info->arity).arg(e.args.size()));
+                    fail(Texts::tr("%1 recebe %2 argumento(s), não %3").arg(first).arg(info->arity).arg(e.args.size()));
             } else if (peek() == QLatin1Char('.')) {
                 advance();
                 if (!isNameStart(peek()))
-                    fail(QStringLiteral("falta o nome da coluna depois de '%1.'").arg(first));
+                    fail(Texts::tr("falta o nome da coluna depois de '%1.'").arg(first));
                 e.kind = Expr::Kind::Column;
                 e.name = first;
                 e.column = name();
@@ -225,9 +233,9 @@ public:
                 e.name = first;
             }
         } else if (atEnd()) {
-            fail(QStringLiteral("marcador vazio"));
+            fail(Texts::tr("marcador vazio"));
         } else {
-            fail(QStringLiteral("'%1' inesperado").arg(c));
+            fail(Texts::tr("'%1' inesperado").arg(c));
         }
         return e;
     }
@@ -278,11 +286,11 @@ ReportText::ReportText(const QString &source, const ReportLocation &where) : m_w
             literal += c;
             i += 2;
         } else if (c == QLatin1Char('}')) {
-            throw EReportDefinitionError(where, QStringLiteral("'}' sem '{' (escreva }} para uma chave)"));
+            throw EReportDefinitionError(where, Texts::tr("'}' sem '{' (escreva }} para uma chave)"));
         } else if (c == QLatin1Char('{')) {
             const qsizetype end = placeholderEnd(source, i);
             if (end < 0)
-                throw EReportDefinitionError(where, QStringLiteral("'%1': '{' sem '}' (escreva {{ para uma chave)")
+                throw EReportDefinitionError(where, Texts::tr("'%1': '{' sem '}' (escreva {{ para uma chave)")
                                                         .arg(source.mid(i, 40)));
             Piece p;
             p.placeholder = true;
@@ -294,13 +302,13 @@ ReportText::ReportText(const QString &source, const ReportLocation &where) : m_w
             parser.skipSpaces();
             if (parser.peek() == QLatin1Char(':')) {
                 if (p.expr.kind != Expr::Kind::Parameter && p.expr.kind != Expr::Kind::Column)
-                    parser.fail(QStringLiteral("um formato só se aplica a um parâmetro ou a uma coluna"));
+                    parser.fail(Texts::tr("um formato só se aplica a um parâmetro ou a uma coluna"));
                 p.formatted = true;
                 p.format = inner.mid(parser.pos() + 1);
                 if (p.format.trimmed().isEmpty())
-                    parser.fail(QStringLiteral("formato vazio"));
+                    parser.fail(Texts::tr("formato vazio"));
             } else if (!parser.atEnd()) {
-                parser.fail(QStringLiteral("'%1' inesperado").arg(inner.mid(parser.pos())));
+                parser.fail(Texts::tr("'%1' inesperado").arg(inner.mid(parser.pos())));
             }
             flush();
             m_pieces.push_back(std::move(p));
@@ -370,9 +378,9 @@ void checkExpr(const Expr &e, const QStringList &parameters, const QStringList &
                const QString &source)
 {
     if (e.kind == Expr::Kind::Parameter && !parameters.contains(e.name, Qt::CaseInsensitive))
-        throw EReportDefinitionError(where, QStringLiteral("%1: '%2' não é parâmetro do relatório nem função").arg(source, e.name));
+        throw EReportDefinitionError(where, Texts::tr("%1: '%2' não é parâmetro do relatório nem função").arg(source, e.name));
     if (e.kind == Expr::Kind::Column && !queries.contains(e.name, Qt::CaseInsensitive))
-        throw EReportDefinitionError(where, QStringLiteral("%1: não há consulta '%2'").arg(source, e.name));
+        throw EReportDefinitionError(where, Texts::tr("%1: não há consulta '%2'").arg(source, e.name));
     for (const Expr &arg : e.args)
         checkExpr(arg, parameters, queries, where, source);
 }
@@ -477,7 +485,7 @@ public:
             return e.literal;
         case Expr::Kind::Parameter:
             if (!m_scope.data || !m_scope.data->hasParameter(e.name))
-                fail(QStringLiteral("'%1' não é parâmetro do relatório nem função").arg(e.name));
+                fail(Texts::tr("'%1' não é parâmetro do relatório nem função").arg(e.name));
             return m_scope.data->parameter(e.name);
         case Expr::Kind::Column:
             return column(e);
@@ -528,9 +536,9 @@ private:
         const qsizetype row = current ? m_scope.detailRow : 0;
         if (firstBlank < 0 && row == 0) {
             const QString masked = MaskedCpf(signer.cpf);
-            throw Exception(QStringLiteral("O certificado é de %1%2, que não está no cadastro como %3 desta empresa: o termo não foi "
+            throw Exception(Texts::tr("O certificado é de %1%2, que não está no cadastro como %3 desta empresa: o termo não foi "
                                            "assinado. Use o certificado de quem o termo nomeia, ou cadastre o signatário.")
-                                .arg(signer.name, masked.isEmpty() ? QString() : QStringLiteral(" (CPF %1)").arg(masked), role));
+                                .arg(signer.name, masked.isEmpty() ? QString() : Texts::tr(" (CPF %1)").arg(masked), role));
         }
         return row == firstBlank ? signer.text : QString();
     }
@@ -539,10 +547,10 @@ private:
     {
         const ReportData::Table *table = m_scope.data ? m_scope.data->table(e.name) : nullptr;
         if (!table)
-            fail(QStringLiteral("não há consulta '%1'").arg(e.name));
+            fail(Texts::tr("não há consulta '%1'").arg(e.name));
         const int c = table->columnIndex(e.column);
         if (c < 0)
-            fail(QStringLiteral("a consulta '%1' não tem a coluna '%2'").arg(e.name, e.column));
+            fail(Texts::tr("a consulta '%1' não tem a coluna '%2'").arg(e.name, e.column));
         const bool current = m_scope.detailRow >= 0 && m_scope.detailQuery.compare(e.name, Qt::CaseInsensitive) == 0;
         const qsizetype row = current ? m_scope.detailRow : 0;
         if (row >= table->rows.size())
@@ -557,12 +565,12 @@ private:
             return std::nullopt;
         if (isInteger(v)) {
             if (v.toLongLong() < 0)
-                fail(QStringLiteral("%1 é negativo").arg(v.toLongLong()));
+                fail(Texts::tr("%1 é negativo").arg(v.toLongLong()));
             return v.toLongLong();
         }
         const QString s = toText(v).trimmed();
         if (s.size() > 18 || !std::all_of(s.begin(), s.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
-            fail(QStringLiteral("'%1' não é um número de folha").arg(s));
+            fail(Texts::tr("'%1' não é um número de folha").arg(s));
         return s.toLongLong();
     }
 
@@ -583,10 +591,10 @@ private:
             if (!first || !last)
                 return {};
             if (*last < *first)
-                fail(QStringLiteral("a folha final %1 vem antes da inicial %2").arg(*last).arg(*first));
+                fail(Texts::tr("a folha final %1 vem antes da inicial %2").arg(*last).arg(*first));
             // both are at least 0: only the count of every number overflows
             if (*last - *first == std::numeric_limits<qint64>::max())
-                fail(QStringLiteral("folhas demais de %1 a %2").arg(*first).arg(*last));
+                fail(Texts::tr("folhas demais de %1 a %2").arg(*first).arg(*last));
             return *last - *first + 1;
         }
         case Function::Numero: {
@@ -608,7 +616,7 @@ private:
                 return {};
             const auto dt = toDateTime(args[0]);
             if (!dt)
-                fail(QStringLiteral("'%1' não é uma data").arg(toText(args[0])));
+                fail(Texts::tr("'%1' não é uma data").arg(toText(args[0])));
             return DateInWords(dt->date());
         }
         case Function::Maiusculas:
@@ -652,7 +660,7 @@ QString ReportText::expand(const ReportScope &scope) const
         bool hasTime = false;
         const auto dt = toDateTime(v, &hasTime);
         if (!dt)
-            evaluator.fail(QStringLiteral("'%1' não é uma data").arg(toText(v)));
+            evaluator.fail(Texts::tr("'%1' não é uma data").arg(toText(v)));
         text += hasTime ? ReportLocale().toString(*dt, p.format) : ReportLocale().toString(dt->date(), p.format);
     }
     return text;

@@ -2,6 +2,7 @@
 
 #include <lvr/reports/ReportText.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
@@ -13,6 +14,13 @@
 #include <cmath>
 #include <mutex>
 #include <vector>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportXml)
+};
+} // namespace
 
 namespace lvr {
 namespace {
@@ -43,15 +51,15 @@ public:
         ReportModel model;
         model.origin.where = {m_file, 0, 0};
         if (!nextElement())
-            fail(here(), QStringLiteral("o arquivo não tem elemento <report>"));
+            fail(here(), Texts::tr("o arquivo não tem elemento <report>"));
         if (m_xml.name() != QLatin1String("report"))
-            fail(here(), QStringLiteral("o elemento raiz deve ser <report>, não <%1>").arg(m_xml.name()));
+            fail(here(), Texts::tr("o elemento raiz deve ser <report>, não <%1>").arg(m_xml.name()));
         readReport(model);
         // Nothing but comments may follow the root.
         while (!m_xml.atEnd()) {
             next();
             if (m_xml.isStartElement())
-                fail(here(), QStringLiteral("elemento <%1> depois de </report>").arg(m_xml.name()));
+                fail(here(), Texts::tr("elemento <%1> depois de </report>").arg(m_xml.name()));
         }
         if (m_xml.hasError())
             xmlFault();
@@ -82,7 +90,7 @@ private:
     }
     [[noreturn]] void xmlFault() const
     {
-        fail(position(), QStringLiteral("XML inválido: %1").arg(m_xml.errorString()));
+        fail(position(), Texts::tr("XML inválido: %1").arg(m_xml.errorString()));
     }
 
     // The next token that matters; refuses what a definition never holds.
@@ -95,12 +103,12 @@ private:
                 xmlFault();
             break;
         case QXmlStreamReader::DTD:
-            fail(here(), QStringLiteral("declarações DTD não são aceitas"));
+            fail(here(), Texts::tr("declarações DTD não são aceitas"));
         case QXmlStreamReader::EntityReference:
-            fail(here(), QStringLiteral("entidade desconhecida &%1;").arg(m_xml.name()));
+            fail(here(), Texts::tr("entidade desconhecida &%1;").arg(m_xml.name()));
         case QXmlStreamReader::StartElement:
             if (++m_elements > maxElements)
-                fail(here(), QStringLiteral("mais de %1 elementos").arg(maxElements));
+                fail(here(), Texts::tr("mais de %1 elementos").arg(maxElements));
             break;
         default:
             break;
@@ -118,7 +126,7 @@ private:
             if (m_xml.isEndElement() || m_xml.isEndDocument())
                 return false;
             if (m_xml.isCharacters() && !m_xml.isWhitespace())
-                fail(here(), QStringLiteral("texto fora de lugar: \"%1\"").arg(m_xml.text().trimmed().left(40)));
+                fail(here(), Texts::tr("texto fora de lugar: \"%1\"").arg(m_xml.text().trimmed().left(40)));
         }
         if (m_xml.hasError())
             xmlFault();
@@ -129,7 +137,7 @@ private:
     void expectEmpty(const QString &element)
     {
         if (nextElement())
-            fail(here(), QStringLiteral("elemento desconhecido <%1> dentro de <%2>").arg(m_xml.name(), element));
+            fail(here(), Texts::tr("elemento desconhecido <%1> dentro de <%2>").arg(m_xml.name(), element));
     }
 
     // The text of an element that holds only text.
@@ -141,7 +149,7 @@ private:
             if (m_xml.isCharacters())
                 text += m_xml.text();
             else if (m_xml.isStartElement())
-                fail(here(), QStringLiteral("elemento desconhecido <%1> dentro de um texto").arg(m_xml.name()));
+                fail(here(), Texts::tr("elemento desconhecido <%1> dentro de um texto").arg(m_xml.name()));
             else if (m_xml.isEndElement())
                 return text;
         }
@@ -158,7 +166,7 @@ private:
             for (const QXmlStreamAttribute &a : reader.m_xml.attributes()) {
                 const QString name = a.qualifiedName().toString();
                 if (std::none_of(known.begin(), known.end(), [&](const char *k) { return name == QLatin1String(k); }))
-                    reader.fail(m_where, QStringLiteral("atributo desconhecido '%1' em <%2>").arg(name, element));
+                    reader.fail(m_where, Texts::tr("atributo desconhecido '%1' em <%2>").arg(name, element));
                 m_values.insert(name, a.value().toString());
             }
             m_element = element;
@@ -171,7 +179,7 @@ private:
         {
             const QString value = m_values.value(QLatin1String(name));
             if (required && value.trimmed().isEmpty())
-                m_reader.fail(m_where, QStringLiteral("<%1> precisa do atributo '%2'").arg(m_element, QLatin1String(name)));
+                m_reader.fail(m_where, Texts::tr("<%1> precisa do atributo '%2'").arg(m_element, QLatin1String(name)));
             return value;
         }
 
@@ -180,16 +188,16 @@ private:
         {
             if (!has(name)) {
                 if (required)
-                    m_reader.fail(m_where, QStringLiteral("<%1> precisa do atributo '%2'").arg(m_element, QLatin1String(name)));
+                    m_reader.fail(m_where, Texts::tr("<%1> precisa do atributo '%2'").arg(m_element, QLatin1String(name)));
                 return fallback;
             }
             const QString value = m_values.value(QLatin1String(name));
             bool ok = false;
             const double v = value.trimmed().toDouble(&ok);
             if (!ok || !std::isfinite(v))
-                m_reader.fail(m_where, QStringLiteral("'%1' de <%2> não é um número: \"%3\"").arg(QLatin1String(name), m_element, value));
+                m_reader.fail(m_where, Texts::tr("'%1' de <%2> não é um número: \"%3\"").arg(QLatin1String(name), m_element, value));
             if (v < min || v > max || (positive && v <= 0))
-                m_reader.fail(m_where, QStringLiteral("'%1' de <%2> fora do intervalo %3 a %4: %5")
+                m_reader.fail(m_where, Texts::tr("'%1' de <%2> fora do intervalo %3 a %4: %5")
                                            .arg(QLatin1String(name), m_element).arg(min).arg(max).arg(value));
             return v;
         }
@@ -203,7 +211,7 @@ private:
                 return true;
             if (value == QLatin1String("false"))
                 return false;
-            m_reader.fail(m_where, QStringLiteral("'%1' de <%2> deve ser true ou false, não \"%3\"").arg(QLatin1String(name), m_element, value));
+            m_reader.fail(m_where, Texts::tr("'%1' de <%2> deve ser true ou false, não \"%3\"").arg(QLatin1String(name), m_element, value));
         }
 
     private:
@@ -224,21 +232,21 @@ private:
         if (a.has("format")) {
             const QString format = a.text("format");
             if (format.trimmed() != QLatin1String("1"))
-                fail(a.where(), QStringLiteral("formato de definição \"%1\" não suportado (esta versão lê o formato 1)").arg(format));
+                fail(a.where(), Texts::tr("formato de definição \"%1\" não suportado (esta versão lê o formato 1)").arg(format));
         }
         bool page = false;
         while (nextElement()) {
             const auto name = m_xml.name();
             if (name == QLatin1String("page")) {
                 if (page)
-                    fail(here(), QStringLiteral("<page> repetido"));
+                    fail(here(), Texts::tr("<page> repetido"));
                 page = true;
                 readPage(model.page);
             } else if (name == QLatin1String("parameter")) {
                 const Attributes p(*this, {"name"});
                 const QString parameter = p.text("name", true).trimmed();
                 if (m_judged && model.parameters.contains(parameter, Qt::CaseInsensitive))
-                    fail(p.where(), QStringLiteral("parâmetro '%1' repetido").arg(parameter));
+                    fail(p.where(), Texts::tr("parâmetro '%1' repetido").arg(parameter));
                 model.parameters.append(parameter);
                 expectEmpty(QStringLiteral("parameter"));
             } else if (name == QLatin1String("query")) {
@@ -246,7 +254,7 @@ private:
             } else if (name == QLatin1String("band")) {
                 model.bands.append(readBand());
             } else {
-                fail(here(), QStringLiteral("elemento desconhecido <%1> em <report>").arg(name));
+                fail(here(), Texts::tr("elemento desconhecido <%1> em <report>").arg(name));
             }
         }
     }
@@ -255,7 +263,7 @@ private:
     {
         const Attributes a(*this, {"size", "orientation", "unit", "margin-left", "margin-top", "margin-right", "margin-bottom"});
         if (a.has("size") && !ReportPageSizeFromName(a.text("size"), page.size))
-            fail(a.where(), QStringLiteral("tamanho de página desconhecido \"%1\" (A4, A5, Letter, Legal)").arg(a.text("size")));
+            fail(a.where(), Texts::tr("tamanho de página desconhecido \"%1\" (A4, A5, Letter, Legal)").arg(a.text("size")));
         if (a.has("orientation")) {
             const QString o = a.text("orientation");
             if (o == QLatin1String("portrait"))
@@ -263,17 +271,17 @@ private:
             else if (o == QLatin1String("landscape"))
                 page.orientation = QPageLayout::Landscape;
             else
-                fail(a.where(), QStringLiteral("orientação desconhecida \"%1\" (portrait, landscape)").arg(o));
+                fail(a.where(), Texts::tr("orientação desconhecida \"%1\" (portrait, landscape)").arg(o));
         }
         if (a.has("unit") && a.text("unit") != QLatin1String("mm"))
-            fail(a.where(), QStringLiteral("unidade desconhecida \"%1\" (mm)").arg(a.text("unit")));
+            fail(a.where(), Texts::tr("unidade desconhecida \"%1\" (mm)").arg(a.text("unit")));
         page.marginLeft = a.number("margin-left", page.marginLeft);
         page.marginTop = a.number("margin-top", page.marginTop);
         page.marginRight = a.number("margin-right", page.marginRight);
         page.marginBottom = a.number("margin-bottom", page.marginBottom);
         const QSizeF paper = page.sizeMm();
         if (m_judged && (page.marginLeft + page.marginRight >= paper.width() || page.marginTop + page.marginBottom >= paper.height()))
-            fail(a.where(), QStringLiteral("as margens não deixam espaço na página"));
+            fail(a.where(), Texts::tr("as margens não deixam espaço na página"));
         expectEmpty(QStringLiteral("page"));
     }
 
@@ -287,11 +295,11 @@ private:
         if (!m_judged)
             return q;
         if (model.findQuery(q.name))
-            fail(a.where(), QStringLiteral("consulta '%1' repetida").arg(q.name));
+            fail(a.where(), Texts::tr("consulta '%1' repetida").arg(q.name));
         if (!std::all_of(q.name.begin(), q.name.end(), [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }))
-            fail(a.where(), QStringLiteral("nome de consulta inválido '%1' (letras, dígitos e _)").arg(q.name));
+            fail(a.where(), Texts::tr("nome de consulta inválido '%1' (letras, dígitos e _)").arg(q.name));
         if (q.sql.isEmpty())
-            fail(a.where(), QStringLiteral("a consulta '%1' não tem comando SQL").arg(q.name));
+            fail(a.where(), Texts::tr("a consulta '%1' não tem comando SQL").arg(q.name));
         return q;
     }
 
@@ -302,13 +310,13 @@ private:
         band.origin.where = a.where();
         const QString kind = a.text("kind", true);
         if (!ReportBandKindFromName(kind, band.kind))
-            fail(a.where(), QStringLiteral("tipo de faixa desconhecido \"%1\" (title, pageHeader, detail, summary, pageFooter)").arg(kind));
+            fail(a.where(), Texts::tr("tipo de faixa desconhecido \"%1\" (title, pageHeader, detail, summary, pageFooter)").arg(kind));
         band.height = a.number("height", 0, true, 0, maxLength, true);
         band.query = a.text("query").trimmed();
         if (m_judged && band.kind == ReportBandKind::Detail && band.query.isEmpty())
-            fail(a.where(), QStringLiteral("a faixa detail precisa do atributo 'query'"));
+            fail(a.where(), Texts::tr("a faixa detail precisa do atributo 'query'"));
         if (m_judged && band.kind != ReportBandKind::Detail && a.has("query"))
-            fail(a.where(), QStringLiteral("só a faixa detail tem 'query'"));
+            fail(a.where(), Texts::tr("só a faixa detail tem 'query'"));
         while (nextElement())
             band.items.append(readItem());
         return band;
@@ -327,7 +335,7 @@ private:
             t.bold = a.boolean("bold", t.bold);
             t.italic = a.boolean("italic", t.italic);
             if (a.has("align") && !ReportAlignFromName(a.text("align"), t.align))
-                fail(a.where(), QStringLiteral("alinhamento desconhecido \"%1\" (left, center, right, justify)").arg(a.text("align")));
+                fail(a.where(), Texts::tr("alinhamento desconhecido \"%1\" (left, center, right, justify)").arg(a.text("align")));
             t.wordWrap = a.boolean("word-wrap", t.wordWrap);
             t.text = elementText();
             if (m_judged)
@@ -355,7 +363,7 @@ private:
             if (a.has("fill")) {
                 r.fill = QColor::fromString(a.text("fill").trimmed());
                 if (!r.fill.isValid())
-                    fail(a.where(), QStringLiteral("cor inválida \"%1\" (#rrggbb ou um nome de cor)").arg(a.text("fill")));
+                    fail(a.where(), Texts::tr("cor inválida \"%1\" (#rrggbb ou um nome de cor)").arg(a.text("fill")));
             }
             expectEmpty(QStringLiteral("rect"));
             return r;
@@ -369,7 +377,7 @@ private:
             expectEmpty(QStringLiteral("image"));
             return i;
         }
-        fail(here(), QStringLiteral("elemento desconhecido <%1> em <band>").arg(name));
+        fail(here(), Texts::tr("elemento desconhecido <%1> em <band>").arg(name));
     }
 
     void readBox(const Attributes &a, double &x, double &y, double &width, double &height)
@@ -390,7 +398,7 @@ private:
         const QStringList parameters = model.parameterNames();
         for (const ReportBand &band : model.bands) {
             if (band.kind == ReportBandKind::Detail && !model.findQuery(band.query))
-                fail(band.origin.where, QStringLiteral("a faixa detail usa a consulta '%1', que não existe").arg(band.query));
+                fail(band.origin.where, Texts::tr("a faixa detail usa a consulta '%1', que não existe").arg(band.query));
             for (const ReportItem &item : band.items)
                 if (const auto *t = std::get_if<ReportTextItem>(&item))
                     ReportText(t->text, t->origin.where).check(parameters, queries);
@@ -447,34 +455,34 @@ void checkCharacters(const ReportModel &model, const QString &file)
         if (at < 0)
             return;
         const QString code = QStringLiteral("U+%1").arg(text.at(at).unicode(), 4, 16, QLatin1Char('0')).toUpper();
-        const QString kind = text.at(at).isSurrogate() ? QStringLiteral("metade de um par de surrogates, que não forma caractere")
-                             : oneLine                 ? QStringLiteral("um caractere de controle, que não cabe numa linha")
-                                                       : QStringLiteral("um caractere de controle, que um arquivo XML não guarda");
+        const QString kind = text.at(at).isSurrogate() ? Texts::tr("metade de um par de surrogates, que não forma caractere")
+                             : oneLine                 ? Texts::tr("um caractere de controle, que não cabe numa linha")
+                                                       : Texts::tr("um caractere de controle, que um arquivo XML não guarda");
         const ReportLocation where = origin.where.file.isEmpty() ? ReportLocation{file, 0, 0} : origin.where;
-        throw EReportDefinitionError(where, QStringLiteral("%1 tem %2 (%3, na posição %4)").arg(what, kind, code).arg(at + 1));
+        throw EReportDefinitionError(where, Texts::tr("%1 tem %2 (%3, na posição %4)").arg(what, kind, code).arg(at + 1));
     };
     // A piece of a text, to tell which one it is.
     auto quoted = [](const QString &text) {
         const QString line = text.simplified();
         return QStringLiteral("\"%1\"").arg(line.size() > 40 ? line.left(40) + QStringLiteral("…") : line);
     };
-    check(model.code, true, model.origin, QStringLiteral("o código"));
-    check(model.title, true, model.origin, QStringLiteral("o título"));
+    check(model.code, true, model.origin, Texts::tr("o código"));
+    check(model.title, true, model.origin, Texts::tr("o título"));
     for (const QString &parameter : model.parameters)
-        check(parameter, true, model.origin, QStringLiteral("o parâmetro %1").arg(quoted(parameter)));
+        check(parameter, true, model.origin, Texts::tr("o parâmetro %1").arg(quoted(parameter)));
     for (const ReportQuery &q : model.queries) {
-        check(q.name, true, q.origin, QStringLiteral("o nome da consulta %1").arg(quoted(q.name)));
-        check(q.sql, false, q.origin, QStringLiteral("a consulta '%1'").arg(q.name));
+        check(q.name, true, q.origin, Texts::tr("o nome da consulta %1").arg(quoted(q.name)));
+        check(q.sql, false, q.origin, Texts::tr("a consulta '%1'").arg(q.name));
     }
     for (const ReportBand &band : model.bands) {
         const QString kind = ReportBandKindName(band.kind);
-        check(band.query, true, band.origin, QStringLiteral("a consulta da faixa %1").arg(kind));
+        check(band.query, true, band.origin, Texts::tr("a consulta da faixa %1").arg(kind));
         for (const ReportItem &item : band.items) {
             if (const auto *t = std::get_if<ReportTextItem>(&item)) {
-                check(t->text, false, t->origin, QStringLiteral("o texto %1 da faixa %2").arg(quoted(t->text), kind));
-                check(t->fontFamily, true, t->origin, QStringLiteral("a fonte do texto %1").arg(quoted(t->text)));
+                check(t->text, false, t->origin, Texts::tr("o texto %1 da faixa %2").arg(quoted(t->text), kind));
+                check(t->fontFamily, true, t->origin, Texts::tr("a fonte do texto %1").arg(quoted(t->text)));
             } else if (const auto *i = std::get_if<ReportImageItem>(&item)) {
-                check(i->file, true, i->origin, QStringLiteral("o arquivo de imagem %1").arg(quoted(i->file)));
+                check(i->file, true, i->origin, Texts::tr("o arquivo de imagem %1").arg(quoted(i->file)));
             }
         }
     }
@@ -582,13 +590,13 @@ ReportModel ReportXml::read(const QString &file)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        throw EReportDefinitionError({file, 0, 0}, QStringLiteral("não foi possível ler: %1").arg(f.errorString()));
+        throw EReportDefinitionError({file, 0, 0}, Texts::tr("não foi possível ler: %1").arg(f.errorString()));
     if (f.size() > maxFileSize)
-        throw EReportDefinitionError({file, 0, 0}, QStringLiteral("arquivo grande demais para uma definição (%1 bytes; o máximo é %2)")
+        throw EReportDefinitionError({file, 0, 0}, Texts::tr("arquivo grande demais para uma definição (%1 bytes; o máximo é %2)")
                                                        .arg(f.size()).arg(maxFileSize));
     const QByteArray data = f.read(maxFileSize + 1);
     if (data.size() > maxFileSize)
-        throw EReportDefinitionError({file, 0, 0}, QStringLiteral("arquivo grande demais para uma definição"));
+        throw EReportDefinitionError({file, 0, 0}, Texts::tr("arquivo grande demais para uma definição"));
     ReadDefinitions &read = readDefinitions();
     {
         std::lock_guard lock(read.mutex);
@@ -606,16 +614,16 @@ ReportModel ReportXml::read(const QString &file)
 ReportModel ReportXml::parse(const QByteArray &xml, const QString &file)
 {
     if (xml.size() > maxFileSize)
-        throw EReportDefinitionError({file, 0, 0}, QStringLiteral("arquivo grande demais para uma definição"));
+        throw EReportDefinitionError({file, 0, 0}, Texts::tr("arquivo grande demais para uma definição"));
     if (xml.trimmed().isEmpty())
-        throw EReportDefinitionError({file, 1, 1}, QStringLiteral("o arquivo está vazio"));
+        throw EReportDefinitionError({file, 1, 1}, Texts::tr("o arquivo está vazio"));
     return Reader(xml, file).read();
 }
 
 ReportModel ReportXml::parseAsWritten(const QByteArray &xml, const QString &file)
 {
     if (xml.size() > maxFileSize)
-        throw EReportDefinitionError({file, 0, 0}, QStringLiteral("arquivo grande demais para uma definição"));
+        throw EReportDefinitionError({file, 0, 0}, Texts::tr("arquivo grande demais para uma definição"));
     return Reader(xml, file, false).read();
 }
 
@@ -674,18 +682,18 @@ QByteArray ReportXml::toCheckedXml(const ReportModel &model, const QString &file
     const QByteArray data = toXml(model);
     const ReportLocation whole{file, 0, 0};
     if (data.size() > maxFileSize)
-        throw EReportDefinitionError(whole, QStringLiteral("a definição ficaria com %1 bytes, e um arquivo de definição tem no máximo %2")
+        throw EReportDefinitionError(whole, Texts::tr("a definição ficaria com %1 bytes, e um arquivo de definição tem no máximo %2")
                                                 .arg(data.size()).arg(maxFileSize));
     ReportModel back;
     try {
         back = parse(data, file);
     } catch (const EReportDefinitionError &e) {
         // where in what would be written, which is no file yet
-        throw EReportDefinitionError(whole, QStringLiteral("a definição não seria lida de volta (linha %1 do que seria gravado: %2)")
+        throw EReportDefinitionError(whole, Texts::tr("a definição não seria lida de volta (linha %1 do que seria gravado: %2)")
                                                 .arg(e.Where().line).arg(e.Reason()));
     }
     if (!(back == asRead(model)))
-        throw EReportDefinitionError(whole, QStringLiteral("a definição não seria lida de volta como está"));
+        throw EReportDefinitionError(whole, Texts::tr("a definição não seria lida de volta como está"));
     return data;
 }
 
@@ -694,7 +702,7 @@ void ReportXml::write(const ReportModel &model, const QString &file)
     const QByteArray data = toCheckedXml(model, file);
     QSaveFile f(file);
     auto failed = [&](const QString &reason) {
-        throw Exception(QStringLiteral("Não foi possível gravar o relatório em %1: %2").arg(file, reason));
+        throw Exception(Texts::tr("Não foi possível gravar o relatório em %1: %2").arg(file, reason));
     };
     if (!f.open(QIODevice::WriteOnly))
         failed(f.errorString());
@@ -703,7 +711,7 @@ void ReportXml::write(const ReportModel &model, const QString &file)
     if (f.write(data) != data.size() || !f.flush()) {
         const QString reason = f.errorString();
         f.cancelWriting();
-        failed(QStringLiteral("a gravação não terminou (%1)").arg(reason));
+        failed(Texts::tr("a gravação não terminou (%1)").arg(reason));
     }
     if (!f.commit())
         failed(f.errorString());

@@ -16,6 +16,13 @@
 #include <unistd.h>
 #include <mutex>
 
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(Nss)
+};
+} // namespace
+
 namespace lvr::nss {
 namespace {
 struct State
@@ -85,7 +92,7 @@ void start(State &s)
     s.folder = std::make_unique<QTemporaryDir>(
         QDir(base).filePath(QStringLiteral("lvr-assinatura-%1-XXXXXX").arg(QCoreApplication::applicationPid())));
     if (!s.folder->isValid()) {
-        s.failure = QStringLiteral("Não foi possível criar a pasta dos certificados da sessão em %1: %2")
+        s.failure = Texts::tr("Não foi possível criar a pasta dos certificados da sessão em %1: %2")
                         .arg(QDir::toNativeSeparators(base), s.folder->errorString());
         return;
     }
@@ -98,7 +105,7 @@ void start(State &s)
     // NSS's own root list is not loaded: the roots are the system's and the user's
     s.context = NSS_InitContext(config.constData(), "", "", "", nullptr, NSS_INIT_NOROOTINIT);
     if (!s.context) {
-        s.failure = QStringLiteral("Não foi possível iniciar a biblioteca de certificados (NSS): %1").arg(lastError());
+        s.failure = Texts::tr("Não foi possível iniciar a biblioteca de certificados (NSS): %1").arg(lastError());
         return;
     }
     s.databasePassword = QByteArray::number(QRandomGenerator::system()->generate64(), 36)
@@ -106,17 +113,17 @@ void start(State &s)
     PK11_SetPasswordFunc(AnswerPassword);
     const Slot slot(PK11_GetInternalKeySlot());
     if (PK11_NeedUserInit(slot.get()) && PK11_InitPin(slot.get(), nullptr, s.databasePassword.constData()) != SECSuccess) {
-        s.failure = QStringLiteral("Não foi possível proteger a base de certificados da sessão: %1").arg(lastError());
+        s.failure = Texts::tr("Não foi possível proteger a base de certificados da sessão: %1").arg(lastError());
         return;
     }
     if (PK11_Authenticate(slot.get(), PR_TRUE, nullptr) != SECSuccess)
-        s.failure = QStringLiteral("Não foi possível abrir a base de certificados da sessão: %1").arg(lastError());
+        s.failure = Texts::tr("Não foi possível abrir a base de certificados da sessão: %1").arg(lastError());
     // Shut down with the application, while the tokens' modules (C++
     // libraries with statics of their own) are still whole.
     if (QCoreApplication::instance())
         qAddPostRoutine([] {
             state().shutDown();
-            state().failure = QStringLiteral("A biblioteca de certificados já foi encerrada.");
+            state().failure = Texts::tr("A biblioteca de certificados já foi encerrada.");
         });
 }
 } // namespace
@@ -138,7 +145,7 @@ QString lastError()
     const PRErrorCode code = PORT_GetError();
     const char *name = PR_ErrorToName(code);
     const char *text = PR_ErrorToString(code, PR_LANGUAGE_I_DEFAULT);
-    return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(text ? text : "erro desconhecido"),
+    return QStringLiteral("%1 (%2)").arg(text ? QString::fromUtf8(text) : Texts::tr("erro desconhecido"),
                                          QString::fromLatin1(name ? name : QByteArray::number(code).constData()));
 }
 
@@ -160,7 +167,7 @@ QByteArray sha256(const QByteArray &data)
     if (PK11_HashBuf(SEC_OID_SHA256, reinterpret_cast<unsigned char *>(digest.data()),
                      reinterpret_cast<const unsigned char *>(data.constData()), PRInt32(data.size()))
         != SECSuccess)
-        throw ESigningError(QStringLiteral("Não foi possível calcular o resumo SHA-256: %1").arg(lastError()));
+        throw ESigningError(Texts::tr("Não foi possível calcular o resumo SHA-256: %1").arg(lastError()));
     return digest;
 }
 

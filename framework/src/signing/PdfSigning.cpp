@@ -14,6 +14,14 @@
 #include <cstddef>
 #include <map>
 #include <set>
+#include <QCoreApplication>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(PdfSigning)
+};
+} // namespace
 
 namespace lvr {
 namespace {
@@ -39,7 +47,7 @@ const SEC_ASN1Template SigningCertificateV2Template[] = {
     {SEC_ASN1_SEQUENCE_OF, offsetof(SigningCertificateV2, certs), EssCertIdV2Template, 0},
     {0, 0, nullptr, 0}};
 
-[[noreturn]] void Fail(const QString &what) { throw ESigningError(QStringLiteral("Não foi possível assinar: %1").arg(what)); }
+[[noreturn]] void Fail(const QString &what) { throw ESigningError(Texts::tr("Não foi possível assinar: %1").arg(what)); }
 
 // NSS declares a way to add a signed attribute but does not export it: the
 // attribute goes into the signer's array as NSS's own would put it, in the
@@ -175,7 +183,7 @@ QByteArray Der(const QByteArray &ber)
     BerValue value;
     bool end = false;
     if (!ReadBer(at, at + ber.size(), value, end) || end)
-        Fail(QStringLiteral("a assinatura feita pelo NSS não pôde ser lida de volta"));
+        Fail(Texts::tr("a assinatura feita pelo NSS não pôde ser lida de volta"));
     return EncodeDer(value);
 }
 
@@ -272,13 +280,13 @@ QByteArray nss::signPdf(const QByteArray &pdf, const PdfSigner &signer, const QD
 {
     nss::ensure();
     if (!signer.certificate.d)
-        Fail(QStringLiteral("nenhum certificado"));
+        Fail(Texts::tr("nenhum certificado"));
     const qint64 previous = LastXref(pdf);
     if (!pdf.startsWith("%PDF-") || previous < 0)
-        Fail(QStringLiteral("o arquivo não é um PDF completo"));
+        Fail(Texts::tr("o arquivo não é um PDF completo"));
     // PDF/A-1 keeps cross-reference tables; an update must write the same kind
     if (pdf.mid(previous, 4) != "xref")
-        Fail(QStringLiteral("o PDF usa referências comprimidas, que esta assinatura não atualiza"));
+        Fail(Texts::tr("o PDF usa referências comprimidas, que esta assinatura não atualiza"));
 
     QPDF document;
     QByteArray update;
@@ -293,7 +301,7 @@ QByteArray nss::signPdf(const QByteArray &pdf, const PdfSigner &signer, const QD
         QPDFObjectHandle root = trailer.getKey("/Root");
         const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(document).getAllPages();
         if (!root.isDictionary() || pages.empty())
-            Fail(QStringLiteral("o PDF não tem páginas"));
+            Fail(Texts::tr("o PDF não tem páginas"));
         QPDFObjectHandle page = pages.front().getObjectHandle();
 
         std::vector<QPDFObjectHandle> changed;
@@ -386,7 +394,7 @@ QByteArray nss::signPdf(const QByteArray &pdf, const PdfSigner &signer, const QD
     } catch (const ESigningError &) {
         throw;
     } catch (const std::exception &e) {
-        Fail(QStringLiteral("o PDF não pôde ser lido (%1)").arg(QString::fromLocal8Bit(e.what())));
+        Fail(Texts::tr("o PDF não pôde ser lido (%1)").arg(QString::fromLocal8Bit(e.what())));
     }
 
     QByteArray signedPdf = pdf + update;
@@ -400,7 +408,7 @@ QByteArray nss::signPdf(const QByteArray &pdf, const PdfSigner &signer, const QD
     const QByteArray digest = nss::sha256(signedPdf.left(contentsAt) + signedPdf.mid(contentsEnd));
     const QByteArray cms = CadesSignature(signer.certificate, digest).toHex().toUpper();
     if (cms.size() > 2 * reserved)
-        Fail(QStringLiteral("a assinatura (%1 bytes) não coube no espaço reservado").arg(cms.size() / 2));
+        Fail(Texts::tr("a assinatura (%1 bytes) não coube no espaço reservado").arg(cms.size() / 2));
     signedPdf.replace(contentsAt + 1, cms.size(), cms);
     return signedPdf;
 }

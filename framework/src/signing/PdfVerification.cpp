@@ -4,6 +4,7 @@
 #include "signing/PdfVerification_p.h"
 #include "signing/SigningCertificate_p.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTimeZone>
@@ -19,6 +20,13 @@
 
 #include <mutex>
 #include <set>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(PdfVerification)
+};
+} // namespace
 
 namespace lvr {
 namespace {
@@ -208,7 +216,7 @@ bool ChainTrusted(CERTCertificate *cert, const QList<QByteArray> &roots, const Q
             kept.push_back(std::move(decoded));
     }
     if (kept.empty()) {
-        problem = QStringLiteral("não há raízes confiáveis para comparar");
+        problem = Texts::tr("não há raízes confiáveis para comparar");
         return false;
     }
     PRUint64 methodFlags[2] = {CERT_REV_M_DO_NOT_TEST_USING_THIS_METHOD, CERT_REV_M_DO_NOT_TEST_USING_THIS_METHOD};
@@ -227,7 +235,7 @@ bool ChainTrusted(CERTCertificate *cert, const QList<QByteArray> &roots, const Q
     out[0].type = cert_po_end;
     if (CERT_PKIXVerifyCert(cert, certificateUsageEmailSigner, in, out, nullptr) == SECSuccess)
         return true;
-    problem = QStringLiteral("a cadeia do certificado não chega a uma raiz confiável: %1").arg(nss::lastError());
+    problem = Texts::tr("a cadeia do certificado não chega a uma raiz confiável: %1").arg(nss::lastError());
     return false;
 }
 
@@ -247,14 +255,14 @@ void Check(const QByteArray &pdf, QPDFObjectHandle value, const QList<QByteArray
     const bool rangeSound = r[0] == 0 && r[1] > 0 && r[2] > r[1] + 1 && r[3] >= 0 && r[2] + r[3] <= pdf.size()
         && pdf.at(r[1]) == '<' && pdf.at(r[2] - 1) == '>';
     if (!rangeSound || !contents.isString()) {
-        check.problem = QStringLiteral("as faixas assinadas (ByteRange) não cobrem o arquivo como uma assinatura deve");
+        check.problem = Texts::tr("as faixas assinadas (ByteRange) não cobrem o arquivo como uma assinatura deve");
         return;
     }
     check.coversWholeFile = r[2] + r[3] == pdf.size();
     QByteArray der = QByteArray::fromStdString(contents.getStringValue());
     const qsizetype length = DerLength(der);
     if (length < 0) {
-        check.problem = QStringLiteral("o conteúdo da assinatura não é uma estrutura CMS");
+        check.problem = Texts::tr("o conteúdo da assinatura não é uma estrutura CMS");
         return;
     }
     der.truncate(length);
@@ -262,26 +270,26 @@ void Check(const QByteArray &pdf, QPDFObjectHandle value, const QList<QByteArray
     std::unique_ptr<NSSCMSMessage, MessageDeleter> message(
         NSS_CMSMessage_CreateFromDER(&item, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
     if (!message || !NSS_CMSMessage_IsSigned(message.get())) {
-        check.problem = QStringLiteral("o conteúdo da assinatura não é uma estrutura CMS assinada");
+        check.problem = Texts::tr("o conteúdo da assinatura não é uma estrutura CMS assinada");
         return;
     }
     auto *signedData = static_cast<NSSCMSSignedData *>(NSS_CMSContentInfo_GetContent(NSS_CMSMessage_ContentLevel(message.get(), 0)));
     NSSCMSSignerInfo *signer = signedData ? NSS_CMSSignedData_GetSignerInfo(signedData, 0) : nullptr;
     if (!signer) {
-        check.problem = QStringLiteral("a assinatura não tem signatário");
+        check.problem = Texts::tr("a assinatura não tem signatário");
         return;
     }
     NSS_CMSSignedData_ImportCerts(signedData, CERT_GetDefaultCertDB(), certUsageEmailSigner, PR_FALSE);
     CERTCertificate *cert = NSS_CMSSignerInfo_GetSigningCertificate(signer, CERT_GetDefaultCertDB());
     if (!cert) {
-        check.problem = QStringLiteral("o certificado do signatário não está na assinatura");
+        check.problem = Texts::tr("o certificado do signatário não está na assinatura");
         return;
     }
     check.signer = nss::identity(cert);
     const SECOidTag algorithm = SECOID_GetAlgorithmTag(&signer->digestAlg);
     const unsigned int digestLength = HASH_ResultLenByOidTag(algorithm);
     if (digestLength == 0) {
-        check.problem = QStringLiteral("o resumo da assinatura usa um algoritmo desconhecido");
+        check.problem = Texts::tr("o resumo da assinatura usa um algoritmo desconhecido");
         return;
     }
     const QByteArray signedBytes = pdf.left(r[1]) + pdf.mid(r[2], r[3]);
@@ -293,13 +301,13 @@ void Check(const QByteArray &pdf, QPDFObjectHandle value, const QList<QByteArray
     check.intact = contentType && NSS_CMSSignerInfo_Verify(signer, &digestItem, &contentType->oid) == SECSuccess
         && NSS_CMSSignerInfo_GetVerificationStatus(signer) == NSSCMSVS_GoodSignature;
     if (!check.intact) {
-        check.problem = QStringLiteral("o documento foi alterado depois da assinatura (o resumo não confere)");
+        check.problem = Texts::tr("o documento foi alterado depois da assinatura (o resumo não confere)");
         return;
     }
     if (!check.coversWholeFile) {
         check.onlySignaturesAfter = OnlySignaturesAfter(pdf, r[2] + r[3]);
         if (!check.onlySignaturesAfter) {
-            check.problem = QStringLiteral("o documento foi alterado depois da assinatura por uma atualização que não é só de assinaturas");
+            check.problem = Texts::tr("o documento foi alterado depois da assinatura por uma atualização que não é só de assinaturas");
             return;
         }
     }
@@ -346,13 +354,13 @@ QList<PdfSignatureCheck> nss::verifyPdfSignatures(const QByteArray &pdf, const Q
             check.field = QString::fromStdString(field.getFullyQualifiedName());
             QPDFObjectHandle value = field.getValue();
             if (!value.isDictionary())
-                check.problem = QStringLiteral("o campo de assinatura está vazio");
+                check.problem = Texts::tr("o campo de assinatura está vazio");
             else
                 Check(pdf, value, roots, check);
             checks.append(check);
         }
     } catch (const std::exception &e) {
-        throw ESigningError(QStringLiteral("O arquivo não pôde ser lido como PDF: %1").arg(QString::fromLocal8Bit(e.what())));
+        throw ESigningError(Texts::tr("O arquivo não pôde ser lido como PDF: %1").arg(QString::fromLocal8Bit(e.what())));
     }
     return checks;
 }

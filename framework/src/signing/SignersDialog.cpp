@@ -2,6 +2,7 @@
 
 #include <lvr/signing/SigningCertificate.h>
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -16,13 +17,20 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(SignersDialog)
+};
+} // namespace
+
 namespace lvr {
 
 SignersDialog::SignersDialog(const QList<SignerRole> &roles, QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Assinar o PDF"));
+    setWindowTitle(Texts::tr("Assinar o PDF"));
     auto *layout = new QVBoxLayout(this);
-    auto *intro = new QLabel(QStringLiteral("Certificado de cada signatário: um arquivo A1 (.pfx ou .p12) ou um certificado A3 "
+    auto *intro = new QLabel(Texts::tr("Certificado de cada signatário: um arquivo A1 (.pfx ou .p12) ou um certificado A3 "
                                             "de um token. Deixe em branco quem não assina."),
                              this);
     intro->setWordWrap(true);
@@ -40,23 +48,23 @@ SignersDialog::SignersDialog(const QList<SignerRole> &roles, QWidget *parent) : 
         auto *row = new QHBoxLayout;
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QStringLiteral("edtCertificado") + role.field);
-        edit->setPlaceholderText(QStringLiteral("arquivo A1 ou certificado do token"));
+        edit->setPlaceholderText(Texts::tr("arquivo A1 ou certificado do token"));
         edit->setMinimumWidth(360);
         row->addWidget(edit, 1);
         auto *file = new QToolButton(this);
-        file->setText(QStringLiteral("Arquivo A1..."));
+        file->setText(Texts::tr("Arquivo A1..."));
         connect(file, &QToolButton::clicked, this, [this, edit] { chooseFile(edit); });
         row->addWidget(file);
         if (!tokens.isEmpty()) {
             auto *token = new QToolButton(this);
-            token->setText(QStringLiteral("Token A3"));
+            token->setText(Texts::tr("Token A3"));
             token->setPopupMode(QToolButton::InstantPopup);
             auto *menu = new QMenu(token);
             for (const TokenCertificate &t : std::as_const(tokens)) {
                 QString label = t.identity.name;
                 if (const QString cpf = MaskedCpf(t.identity.cpf); !cpf.isEmpty())
-                    label += QStringLiteral(" (CPF %1)").arg(cpf);
-                label += QStringLiteral(" — token %1").arg(t.token);
+                    label += Texts::tr(" (CPF %1)").arg(cpf);
+                label += Texts::tr(" — token %1").arg(t.token);
                 const QString location = t.location;
                 menu->addAction(label, this, [edit, location] { edit->setText(location); });
             }
@@ -69,11 +77,11 @@ SignersDialog::SignersDialog(const QList<SignerRole> &roles, QWidget *parent) : 
         connect(edit, &QLineEdit::textChanged, this, &SignersDialog::updateButtons);
         m_edits.append(edit);
     }
-    auto *note = new QLabel(QStringLiteral("As senhas e os PINs são pedidos a seguir e não são guardados."), this);
+    auto *note = new QLabel(Texts::tr("As senhas e os PINs são pedidos a seguir e não são guardados."), this);
     note->setWordWrap(true);
     layout->addWidget(note);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    m_sign = buttons->addButton(QStringLiteral("Assinar"), QDialogButtonBox::AcceptRole);
+    m_sign = buttons->addButton(Texts::tr("Assinar"), QDialogButtonBox::AcceptRole);
     m_sign->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -102,8 +110,8 @@ void SignersDialog::chooseFile(QLineEdit *edit)
     const QString current = edit->text().trimmed();
     const QString folder = QFileInfo(current).isFile() ? QFileInfo(current).absolutePath()
                                                        : QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Certificado A1"), folder,
-                                                      QStringLiteral("Certificados A1 (*.pfx *.p12 *.PFX *.P12);;Todos os arquivos (*)"));
+    const QString file = QFileDialog::getOpenFileName(this, Texts::tr("Certificado A1"), folder,
+                                                      Texts::tr("Certificados A1 (*.pfx *.p12 *.PFX *.P12);;Todos os arquivos (*)"));
     if (!file.isEmpty())
         edit->setText(QDir::toNativeSeparators(file));
 }

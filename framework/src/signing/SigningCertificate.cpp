@@ -4,6 +4,7 @@
 #include "signing/Nss_p.h"
 #include "signing/SigningCertificate_p.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,13 @@
 #include <secmod.h>
 
 #include <mutex>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(SigningCertificate)
+};
+} // namespace
 
 namespace lvr {
 
@@ -93,14 +101,14 @@ void CheckUsable(const SignerIdentity &who, CERTCertificate *cert)
 {
     switch (CERT_CheckCertValidTimes(cert, PR_Now(), PR_FALSE)) {
     case secCertTimeExpired:
-        throw ESigningError(QStringLiteral("O certificado de %1 venceu em %2: não pode mais assinar.").arg(who.name, Day(who.validUntil)));
+        throw ESigningError(Texts::tr("O certificado de %1 venceu em %2: não pode mais assinar.").arg(who.name, Day(who.validUntil)));
     case secCertTimeNotValidYet:
-        throw ESigningError(QStringLiteral("O certificado de %1 só vale a partir de %2: ainda não pode assinar.").arg(who.name, Day(who.validFrom)));
+        throw ESigningError(Texts::tr("O certificado de %1 só vale a partir de %2: ainda não pode assinar.").arg(who.name, Day(who.validFrom)));
     default:
         break;
     }
     if (cert->keyUsagePresent && !(cert->keyUsage & KU_DIGITAL_SIGNATURE))
-        throw ESigningError(QStringLiteral("O certificado de %1 não serve para assinar: o uso da sua chave não inclui a assinatura digital.").arg(who.name));
+        throw ESigningError(Texts::tr("O certificado de %1 não serve para assinar: o uso da sua chave não inclui a assinatura digital.").arg(who.name));
 }
 
 // The password as PKCS#12 takes it: a BMPString with its terminating NUL.
@@ -136,9 +144,9 @@ SigningCertificate OpenFile(const QString &location, const SigningCertificate::A
     const QString shown = QDir::toNativeSeparators(location);
     QFile file(location);
     if (!QFileInfo(location).isFile())
-        throw ESigningError(QStringLiteral("O arquivo do certificado %1 não foi encontrado.").arg(shown));
+        throw ESigningError(Texts::tr("O arquivo do certificado %1 não foi encontrado.").arg(shown));
     const auto notCertificate = [&] {
-        return ESigningError(QStringLiteral("O arquivo %1 não é um certificado A1 (PKCS#12, .pfx ou .p12).").arg(shown));
+        return ESigningError(Texts::tr("O arquivo %1 não é um certificado A1 (PKCS#12, .pfx ou .p12).").arg(shown));
     };
     // a PKCS#12 file is a few kilobytes
     if (file.size() > 1 << 20 || !file.open(QIODevice::ReadOnly))
@@ -147,7 +155,7 @@ SigningCertificate OpenFile(const QString &location, const SigningCertificate::A
     if (bytes.size() < 16 || static_cast<unsigned char>(bytes.at(0)) != 0x30)
         throw notCertificate();
 
-    std::optional<QString> password = ask(QStringLiteral("Senha do certificado %1:").arg(QFileInfo(location).fileName()));
+    std::optional<QString> password = ask(Texts::tr("Senha do certificado %1:").arg(QFileInfo(location).fileName()));
     if (!password)
         throw EAbort();
     QByteArray secret = Pkcs12Password(*password);
@@ -161,11 +169,11 @@ SigningCertificate OpenFile(const QString &location, const SigningCertificate::A
         nss::wipe(secret);
         if (code == SEC_ERROR_BAD_PASSWORD || code == SEC_ERROR_PKCS12_PRIVACY_PASSWORD_INCORRECT
             || code == SEC_ERROR_PKCS12_INVALID_MAC)
-            return ESigningError(QStringLiteral("A senha do certificado %1 está errada.").arg(shown));
+            return ESigningError(Texts::tr("A senha do certificado %1 está errada.").arg(shown));
         return notCertificate();
     };
     if (!p12)
-        throw ESigningError(QStringLiteral("Não foi possível ler o certificado %1: %2").arg(shown, nss::lastError()));
+        throw ESigningError(Texts::tr("Não foi possível ler o certificado %1: %2").arg(shown, nss::lastError()));
     if (SEC_PKCS12DecoderUpdate(p12.get(), reinterpret_cast<unsigned char *>(bytes.data()), unsigned(bytes.size())) != SECSuccess
         || SEC_PKCS12DecoderVerify(p12.get()) != SECSuccess)
         throw refusal();
@@ -186,10 +194,10 @@ SigningCertificate OpenFile(const QString &location, const SigningCertificate::A
         if (!imported.contains(digest)) {
             if (SEC_PKCS12DecoderImportBags(p12.get()) != SECSuccess) {
                 if (PORT_GetError() == SEC_ERROR_REUSED_ISSUER_AND_SERIAL)
-                    throw ESigningError(QStringLiteral("O certificado %1 tem o emissor e o número de série de outro, diferente, já aberto "
+                    throw ESigningError(Texts::tr("O certificado %1 tem o emissor e o número de série de outro, diferente, já aberto "
                                                        "nesta sessão: um dos dois não é o que diz ser. Feche o programa para usá-lo.")
                                             .arg(shown));
-                throw ESigningError(QStringLiteral("Não foi possível guardar o certificado %1 na sessão: %2").arg(shown, nss::lastError()));
+                throw ESigningError(Texts::tr("Não foi possível guardar o certificado %1 na sessão: %2").arg(shown, nss::lastError()));
             }
             imported.insert(digest);
         }
@@ -209,7 +217,7 @@ SigningCertificate OpenFile(const QString &location, const SigningCertificate::A
         }
     }
     if (!d->key)
-        throw ESigningError(QStringLiteral("O arquivo %1 não tem a chave privada do certificado.").arg(shown));
+        throw ESigningError(Texts::tr("O arquivo %1 não tem a chave privada do certificado.").arg(shown));
     d->identity = nss::identity(d->cert.get());
     CheckUsable(d->identity, d->cert.get());
     SigningCertificate opened;
@@ -279,7 +287,7 @@ SigningCertificate OpenToken(const QString &location, const SigningCertificate::
     });
     CERTCertificate *found = kept.get();
     if (!found)
-        throw ESigningError(QStringLiteral("O certificado %1 não está em nenhum token conectado.").arg(location));
+        throw ESigningError(Texts::tr("O certificado %1 não está em nenhum token conectado.").arg(location));
     auto d = std::make_shared<SigningCertificate::Private>();
     d->location = location;
     d->cert = nss::copy(found);
@@ -287,7 +295,7 @@ SigningCertificate OpenToken(const QString &location, const SigningCertificate::
     PK11SlotInfo *slot = found->slot;
     const QString token = QString::fromUtf8(PK11_GetTokenName(slot));
     if (PK11_NeedLogin(slot) && !PK11_IsLoggedIn(slot, nullptr) && !PK11_ProtectedAuthenticationPath(slot)) {
-        std::optional<QString> typed = ask(QStringLiteral("PIN do token %1 (certificado de %2):").arg(token, d->identity.name));
+        std::optional<QString> typed = ask(Texts::tr("PIN do token %1 (certificado de %2):").arg(token, d->identity.name));
         if (!typed)
             throw EAbort();
         pin.pin = typed->toUtf8();
@@ -297,14 +305,14 @@ SigningCertificate OpenToken(const QString &location, const SigningCertificate::
         nss::wipe(pin.pin);
         if (in != SECSuccess) {
             if (code == SEC_ERROR_BAD_PASSWORD)
-                throw ESigningError(QStringLiteral("O PIN do token %1 está errado.").arg(token));
-            throw ESigningError(QStringLiteral("Não foi possível entrar no token %1: %2").arg(token, nss::lastError()));
+                throw ESigningError(Texts::tr("O PIN do token %1 está errado.").arg(token));
+            throw ESigningError(Texts::tr("Não foi possível entrar no token %1: %2").arg(token, nss::lastError()));
         }
         d->loggedIn.reset(PK11_ReferenceSlot(slot));
     }
     d->key.reset(PK11_FindKeyByAnyCert(found, &pin));
     if (!d->key)
-        throw ESigningError(QStringLiteral("O token %1 não tem a chave privada do certificado de %2.").arg(token, d->identity.name));
+        throw ESigningError(Texts::tr("O token %1 não tem a chave privada do certificado de %2.").arg(token, d->identity.name));
     CheckUsable(d->identity, found);
     SigningCertificate opened;
     opened.d = std::move(d);
@@ -373,7 +381,7 @@ void loadPkcs11Module(const QString &library)
     if (Modules().contains(path))
         return;
     if (!QFileInfo(path).isFile())
-        throw ESigningError(QStringLiteral("O módulo PKCS#11 %1 não foi encontrado.").arg(QDir::toNativeSeparators(library)));
+        throw ESigningError(Texts::tr("O módulo PKCS#11 %1 não foi encontrado.").arg(QDir::toNativeSeparators(library)));
     QByteArray quoted = QFile::encodeName(path);
     quoted.replace('\\', "\\\\").replace('"', "\\\"");
     const QByteArray spec = "name=\"token " + QByteArray::number(Modules().size() + 1) + "\" library=\"" + quoted + "\"";
@@ -382,7 +390,7 @@ void loadPkcs11Module(const QString &library)
         const QString why = nss::lastError();
         if (module)
             SECMOD_DestroyModule(module);
-        throw ESigningError(QStringLiteral("O módulo PKCS#11 %1 não pôde ser carregado: %2").arg(QDir::toNativeSeparators(library), why));
+        throw ESigningError(Texts::tr("O módulo PKCS#11 %1 não pôde ser carregado: %2").arg(QDir::toNativeSeparators(library), why));
     }
     if (Modules().isEmpty())
         nss::beforeShutdown([] {
@@ -411,7 +419,7 @@ SignerIdentity identityOfDer(const QByteArray &certificateDer)
     nss::ensure();
     const nss::Cert cert = nss::decode(certificateDer);
     if (!cert)
-        throw ESigningError(QStringLiteral("Não é um certificado: %1").arg(nss::lastError()));
+        throw ESigningError(Texts::tr("Não é um certificado: %1").arg(nss::lastError()));
     return nss::identity(cert.get());
 }
 } // namespace nss

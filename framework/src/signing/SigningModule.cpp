@@ -2,11 +2,19 @@
 
 #include "signing/Cpf_p.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 
 #include <dlfcn.h>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(SigningModule)
+};
+} // namespace
 
 namespace lvr {
 
@@ -21,7 +29,7 @@ public:
         // beside this library, wherever it was installed or built
         Dl_info self{};
         if (!dladdr(reinterpret_cast<void *>(&SigningModule), &self) || !self.dli_fname) {
-            error = QStringLiteral("a biblioteca do framework não se encontra");
+            error = Texts::tr("a biblioteca do framework não se encontra");
             return;
         }
         library.setFileName(QFileInfo(QFile::decodeName(self.dli_fname))
@@ -57,7 +65,7 @@ QFunctionPointer ModuleFunction(const char *name, QString &error)
     }
     const QFunctionPointer function = module.library.resolve(name);
     if (!function)
-        error = QStringLiteral("%1 não tem a entrada %2")
+        error = Texts::tr("%1 não tem a entrada %2")
                     .arg(QDir::toNativeSeparators(module.library.fileName()), QLatin1String(name));
     return function;
 }
@@ -67,7 +75,7 @@ const SigningEntries &SigningModule()
     static QString error;
     static const SigningEntries *const entries = LoadedEntries(error);
     if (!entries)
-        throw ESigningError(QStringLiteral("A assinatura digital não está disponível: %1").arg(error));
+        throw ESigningError(Texts::tr("A assinatura digital não está disponível: %1").arg(error));
     return *entries;
 }
 

@@ -3,12 +3,20 @@
 #include <lvr/reports/designer/ReportDesignCanvas.h>
 
 #include <QBrush>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsScene>
 #include <QPainter>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportBandItem)
+};
+} // namespace
 
 namespace lvr {
 namespace {
@@ -30,11 +38,11 @@ QColor tint(ReportBandKind kind)
 QString ReportBandKindTitle(ReportBandKind kind)
 {
     switch (kind) {
-    case ReportBandKind::PageHeader: return QStringLiteral("Cabeçalho de página");
-    case ReportBandKind::Title: return QStringLiteral("Título");
-    case ReportBandKind::Detail: return QStringLiteral("Detalhe");
-    case ReportBandKind::Summary: return QStringLiteral("Resumo");
-    case ReportBandKind::PageFooter: return QStringLiteral("Rodapé de página");
+    case ReportBandKind::PageHeader: return Texts::tr("Cabeçalho de página");
+    case ReportBandKind::Title: return Texts::tr("Título");
+    case ReportBandKind::Detail: return Texts::tr("Detalhe");
+    case ReportBandKind::Summary: return Texts::tr("Resumo");
+    case ReportBandKind::PageFooter: return Texts::tr("Rodapé de página");
     }
     return {};
 }

@@ -9,6 +9,7 @@
 #include <lvr/reports/designer/ReportUndoKeys.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -17,6 +18,13 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportBandPanel)
+};
+} // namespace
 
 namespace lvr {
 namespace {
@@ -27,7 +35,7 @@ const ReportBandKind kinds[] = {ReportBandKind::PageHeader, ReportBandKind::Titl
 ReportBandPanel::ReportBandPanel(ReportDocument *document, ReportDesignScene *scene, QWidget *parent)
     : QWidget(parent), m_document(document), m_scene(scene), m_list(new QListWidget(this)),
       m_kind(new QComboBox(this)), m_height(new QDoubleSpinBox(this)), m_query(new QComboBox(this)),
-      m_add(new QToolButton(this)), m_remove(new QPushButton(QStringLiteral("Remover"), this))
+      m_add(new QToolButton(this)), m_remove(new QPushButton(Texts::tr("Remover"), this))
 {
     m_list->setObjectName(QStringLiteral("bands"));
     m_list->setUniformItemSizes(true); // one line each
@@ -44,7 +52,7 @@ ReportBandPanel::ReportBandPanel(ReportDocument *document, ReportDesignScene *sc
     m_height->setKeyboardTracking(false);
     RouteUndoKeys(m_height);
 
-    m_add->setText(QStringLiteral("Adicionar"));
+    m_add->setText(Texts::tr("Adicionar"));
     m_add->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(m_add);
     for (ReportBandKind kind : kinds) {
@@ -57,9 +65,9 @@ ReportBandPanel::ReportBandPanel(ReportDocument *document, ReportDesignScene *sc
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Tipo:"), m_kind);
-    form->addRow(QStringLiteral("Altura:"), m_height);
-    form->addRow(QStringLiteral("Consulta:"), m_query);
+    form->addRow(Texts::tr("Tipo:"), m_kind);
+    form->addRow(Texts::tr("Altura:"), m_height);
+    form->addRow(Texts::tr("Consulta:"), m_query);
     layout->addLayout(form);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_add);
@@ -77,7 +85,7 @@ ReportBandPanel::ReportBandPanel(ReportDocument *document, ReportDesignScene *sc
             // No definition has a detail band without its query: the kind stays.
             Dispatch([this] {
                 refresh();
-                throw Exception(QStringLiteral("Uma faixa de detalhe precisa de uma consulta: crie a consulta antes."));
+                throw Exception(Texts::tr("Uma faixa de detalhe precisa de uma consulta: crie a consulta antes."));
             });
             return;
         }
@@ -87,14 +95,14 @@ ReportBandPanel::ReportBandPanel(ReportDocument *document, ReportDesignScene *sc
                 band.query = queries.first().name;
             if (kind != ReportBandKind::Detail)
                 band.query.clear();
-        }, QStringLiteral("Tipo da faixa"), {});
+        }, Texts::tr("Tipo da faixa"), {});
     });
     connect(m_height, &QDoubleSpinBox::valueChanged, this, [this](double height) {
-        changeCurrent([height](ReportBand &band) { band.height = RoundMm(height); }, QStringLiteral("Altura da faixa"),
+        changeCurrent([height](ReportBand &band) { band.height = RoundMm(height); }, Texts::tr("Altura da faixa"),
                       QStringLiteral("height"));
     });
     connect(m_query, &QComboBox::currentTextChanged, this, [this](const QString &query) {
-        changeCurrent([&](ReportBand &band) { band.query = query; }, QStringLiteral("Consulta da faixa"), {});
+        changeCurrent([&](ReportBand &band) { band.query = query; }, Texts::tr("Consulta da faixa"), {});
     });
     connect(m_remove, &QPushButton::clicked, this, [this] { Dispatch([&] { removeCurrentBand(); }); });
 
@@ -126,11 +134,11 @@ void ReportBandPanel::addBand(ReportBandKind kind)
     band.height = 20;
     if (kind == ReportBandKind::Detail) {
         if (m_document->model().queries.isEmpty())
-            throw Exception(QStringLiteral("Uma faixa de detalhe precisa de uma consulta: crie a consulta antes."));
+            throw Exception(Texts::tr("Uma faixa de detalhe precisa de uma consulta: crie a consulta antes."));
         band.query = m_document->model().queries.first().name;
     }
     const int at = m_scene->currentBand() + 1;
-    m_document->undoStack()->push(ReportBandListCommand::insertion(m_document, at, band, QStringLiteral("Adicionar faixa")));
+    m_document->undoStack()->push(ReportBandListCommand::insertion(m_document, at, band, Texts::tr("Adicionar faixa")));
     m_scene->setCurrentBand(at);
 }
 
@@ -139,7 +147,7 @@ void ReportBandPanel::removeCurrentBand()
     const int index = m_scene->currentBand();
     if (index < 0)
         return;
-    m_document->undoStack()->push(ReportBandListCommand::removal(m_document, index, QStringLiteral("Remover faixa")));
+    m_document->undoStack()->push(ReportBandListCommand::removal(m_document, index, Texts::tr("Remover faixa")));
 }
 
 void ReportBandPanel::refresh()

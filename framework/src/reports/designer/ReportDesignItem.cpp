@@ -3,10 +3,18 @@
 #include <lvr/reports/designer/ReportDesignCanvas.h>
 #include <lvr/reports/designer/ReportItemGeometry.h>
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportDesignItem)
+};
+} // namespace
 
 namespace lvr {
 namespace {
@@ -41,7 +49,7 @@ void ReportDesignItem::setValue(const ReportItem &value, const ReportModel &mode
 
 void ReportDesignItem::showRunOn()
 {
-    setToolTip(runsOn() ? QStringLiteral("Impresso com os valores da tela, o texto não cabe na caixa: continua além dela, "
+    setToolTip(runsOn() ? Texts::tr("Impresso com os valores da tela, o texto não cabe na caixa: continua além dela, "
                                          "até onde se vê marcado.")
                         : QString());
 }

@@ -10,6 +10,7 @@
 #include <lvr/reports/designer/ReportItemListCommand.h>
 #include <lvr/reports/designer/ReportItemsCommand.h>
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneDragDropEvent>
@@ -23,6 +24,13 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportDesignScene)
+};
+} // namespace
 
 namespace lvr {
 namespace {
@@ -462,7 +470,7 @@ void ReportDesignScene::commitMoves()
             for (ReportDesignItem *item : band)
                 item->setPos(item->modelPosition());
         if (!stay.isEmpty())
-            m_document->undoStack()->push(new ReportItemsCommand(m_document, stay, stayValues, QStringLiteral("Mover")));
+            m_document->undoStack()->push(new ReportItemsCommand(m_document, stay, stayValues, Texts::tr("Mover")));
         return;
     }
 
@@ -485,11 +493,11 @@ void ReportDesignScene::commitMoves()
         selection.append({ref.band, ref.item - int(before)});
     }
     QUndoStack *stack = m_document->undoStack();
-    stack->beginMacro(QStringLiteral("Mover para outra faixa"));
+    stack->beginMacro(Texts::tr("Mover para outra faixa"));
     if (!stay.isEmpty())
-        stack->push(new ReportItemsCommand(m_document, stay, stayValues, QStringLiteral("Mover")));
-    stack->push(ReportItemListCommand::removal(m_document, leave, QStringLiteral("Tirar da faixa")));
-    stack->push(ReportItemListCommand::insertion(m_document, arrived, leaveValues, QStringLiteral("Pôr na faixa")));
+        stack->push(new ReportItemsCommand(m_document, stay, stayValues, Texts::tr("Mover")));
+    stack->push(ReportItemListCommand::removal(m_document, leave, Texts::tr("Tirar da faixa")));
+    stack->push(ReportItemListCommand::insertion(m_document, arrived, leaveValues, Texts::tr("Pôr na faixa")));
     stack->endMacro();
     std::sort(selection.begin(), selection.end());
     selectRefs(selection);
@@ -595,7 +603,7 @@ void ReportDesignScene::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
     }
     QMenu menu(event->widget());
     menu.setObjectName(QStringLiteral("itemsUnder"));
-    menu.addSection(QStringLiteral("Selecionar"));
+    menu.addSection(Texts::tr("Selecionar"));
     for (const ReportDesignItem *item : under) {
         QString name = ItemKindName(item->value());
         if (const auto *t = std::get_if<ReportTextItem>(&item->value()))
@@ -634,7 +642,7 @@ void ReportDesignScene::commitResize(const ReportItemRef &ref, const ReportItem 
 {
     if (value == m_document->item(ref))
         return;
-    m_document->undoStack()->push(new ReportItemsCommand(m_document, {ref}, {value}, QStringLiteral("Redimensionar")));
+    m_document->undoStack()->push(new ReportItemsCommand(m_document, {ref}, {value}, Texts::tr("Redimensionar")));
 }
 
 void ReportDesignScene::commitBandHeight(int band, double height)
@@ -644,7 +652,7 @@ void ReportDesignScene::commitBandHeight(int band, double height)
     if (qFuzzyCompare(layout.height, height))
         return;
     layout.height = height;
-    m_document->undoStack()->push(new ReportBandCommand(m_document, band, layout, QStringLiteral("Altura da faixa")));
+    m_document->undoStack()->push(new ReportBandCommand(m_document, band, layout, Texts::tr("Altura da faixa")));
 }
 
 } // namespace lvr

@@ -40,6 +40,13 @@
 
 #include <utility>
 
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportDesignerWindow)
+};
+} // namespace
+
 namespace lvr {
 namespace {
 
@@ -113,7 +120,7 @@ ReportDesignerWindow::ReportDesignerWindow(ReportModel model, const QString &fil
     connect(m_recovery, &ReportRecovery::failed, this, [this](const QString &reason) { statusBar()->showMessage(reason, 15000); });
     buildDocks();
     connectActions();
-    statusBar()->showMessage(QStringLiteral("Setas movem a seleção um passo da grade, Ctrl+setas 0,1 mm; "
+    statusBar()->showMessage(Texts::tr("Setas movem a seleção um passo da grade, Ctrl+setas 0,1 mm; "
                                             "Shift+setas mudam o tamanho."));
     updateTitle();
     updateActions();
@@ -137,12 +144,12 @@ void ReportDesignerWindow::buildDocks()
     m_properties = new ReportPropertyPanel(m_document, m_scene, m_editor);
     m_bands = new ReportBandPanel(m_document, m_scene);
 
-    QDockWidget *properties = dock(this, QStringLiteral("Propriedades"), "propertiesDock", m_properties, true);
-    QDockWidget *fields = dock(this, QStringLiteral("Campos"), "fieldsDock", m_fields, false);
-    QDockWidget *bands = dock(this, QStringLiteral("Faixas"), "bandsDock", m_bands, false);
+    QDockWidget *properties = dock(this, Texts::tr("Propriedades"), "propertiesDock", m_properties, true);
+    QDockWidget *fields = dock(this, Texts::tr("Campos"), "fieldsDock", m_fields, false);
+    QDockWidget *bands = dock(this, Texts::tr("Faixas"), "bandsDock", m_bands, false);
     // The panels behind a tab are made when the tab is first shown.
-    QDockWidget *queries = dock(this, QStringLiteral("Consultas"), "queriesDock", nullptr, false);
-    QDockWidget *page = dock(this, QStringLiteral("Página"), "pageDock", nullptr, true);
+    QDockWidget *queries = dock(this, Texts::tr("Consultas"), "queriesDock", nullptr, false);
+    QDockWidget *page = dock(this, Texts::tr("Página"), "pageDock", nullptr, true);
     connect(m_properties, &ReportPropertyPanel::built, this, [this] { fitScrolled(m_properties); });
     connect(queries, &QDockWidget::visibilityChanged, this, [this, queries](bool visible) {
         if (!visible || m_queries)
@@ -189,13 +196,13 @@ void ReportDesignerWindow::connectActions()
     onTriggered(a->paste, this, [this] { m_editor->paste(); });
     onTriggered(a->remove, this, [this] { m_editor->removeSelected(); });
     onTriggered(a->selectAll, this, [this] { m_editor->selectAll(); });
-    onTriggered(a->addText, this, [this] { m_editor->add(NewText(), QStringLiteral("Inserir texto")); });
-    onTriggered(a->addLine, this, [this] { m_editor->add(NewLine(), QStringLiteral("Inserir linha")); });
-    onTriggered(a->addRect, this, [this] { m_editor->add(NewRect(), QStringLiteral("Inserir retângulo")); });
+    onTriggered(a->addText, this, [this] { m_editor->add(NewText(), Texts::tr("Inserir texto")); });
+    onTriggered(a->addLine, this, [this] { m_editor->add(NewLine(), Texts::tr("Inserir linha")); });
+    onTriggered(a->addRect, this, [this] { m_editor->add(NewRect(), Texts::tr("Inserir retângulo")); });
     onTriggered(a->addImage, this, [this] {
         const QString file = ChooseReportImage(this, m_document->model().folder());
         if (!file.isEmpty())
-            m_editor->add(NewImage(file), QStringLiteral("Inserir imagem"));
+            m_editor->add(NewImage(file), Texts::tr("Inserir imagem"));
     });
     const std::pair<QAction *, ReportItemEditor::Edge> edges[] = {
         {a->alignLeft, ReportItemEditor::Edge::Left},       {a->alignRight, ReportItemEditor::Edge::Right},
@@ -214,7 +221,7 @@ void ReportDesignerWindow::connectActions()
     connect(a->snapToGrid, &QAction::toggled, m_scene, &ReportDesignScene::setSnaps);
     connect(a->gridStep, &QDoubleSpinBox::valueChanged, m_scene, &ReportDesignScene::setGridStep);
     connect(m_view, &ReportDesignView::zoomChanged, this, [this](double zoom) {
-        statusBar()->showMessage(QStringLiteral("Zoom: %1%").arg(qRound(zoom * 100)), 3000);
+        statusBar()->showMessage(Texts::tr("Zoom: %1%").arg(qRound(zoom * 100)), 3000);
     });
 
     QUndoStack *stack = m_document->undoStack();
@@ -226,7 +233,7 @@ void ReportDesignerWindow::connectActions()
 
 void ReportDesignerWindow::updateTitle()
 {
-    setWindowTitle(QStringLiteral("%1[*] - Editor de relatórios").arg(m_document->model().title));
+    setWindowTitle(Texts::tr("%1[*] - Editor de relatórios").arg(m_document->model().title));
     setWindowModified(!m_document->undoStack()->isClean());
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
         sub->setWindowTitle(windowTitle());
@@ -278,7 +285,7 @@ void ReportDesignerWindow::checkDefinition() const
     try {
         ReportXml::toCheckedXml(m_document->model(), m_document->file());
     } catch (const EReportDefinitionError &e) {
-        throw Exception(QStringLiteral("O relatório \"%1\" não foi salvo: %2").arg(m_document->model().title, e.Message()));
+        throw Exception(Texts::tr("O relatório \"%1\" não foi salvo: %2").arg(m_document->model().title, e.Message()));
     }
 }
 
@@ -291,7 +298,7 @@ bool ReportDesignerWindow::save()
         try {
             ReportXml::write(m_document->model(), m_document->file());
         } catch (const Exception &e) {
-            throw Exception(QStringLiteral("O relatório \"%1\" não foi salvo; o arquivo anterior continua como estava.\n%2")
+            throw Exception(Texts::tr("O relatório \"%1\" não foi salvo; o arquivo anterior continua como estava.\n%2")
                                 .arg(m_document->model().title, e.Message()));
         }
     } catch (const Exception &e) {
@@ -308,7 +315,7 @@ bool ReportDesignerWindow::save()
 
 void ReportDesignerWindow::sayWhereSaved()
 {
-    statusBar()->showMessage(QStringLiteral("Relatório \"%1\" salvo em %2.").arg(m_savedTitle, QDir::toNativeSeparators(m_document->file())), 8000);
+    statusBar()->showMessage(Texts::tr("Relatório \"%1\" salvo em %2.").arg(m_savedTitle, QDir::toNativeSeparators(m_document->file())), 8000);
 }
 
 bool ReportDesignerWindow::saveAs() { return saveThroughScreen(true); }
@@ -318,8 +325,8 @@ bool ReportDesignerWindow::saveThroughScreen(bool askTitle)
     try {
         checkDefinition();
         if (!m_host || !m_host->isOpen())
-            throw Exception(askTitle ? QStringLiteral("A tela que abriu o editor foi fechada: salve com Salvar ou abra o editor de novo.")
-                                     : QStringLiteral("\"%1\" é um relatório distribuído com o programa, que não é alterado; a tela "
+            throw Exception(askTitle ? Texts::tr("A tela que abriu o editor foi fechada: salve com Salvar ou abra o editor de novo.")
+                                     : Texts::tr("\"%1\" é um relatório distribuído com o programa, que não é alterado; a tela "
                                                       "que abriu o editor foi fechada: abra o editor de novo para salvar a sua versão dele.")
                                            .arg(m_document->model().title));
         const TReportInfo saved = askTitle ? m_host->saveAs(m_document->model()) : m_host->saveVersion(m_document->model());
@@ -328,7 +335,7 @@ bool ReportDesignerWindow::saveThroughScreen(bool askTitle)
         if (saved.title != m_document->model().title) {
             ReportProperties properties = m_document->properties();
             properties.title = saved.title;
-            m_document->undoStack()->push(new ReportPropertiesCommand(m_document, properties, QStringLiteral("Título do relatório")));
+            m_document->undoStack()->push(new ReportPropertiesCommand(m_document, properties, Texts::tr("Título do relatório")));
         }
         m_document->setFile(saved.file);
     } catch (const Exception &e) {
@@ -345,7 +352,7 @@ bool ReportDesignerWindow::saveThroughScreen(bool askTitle)
 void ReportDesignerWindow::preview()
 {
     if (!m_host || !m_host->isOpen())
-        throw Exception(QStringLiteral("A tela que abriu o editor foi fechada: a visualização precisa dos valores dela."));
+        throw Exception(Texts::tr("A tela que abriu o editor foi fechada: a visualização precisa dos valores dela."));
     m_host->preview(m_document->model());
 }
 
@@ -365,7 +372,7 @@ bool ReportDesignerWindow::settleChanges()
     if (m_settled || m_document->undoStack()->isClean())
         return true;
     switch (Application->Presenter()->AskYesNoCancel(
-        QStringLiteral("O relatório \"%1\" tem alterações que não foram salvas. Deseja salvá-las?").arg(m_document->model().title))) {
+        Texts::tr("O relatório \"%1\" tem alterações que não foram salvas. Deseja salvá-las?").arg(m_document->model().title))) {
     case TPresenter::Answer::Yes:
         m_settled = save();
         break;
@@ -409,16 +416,16 @@ std::optional<ReportModel> offerRecovered(const QString &file, const QString &ti
     } catch (const EReportDefinitionError &e) {
         Application->Presenter()->ShowMessage(
             TPresenter::Kind::Warning,
-            QStringLiteral("A cópia de recuperação do relatório \"%1\" não pôde ser lida e ficou onde estava: %2")
+            Texts::tr("A cópia de recuperação do relatório \"%1\" não pôde ser lida e ficou onde estava: %2")
                 .arg(title, e.Message()));
         return std::nullopt;
     }
     if (!kept)
         return std::nullopt;
     const bool take = Application->Presenter()->Confirm(
-        QStringLiteral("O relatório \"%1\" tem alterações de %2 que não foram salvas: o programa terminou antes de "
+        Texts::tr("O relatório \"%1\" tem alterações de %2 que não foram salvas: o programa terminou antes de "
                        "salvá-las. Deseja recuperá-las?")
-            .arg(title, QLocale(QLocale::Portuguese, QLocale::Brazil).toString(kept->written, QStringLiteral("dd/MM/yyyy 'às' HH:mm"))));
+            .arg(title, QLocale(QLocale::Portuguese, QLocale::Brazil).toString(kept->written, Texts::tr("dd/MM/yyyy 'às' HH:mm"))));
     if (!take) {
         ReportRecovery::remove(file);
         return std::nullopt;
@@ -435,13 +442,13 @@ ReportDesignerWindow *OpenReportDesigner(const QString &file, std::shared_ptr<Re
     }
     QMdiArea *area = Application ? Application->MdiArea() : nullptr;
     if (!area)
-        throw EInvalidOperation(QStringLiteral("Não é possível abrir o editor de relatórios: não há janela principal."));
+        throw EInvalidOperation(Texts::tr("Não é possível abrir o editor de relatórios: não há janela principal."));
     ReportModel model = ReportXml::read(file);
     const std::optional<ReportModel> recovered = offerRecovered(file, model.title);
     auto *designer = new ReportDesignerWindow(std::move(model), file, std::move(host));
     if (recovered)
         designer->document()->undoStack()->push(
-            new ReportModelCommand(designer->document(), *recovered, QStringLiteral("Recuperar alterações")));
+            new ReportModelCommand(designer->document(), *recovered, Texts::tr("Recuperar alterações")));
     QMdiSubWindow *sub = area->addSubWindow(designer);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // One action a key: the window's menu gives up the keys the designer's

@@ -4,11 +4,19 @@
 #include <lvr/reports/ReportRunner.h>
 #include <lvr/reports/designer/ReportDesignerHost.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QMimeData>
 
 #include <utility>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportFieldList)
+};
+} // namespace
 
 namespace lvr {
 namespace {
@@ -40,7 +48,7 @@ struct Function
 ReportFieldList::ReportFieldList(QWidget *parent) : QTreeWidget(parent)
 {
     setColumnCount(2);
-    setHeaderLabels({QStringLiteral("Campo"), QStringLiteral("Valor na tela")});
+    setHeaderLabels({Texts::tr("Campo"), Texts::tr("Valor na tela")});
     // Sized once its rows are in: sized to its contents, it measured every row at every row added.
     header()->setSectionResizeMode(0, QHeaderView::Interactive);
     setRootIsDecorated(true);
@@ -100,7 +108,7 @@ void ReportFieldList::load(const ReportModel &model, ReportDesignerHost &host)
         values.CreateParam(ftUnknown, name, ptUnknown);
     bool proceed = true;
     guarded([&] { host.giveParameters(values, proceed); });
-    QTreeWidgetItem *parameters = group(QStringLiteral("Parâmetros da tela"));
+    QTreeWidgetItem *parameters = group(Texts::tr("Parâmetros da tela"));
     for (int i = 0; i < values.Count(); ++i) {
         const TParam *p = values.Items(i);
         addField(parameters, p->Name(), shown(p->Value()), QStringLiteral("{%1}").arg(p->Name()), {p->Name()});
@@ -115,7 +123,7 @@ void ReportFieldList::load(const ReportModel &model, ReportDesignerHost &host)
         {"pagina()", "número da página", {}},
         {"paginas()", "número de páginas", {}},
     };
-    QTreeWidgetItem *calls = group(QStringLiteral("Funções"));
+    QTreeWidgetItem *calls = group(Texts::tr("Funções"));
     for (const Function &f : functions)
         addField(calls, QString::fromLatin1(f.call), QString::fromUtf8(f.meaning),
                  QStringLiteral("{%1}").arg(QString::fromLatin1(f.call)), f.parameters);
@@ -129,14 +137,14 @@ void ReportFieldList::load(const ReportModel &model, ReportDesignerHost &host)
         QTreeWidgetItem *query = group(QStringLiteral("Consulta %1").arg(q.name));
         const ReportData::Table *table = data ? data->table(q.name) : nullptr;
         if (!table) {
-            auto *note = new QTreeWidgetItem(query, {failure.isEmpty() ? QStringLiteral("(a consulta não foi executada)") : failure});
+            auto *note = new QTreeWidgetItem(query, {failure.isEmpty() ? Texts::tr("(a consulta não foi executada)") : failure});
             note->setFlags(Qt::ItemIsEnabled);
             note->setToolTip(0, note->text(0));
             continue;
         }
         for (const QString &column : table->columns)
             addField(query, QStringLiteral("%1.%2").arg(q.name, column),
-                     table->rows.isEmpty() ? QStringLiteral("(sem linhas)") : shown(table->rows.first().value(table->columns.indexOf(column))),
+                     table->rows.isEmpty() ? Texts::tr("(sem linhas)") : shown(table->rows.first().value(table->columns.indexOf(column))),
                      QStringLiteral("{%1.%2}").arg(q.name, column), {});
     }
     addTopLevelItems(std::exchange(m_groups, {}));

@@ -13,6 +13,13 @@
 
 #include <algorithm>
 
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportItemEditor)
+};
+} // namespace
+
 namespace lvr {
 
 ReportItemEditor::ReportItemEditor(ReportDocument *document, ReportDesignScene *scene, QObject *parent)
@@ -51,7 +58,7 @@ void ReportItemEditor::nudge(int dx, int dy, bool resize, bool fine, bool repeat
             values.append(KeptIn(MovedBy(item, start - box.normalized().topLeft()), m_scene->bandSize(ref.band)));
         }
     }
-    apply(refs, values, resize ? QStringLiteral("Redimensionar") : QStringLiteral("Mover"),
+    apply(refs, values, resize ? Texts::tr("Redimensionar") : Texts::tr("Mover"),
           QStringLiteral("%1%2").arg(resize ? QLatin1String("size") : QLatin1String("move")).arg(m_nudges));
 }
 
@@ -79,15 +86,15 @@ void ReportItemEditor::dropField(const ReportFieldDrop &drop)
     if (!into && (drop.band < 0 || drop.band >= model.bands.size()))
         return;
     QUndoStack *stack = m_document->undoStack();
-    stack->beginMacro(QStringLiteral("Inserir campo"));
+    stack->beginMacro(Texts::tr("Inserir campo"));
     declareParameters(drop.parameters);
     if (into) {
         ReportTextItem text = std::get<ReportTextItem>(m_document->item(drop.into));
         text.text.insert(std::clamp(drop.position, 0, int(text.text.size())), drop.placeholder);
-        stack->push(new ReportItemsCommand(m_document, {drop.into}, {text}, QStringLiteral("Inserir campo")));
+        stack->push(new ReportItemsCommand(m_document, {drop.into}, {text}, Texts::tr("Inserir campo")));
         m_scene->selectRefs({drop.into});
     } else {
-        addAt(drop.band, drop.at, NewText(drop.placeholder), QStringLiteral("Inserir campo"));
+        addAt(drop.band, drop.at, NewText(drop.placeholder), Texts::tr("Inserir campo"));
     }
     stack->endMacro();
 }
@@ -101,7 +108,7 @@ void ReportItemEditor::declareParameters(const QStringList &names)
             properties.parameters.append(name);
     if (properties == m_document->properties())
         return;
-    m_document->undoStack()->push(new ReportPropertiesCommand(m_document, properties, QStringLiteral("Declarar parâmetro")));
+    m_document->undoStack()->push(new ReportPropertiesCommand(m_document, properties, Texts::tr("Declarar parâmetro")));
 }
 
 void ReportItemEditor::addField(const QString &placeholder, const QStringList &parameters)
@@ -109,9 +116,9 @@ void ReportItemEditor::addField(const QString &placeholder, const QStringList &p
     if (m_scene->currentBand() < 0)
         return;
     QUndoStack *stack = m_document->undoStack();
-    stack->beginMacro(QStringLiteral("Inserir campo"));
+    stack->beginMacro(Texts::tr("Inserir campo"));
     declareParameters(parameters);
-    add(NewText(placeholder), QStringLiteral("Inserir campo"));
+    add(NewText(placeholder), Texts::tr("Inserir campo"));
     stack->endMacro();
 }
 
@@ -120,7 +127,7 @@ void ReportItemEditor::removeSelected()
     const ReportItemRefs refs = m_scene->selectedRefs();
     if (refs.isEmpty())
         return;
-    m_document->undoStack()->push(ReportItemListCommand::removal(m_document, refs, QStringLiteral("Excluir")));
+    m_document->undoStack()->push(ReportItemListCommand::removal(m_document, refs, Texts::tr("Excluir")));
 }
 
 void ReportItemEditor::copy()
@@ -140,7 +147,7 @@ void ReportItemEditor::cut()
         return;
     copy();
     const ReportItemRefs refs = m_scene->selectedRefs();
-    m_document->undoStack()->push(ReportItemListCommand::removal(m_document, refs, QStringLiteral("Recortar")));
+    m_document->undoStack()->push(ReportItemListCommand::removal(m_document, refs, Texts::tr("Recortar")));
 }
 
 void ReportItemEditor::paste()
@@ -164,7 +171,7 @@ void ReportItemEditor::paste()
     ReportItemRefs refs;
     for (int i = 0; i < items.size(); ++i)
         refs.append({band, int(present.size()) + i});
-    m_document->undoStack()->push(ReportItemListCommand::insertion(m_document, refs, items, QStringLiteral("Colar")));
+    m_document->undoStack()->push(ReportItemListCommand::insertion(m_document, refs, items, Texts::tr("Colar")));
     m_scene->selectRefs(refs);
 }
 
@@ -201,7 +208,7 @@ void ReportItemEditor::align(Edge edge)
         }
         values.append(MovedBy(item, delta));
     }
-    apply(refs, values, QStringLiteral("Alinhar"), {});
+    apply(refs, values, Texts::tr("Alinhar"), {});
 }
 
 void ReportItemEditor::sameSize(Qt::Orientations orientations)
@@ -220,7 +227,7 @@ void ReportItemEditor::sameSize(Qt::Orientations orientations)
             box.setHeight(model.height());
         values.append(WithBox(item, box));
     }
-    apply(refs, values, QStringLiteral("Mesmo tamanho"), {});
+    apply(refs, values, Texts::tr("Mesmo tamanho"), {});
 }
 
 void ReportItemEditor::changeSelected(const std::function<bool(ReportItem &)> &change, const QString &text,

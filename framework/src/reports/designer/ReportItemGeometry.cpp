@@ -2,6 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QCoreApplication>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportItemGeometry)
+};
+} // namespace
 
 namespace lvr {
 
@@ -101,10 +109,10 @@ ReportItem NewImage(const QString &file)
 QString ItemKindName(const ReportItem &item)
 {
     switch (item.index()) {
-    case 0: return QStringLiteral("Texto");
-    case 1: return QStringLiteral("Linha");
-    case 2: return QStringLiteral("Retângulo");
-    default: return QStringLiteral("Imagem");
+    case 0: return Texts::tr("Texto");
+    case 1: return Texts::tr("Linha");
+    case 2: return Texts::tr("Retângulo");
+    default: return Texts::tr("Imagem");
     }
 }
 

@@ -5,9 +5,17 @@
 #include <lvr/reports/designer/ReportUndoKeys.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLineEdit>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportPagePanel)
+};
+} // namespace
 
 namespace lvr {
 
@@ -22,15 +30,18 @@ ReportPagePanel::ReportPagePanel(ReportDocument *document, QWidget *parent)
         {"A4", QPageSize::A4}, {"A5", QPageSize::A5}, {"Carta", QPageSize::Letter}, {"Ofício", QPageSize::Legal}};
     for (const auto &[name, id] : sizes)
         m_size->addItem(QString::fromUtf8(name), int(id));
-    m_orientation->addItem(QStringLiteral("Retrato"), int(QPageLayout::Portrait));
-    m_orientation->addItem(QStringLiteral("Paisagem"), int(QPageLayout::Landscape));
+    m_orientation->addItem(Texts::tr("Retrato"), int(QPageLayout::Portrait));
+    m_orientation->addItem(Texts::tr("Paisagem"), int(QPageLayout::Landscape));
 
     auto *form = new QFormLayout(this);
-    form->addRow(QStringLiteral("Título:"), m_title);
-    form->addRow(QStringLiteral("Papel:"), m_size);
-    form->addRow(QStringLiteral("Orientação:"), m_orientation);
+    form->addRow(Texts::tr("Título:"), m_title);
+    form->addRow(Texts::tr("Papel:"), m_size);
+    form->addRow(Texts::tr("Orientação:"), m_orientation);
     const char *names[] = {"marginLeft", "marginTop", "marginRight", "marginBottom"};
-    const char *labels[] = {"Margem esquerda:", "Margem superior:", "Margem direita:", "Margem inferior:"};
+    const char *labels[] = {QT_TRANSLATE_NOOP("ReportPagePanel", "Margem esquerda:"),
+                            QT_TRANSLATE_NOOP("ReportPagePanel", "Margem superior:"),
+                            QT_TRANSLATE_NOOP("ReportPagePanel", "Margem direita:"),
+                            QT_TRANSLATE_NOOP("ReportPagePanel", "Margem inferior:")};
     double ReportPage::*members[] = {&ReportPage::marginLeft, &ReportPage::marginTop, &ReportPage::marginRight,
                                      &ReportPage::marginBottom};
     for (int i = 0; i < 4; ++i) {
@@ -41,24 +52,24 @@ ReportPagePanel::ReportPagePanel(ReportDocument *document, QWidget *parent)
         m_margins[i]->setSuffix(QStringLiteral(" mm"));
         m_margins[i]->setKeyboardTracking(false);
         RouteUndoKeys(m_margins[i]);
-        form->addRow(QString::fromUtf8(labels[i]), m_margins[i]);
+        form->addRow(Texts::tr(labels[i]), m_margins[i]);
         const auto member = members[i];
         connect(m_margins[i], &QDoubleSpinBox::valueChanged, this, [this, member, i](double v) {
-            change([&](ReportProperties &p) { p.page.*member = v; }, QStringLiteral("Margem"), QStringLiteral("margin%1").arg(i));
+            change([&](ReportProperties &p) { p.page.*member = v; }, Texts::tr("Margem"), QStringLiteral("margin%1").arg(i));
         });
     }
     RouteUndoKeys(m_title);
 
     connect(m_title, &QLineEdit::textEdited, this, [this](const QString &title) {
-        change([&](ReportProperties &p) { p.title = title; }, QStringLiteral("Título do relatório"), QStringLiteral("title"));
+        change([&](ReportProperties &p) { p.title = title; }, Texts::tr("Título do relatório"), QStringLiteral("title"));
     });
     connect(m_size, &QComboBox::currentIndexChanged, this, [this](int index) {
         const auto id = QPageSize::PageSizeId(m_size->itemData(index).toInt());
-        change([&](ReportProperties &p) { p.page.size = id; }, QStringLiteral("Papel"), {});
+        change([&](ReportProperties &p) { p.page.size = id; }, Texts::tr("Papel"), {});
     });
     connect(m_orientation, &QComboBox::currentIndexChanged, this, [this](int index) {
         const auto orientation = QPageLayout::Orientation(m_orientation->itemData(index).toInt());
-        change([&](ReportProperties &p) { p.page.orientation = orientation; }, QStringLiteral("Orientação"), {});
+        change([&](ReportProperties &p) { p.page.orientation = orientation; }, Texts::tr("Orientação"), {});
     });
     connect(document, &ReportDocument::propertiesChanged, this, &ReportPagePanel::refresh);
     refresh();

@@ -27,6 +27,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportPropertyPanel)
+};
+} // namespace
+
 namespace lvr {
 namespace {
 
@@ -58,7 +65,7 @@ ReportPropertyPanel::ReportPropertyPanel(ReportDocument *document, ReportDesignS
     m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     m_kind = new QLabel(this);
     m_kind->setObjectName(QStringLiteral("kind"));
-    m_form->addRow(QStringLiteral("Item:"), m_kind);
+    m_form->addRow(Texts::tr("Item:"), m_kind);
     connect(scene, &QGraphicsScene::selectionChanged, this, &ReportPropertyPanel::refresh);
     connect(document, &ReportDocument::itemsChanged, this, &ReportPropertyPanel::refresh);
     connect(document, &ReportDocument::structureChanged, this, &ReportPropertyPanel::refresh);
@@ -87,7 +94,7 @@ void ReportPropertyPanel::build()
     m_lineWidth = millimetres(this, "lineWidth", 0);
     m_lineWidth->setMaximum(100); // as a definition may have it
     m_lineWidth->setSingleStep(0.1);
-    m_form->addRow(QStringLiteral("Espessura:"), m_lineWidth);
+    m_form->addRow(Texts::tr("Espessura:"), m_lineWidth);
     connect(m_lineWidth, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         change([v](ReportItem &item) {
             if (auto *l = itemAs<ReportLineItem>(item))
@@ -95,13 +102,13 @@ void ReportPropertyPanel::build()
             if (auto *r = itemAs<ReportRectItem>(item))
                 return r->lineWidth = RoundMm(v), true;
             return false;
-        }, QStringLiteral("Espessura da linha"), QStringLiteral("lineWidth"));
+        }, Texts::tr("Espessura da linha"), QStringLiteral("lineWidth"));
     });
 
     m_fill = new QLineEdit(this);
     m_fill->setObjectName(QStringLiteral("fill"));
-    m_fill->setPlaceholderText(QStringLiteral("sem preenchimento (#rrggbb)"));
-    m_form->addRow(QStringLiteral("Preenchimento:"), m_fill);
+    m_fill->setPlaceholderText(Texts::tr("sem preenchimento (#rrggbb)"));
+    m_form->addRow(Texts::tr("Preenchimento:"), m_fill);
     connect(m_fill, &QLineEdit::editingFinished, this, [this] {
         const QString name = m_fill->text().trimmed();
         const QColor colour = name.isEmpty() ? QColor() : QColor::fromString(name);
@@ -110,7 +117,7 @@ void ReportPropertyPanel::build()
         change([colour](ReportItem &item) {
             auto *r = itemAs<ReportRectItem>(item);
             return r ? (r->fill = colour, true) : false;
-        }, QStringLiteral("Preenchimento"), {});
+        }, Texts::tr("Preenchimento"), {});
     });
 
     // Only a family installed is taken: the names typed are offered in a
@@ -123,7 +130,7 @@ void ReportPropertyPanel::build()
     m_family->setMinimumContentsLength(12);
     m_family->completer()->setCompletionMode(QCompleter::PopupCompletion);
     m_family->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    m_form->addRow(QStringLiteral("Fonte:"), m_family);
+    m_form->addRow(Texts::tr("Fonte:"), m_family);
     connect(m_family->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         const int typed = m_family->findText(m_family->lineEdit()->text().trimmed(), Qt::MatchFixedString);
         if (typed >= 0 && typed != m_family->currentIndex())
@@ -146,7 +153,7 @@ void ReportPropertyPanel::build()
         change([family](ReportItem &item) {
             auto *t = itemAs<ReportTextItem>(item);
             return t ? (t->fontFamily = family, true) : false;
-        }, QStringLiteral("Fonte"), {});
+        }, Texts::tr("Fonte"), {});
     });
 
     m_fontSize = new QDoubleSpinBox(this);
@@ -155,28 +162,28 @@ void ReportPropertyPanel::build()
     m_fontSize->setDecimals(1);
     m_fontSize->setSuffix(QStringLiteral(" pt"));
     m_fontSize->setKeyboardTracking(false);
-    m_form->addRow(QStringLiteral("Tamanho:"), m_fontSize);
+    m_form->addRow(Texts::tr("Tamanho:"), m_fontSize);
     connect(m_fontSize, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         change([v](ReportItem &item) {
             auto *t = itemAs<ReportTextItem>(item);
             return t ? (t->fontSize = v, true) : false;
-        }, QStringLiteral("Tamanho da fonte"), QStringLiteral("fontSize"));
+        }, Texts::tr("Tamanho da fonte"), QStringLiteral("fontSize"));
     });
 
     auto *style = new QWidget(this);
     auto *styleRow = new QHBoxLayout(style);
     styleRow->setContentsMargins(0, 0, 0, 0);
-    m_bold = new QCheckBox(QStringLiteral("Negrito"), style);
+    m_bold = new QCheckBox(Texts::tr("Negrito"), style);
     m_bold->setObjectName(QStringLiteral("bold"));
-    m_italic = new QCheckBox(QStringLiteral("Itálico"), style);
+    m_italic = new QCheckBox(Texts::tr("Itálico"), style);
     m_italic->setObjectName(QStringLiteral("italic"));
     styleRow->addWidget(m_bold);
     styleRow->addWidget(m_italic);
     styleRow->addStretch();
-    m_form->addRow(QStringLiteral("Estilo:"), style);
-    m_wordWrap = new QCheckBox(QStringLiteral("quebrar na largura"), this);
+    m_form->addRow(Texts::tr("Estilo:"), style);
+    m_wordWrap = new QCheckBox(Texts::tr("quebrar na largura"), this);
     m_wordWrap->setObjectName(QStringLiteral("wordWrap"));
-    m_form->addRow(QStringLiteral("Linhas:"), m_wordWrap);
+    m_form->addRow(Texts::tr("Linhas:"), m_wordWrap);
     auto flag = [this](QCheckBox *box, bool ReportTextItem::*member, const QString &text) {
         connect(box, &QCheckBox::toggled, this, [this, member, text](bool on) {
             change([member, on](ReportItem &item) {
@@ -185,23 +192,23 @@ void ReportPropertyPanel::build()
             }, text, {});
         });
     };
-    flag(m_bold, &ReportTextItem::bold, QStringLiteral("Negrito"));
-    flag(m_italic, &ReportTextItem::italic, QStringLiteral("Itálico"));
-    flag(m_wordWrap, &ReportTextItem::wordWrap, QStringLiteral("Quebra de linhas"));
+    flag(m_bold, &ReportTextItem::bold, Texts::tr("Negrito"));
+    flag(m_italic, &ReportTextItem::italic, Texts::tr("Itálico"));
+    flag(m_wordWrap, &ReportTextItem::wordWrap, Texts::tr("Quebra de linhas"));
 
     m_align = new QComboBox(this);
     m_align->setObjectName(QStringLiteral("align"));
-    m_align->addItem(QStringLiteral("À esquerda"), int(ReportAlign::Left));
-    m_align->addItem(QStringLiteral("Centralizado"), int(ReportAlign::Center));
-    m_align->addItem(QStringLiteral("À direita"), int(ReportAlign::Right));
-    m_align->addItem(QStringLiteral("Justificado"), int(ReportAlign::Justify));
-    m_form->addRow(QStringLiteral("Alinhamento:"), m_align);
+    m_align->addItem(Texts::tr("À esquerda"), int(ReportAlign::Left));
+    m_align->addItem(Texts::tr("Centralizado"), int(ReportAlign::Center));
+    m_align->addItem(Texts::tr("À direita"), int(ReportAlign::Right));
+    m_align->addItem(Texts::tr("Justificado"), int(ReportAlign::Justify));
+    m_form->addRow(Texts::tr("Alinhamento:"), m_align);
     connect(m_align, &QComboBox::currentIndexChanged, this, [this](int index) {
         const auto align = ReportAlign(m_align->itemData(index).toInt());
         change([align](ReportItem &item) {
             auto *t = itemAs<ReportTextItem>(item);
             return t ? (t->align = align, true) : false;
-        }, QStringLiteral("Alinhamento"), {});
+        }, Texts::tr("Alinhamento"), {});
     });
 
     m_text = new QPlainTextEdit(this);
@@ -210,14 +217,14 @@ void ReportPropertyPanel::build()
     // Several lines in sight, and the room the panel has to spare.
     m_text->setMinimumHeight(m_text->fontMetrics().lineSpacing() * 6 + 2 * m_text->frameWidth() + 8);
     m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_form->addRow(QStringLiteral("Texto:"), m_text);
+    m_form->addRow(Texts::tr("Texto:"), m_text);
     m_text->viewport()->installEventFilter(this);
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = m_text->toPlainText();
         change([text](ReportItem &item) {
             auto *t = itemAs<ReportTextItem>(item);
             return t ? (t->text = text, true) : false;
-        }, QStringLiteral("Alterar texto"), QStringLiteral("text"));
+        }, Texts::tr("Alterar texto"), QStringLiteral("text"));
     });
 
     auto *fileRow = new QWidget(this);
@@ -225,16 +232,16 @@ void ReportPropertyPanel::build()
     fileLayout->setContentsMargins(0, 0, 0, 0);
     m_file = new QLineEdit(fileRow);
     m_file->setObjectName(QStringLiteral("file"));
-    m_browse = new QPushButton(QStringLiteral("Procurar..."), fileRow);
+    m_browse = new QPushButton(Texts::tr("Procurar..."), fileRow);
     fileLayout->addWidget(m_file);
     fileLayout->addWidget(m_browse);
-    m_form->addRow(QStringLiteral("Arquivo:"), fileRow);
+    m_form->addRow(Texts::tr("Arquivo:"), fileRow);
     connect(m_file, &QLineEdit::editingFinished, this, [this] {
         const QString file = m_file->text().trimmed();
         change([file](ReportItem &item) {
             auto *i = itemAs<ReportImageItem>(item);
             return i ? (i->file = file, true) : false;
-        }, QStringLiteral("Arquivo da imagem"), {});
+        }, Texts::tr("Arquivo da imagem"), {});
     });
     connect(m_browse, &QPushButton::clicked, this, &ReportPropertyPanel::chooseImage);
 
@@ -266,7 +273,7 @@ void ReportPropertyPanel::setGeometry(int which, double value)
         }
         item = WithBox(item, box);
         return true;
-    }, QStringLiteral("Posição e tamanho"), QStringLiteral("geometry%1").arg(which));
+    }, Texts::tr("Posição e tamanho"), QStringLiteral("geometry%1").arg(which));
 }
 
 void ReportPropertyPanel::showRows(const QList<QWidget *> &fields, bool show)
@@ -288,17 +295,17 @@ void ReportPropertyPanel::refresh()
     // Its rows are made for the first item chosen: the designer opens with none.
     if (!m_lineWidth) {
         if (!any) {
-            m_kind->setText(QStringLiteral("nenhum selecionado"));
+            m_kind->setText(Texts::tr("nenhum selecionado"));
             return;
         }
         build();
     }
     m_refreshing = true;
-    m_kind->setText(!any ? QStringLiteral("nenhum selecionado")
+    m_kind->setText(!any ? Texts::tr("nenhum selecionado")
                          : refs.size() == 1 ? ItemKindName(item)
-                                            : QStringLiteral("%1 itens").arg(refs.size()));
+                                            : Texts::tr("%1 itens").arg(refs.size()));
     const QStringList labels = line ? QStringList{QStringLiteral("X1:"), QStringLiteral("Y1:"), QStringLiteral("X2:"), QStringLiteral("Y2:")}
-                                    : QStringList{QStringLiteral("X:"), QStringLiteral("Y:"), QStringLiteral("Largura:"), QStringLiteral("Altura:")};
+                                    : QStringList{Texts::tr("X:"), Texts::tr("Y:"), Texts::tr("Largura:"), Texts::tr("Altura:")};
     const QRectF box = any ? ItemBox(item) : QRectF();
     const double values[] = {box.left(), box.top(), line ? box.right() : box.width(), line ? box.bottom() : box.height()};
     for (int i = 0; i < 4; ++i) {
@@ -315,7 +322,7 @@ void ReportPropertyPanel::refresh()
     const bool missing = text && !named.isEmpty() && !QFontDatabase::hasFamily(named);
     showRows({m_fontNote}, missing);
     if (missing)
-        m_fontNote->setText(QStringLiteral("\"%1\" não está instalada: o texto sai em %2.")
+        m_fontNote->setText(Texts::tr("\"%1\" não está instalada: o texto sai em %2.")
                                 .arg(named, QFontInfo(QFont(named)).family()));
     showRows({m_file->parentWidget()}, image);
     if (line)
@@ -355,7 +362,7 @@ bool ReportPropertyPanel::eventFilter(QObject *watched, QEvent *event)
             drop->accept();
             Dispatch([&] {
                 QUndoStack *stack = m_document->undoStack();
-                stack->beginMacro(QStringLiteral("Inserir campo"));
+                stack->beginMacro(Texts::tr("Inserir campo"));
                 m_editor->declareParameters(parameters);
                 m_text->setTextCursor(at);
                 m_text->insertPlainText(placeholder);
@@ -372,8 +379,8 @@ QString ChooseReportImage(QWidget *parent, const QString &folder)
 {
     QString file;
     RunModal([&] {
-        file = QFileDialog::getOpenFileName(parent, QStringLiteral("Escolher imagem"), folder,
-                                            QStringLiteral("Imagens (*.png *.jpg *.jpeg)"));
+        file = QFileDialog::getOpenFileName(parent, Texts::tr("Escolher imagem"), folder,
+                                            Texts::tr("Imagens (*.png *.jpg *.jpeg)"));
     });
     if (file.isEmpty())
         return {};

@@ -8,6 +8,7 @@
 #include <lvr/reports/designer/ReportPropertiesCommand.h>
 #include <lvr/reports/designer/ReportUndoKeys.h>
 
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -19,13 +20,20 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportQueryPanel)
+};
+} // namespace
+
 namespace lvr {
 
 ReportQueryPanel::ReportQueryPanel(ReportDocument *document, QWidget *parent)
     : QWidget(parent), m_document(document), m_list(new QListWidget(this)), m_name(new QLineEdit(this)),
       m_sql(new QPlainTextEdit(this)), m_markers(new QListWidget(this)), m_declared(new QLineEdit(this)),
-      m_add(new QPushButton(QStringLiteral("Adicionar"), this)), m_remove(new QPushButton(QStringLiteral("Remover"), this)),
-      m_fields(new QPushButton(QStringLiteral("Atualizar campos"), this))
+      m_add(new QPushButton(Texts::tr("Adicionar"), this)), m_remove(new QPushButton(Texts::tr("Remover"), this)),
+      m_fields(new QPushButton(Texts::tr("Atualizar campos"), this))
 {
     m_list->setObjectName(QStringLiteral("queries"));
     m_name->setObjectName(QStringLiteral("queryName"));
@@ -39,7 +47,7 @@ ReportQueryPanel::ReportQueryPanel(ReportDocument *document, QWidget *parent)
     m_sql->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_markers->setMaximumHeight(90);
     m_list->setMaximumHeight(90);
-    m_declared->setToolTip(QStringLiteral("Parâmetros que os textos usam e nenhuma consulta cita, separados por espaço"));
+    m_declared->setToolTip(Texts::tr("Parâmetros que os textos usam e nenhuma consulta cita, separados por espaço"));
     for (QWidget *w : std::initializer_list<QWidget *>{m_name, m_sql, m_declared})
         RouteUndoKeys(w);
 
@@ -53,14 +61,14 @@ ReportQueryPanel::ReportQueryPanel(ReportDocument *document, QWidget *parent)
     top->addLayout(side);
     layout->addLayout(top);
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Nome:"), m_name);
+    form->addRow(Texts::tr("Nome:"), m_name);
     layout->addLayout(form);
-    layout->addWidget(new QLabel(QStringLiteral("Instrução SQL:"), this));
+    layout->addWidget(new QLabel(Texts::tr("Instrução SQL:"), this));
     layout->addWidget(m_sql, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Parâmetros da instrução:"), this));
+    layout->addWidget(new QLabel(Texts::tr("Parâmetros da instrução:"), this));
     layout->addWidget(m_markers);
     auto *declared = new QFormLayout;
-    declared->addRow(QStringLiteral("Outros parâmetros:"), m_declared);
+    declared->addRow(Texts::tr("Outros parâmetros:"), m_declared);
     layout->addLayout(declared);
     layout->addWidget(m_fields);
 
@@ -73,7 +81,7 @@ ReportQueryPanel::ReportQueryPanel(ReportDocument *document, QWidget *parent)
         if (m_refreshing || index < 0)
             return;
         const QString sql = m_sql->toPlainText();
-        changeProperties([&](ReportProperties &p) { p.queries[index].sql = sql; }, QStringLiteral("Alterar consulta"),
+        changeProperties([&](ReportProperties &p) { p.queries[index].sql = sql; }, Texts::tr("Alterar consulta"),
                          QStringLiteral("sql%1").arg(index));
     });
     connect(m_name, &QLineEdit::editingFinished, this, [this] {
@@ -82,7 +90,7 @@ ReportQueryPanel::ReportQueryPanel(ReportDocument *document, QWidget *parent)
     });
     connect(m_declared, &QLineEdit::editingFinished, this, [this] {
         const QStringList names = m_declared->text().split(QRegularExpression(QStringLiteral("[\\s,;]+")), Qt::SkipEmptyParts);
-        changeProperties([&](ReportProperties &p) { p.parameters = names; }, QStringLiteral("Parâmetros"), {});
+        changeProperties([&](ReportProperties &p) { p.parameters = names; }, Texts::tr("Parâmetros"), {});
     });
     connect(m_add, &QPushButton::clicked, this, [this] { Dispatch([&] { addQuery(); }); });
     connect(m_remove, &QPushButton::clicked, this, [this] { Dispatch([&] { removeCurrentQuery(); }); });
@@ -112,7 +120,7 @@ void ReportQueryPanel::addQuery()
         name = QStringLiteral("consulta%1").arg(n);
     ReportProperties properties = m_document->properties();
     properties.queries.append({name, QStringLiteral("SELECT "), {}});
-    m_document->undoStack()->push(new ReportPropertiesCommand(m_document, properties, QStringLiteral("Adicionar consulta")));
+    m_document->undoStack()->push(new ReportPropertiesCommand(m_document, properties, Texts::tr("Adicionar consulta")));
     m_list->setCurrentRow(int(properties.queries.size()) - 1);
 }
 
@@ -124,10 +132,10 @@ void ReportQueryPanel::removeCurrentQuery()
     const QString name = m_document->model().queries.at(index).name;
     for (const ReportBand &band : m_document->model().bands)
         if (band.kind == ReportBandKind::Detail && band.query.compare(name, Qt::CaseInsensitive) == 0)
-            throw Exception(QStringLiteral("A consulta \"%1\" é usada por uma faixa de detalhe: mude ou remova a faixa antes.").arg(name));
+            throw Exception(Texts::tr("A consulta \"%1\" é usada por uma faixa de detalhe: mude ou remova a faixa antes.").arg(name));
     ReportProperties properties = m_document->properties();
     properties.queries.removeAt(index);
-    m_document->undoStack()->push(new ReportPropertiesCommand(m_document, properties, QStringLiteral("Remover consulta")));
+    m_document->undoStack()->push(new ReportPropertiesCommand(m_document, properties, Texts::tr("Remover consulta")));
 }
 
 void ReportQueryPanel::renameCurrentQuery(const QString &name)
@@ -142,19 +150,19 @@ void ReportQueryPanel::renameCurrentQuery(const QString &name)
     const ReportQuery *other = m_document->model().findQuery(name);
     if (!valid.match(name).hasMatch() || (other && other != &m_document->model().queries.at(index))) {
         m_name->setText(former);
-        throw Exception(QStringLiteral("\"%1\" não serve de nome de consulta: use letras, dígitos e _, e um nome que nenhuma outra consulta tenha.").arg(name));
+        throw Exception(Texts::tr("\"%1\" não serve de nome de consulta: use letras, dígitos e _, e um nome que nenhuma outra consulta tenha.").arg(name));
     }
     QUndoStack *stack = m_document->undoStack();
-    stack->beginMacro(QStringLiteral("Renomear consulta"));
+    stack->beginMacro(Texts::tr("Renomear consulta"));
     ReportProperties properties = m_document->properties();
     properties.queries[index].name = name;
-    stack->push(new ReportPropertiesCommand(m_document, properties, QStringLiteral("Renomear consulta")));
+    stack->push(new ReportPropertiesCommand(m_document, properties, Texts::tr("Renomear consulta")));
     for (int b = 0; b < m_document->model().bands.size(); ++b) {
         ReportBand band = m_document->model().bands.at(b);
         if (band.kind != ReportBandKind::Detail || band.query.compare(former, Qt::CaseInsensitive) != 0)
             continue;
         band.query = name;
-        stack->push(new ReportBandCommand(m_document, b, band, QStringLiteral("Consulta da faixa")));
+        stack->push(new ReportBandCommand(m_document, b, band, Texts::tr("Consulta da faixa")));
     }
     // The texts' {former.COLUMN} now name the query by its new name.
     ReportItemRefs refs;
@@ -174,7 +182,7 @@ void ReportQueryPanel::renameCurrentQuery(const QString &name)
         }
     }
     if (!refs.isEmpty())
-        stack->push(new ReportItemsCommand(m_document, refs, values, QStringLiteral("Campos da consulta")));
+        stack->push(new ReportItemsCommand(m_document, refs, values, Texts::tr("Campos da consulta")));
     stack->endMacro();
 }
 

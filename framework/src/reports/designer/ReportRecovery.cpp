@@ -5,11 +5,19 @@
 #include <lvr/reports/ReportXml.h>
 #include <lvr/reports/designer/ReportDocument.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+namespace {
+struct Texts
+{
+    Q_DECLARE_TR_FUNCTIONS(ReportRecovery)
+};
+} // namespace
 
 namespace lvr {
 namespace {
@@ -60,9 +68,9 @@ std::optional<ReportRecovery::Kept> ReportRecovery::kept(const QString &file)
     if (!in.exists())
         return std::nullopt;
     if (!in.open(QIODevice::ReadOnly))
-        throw EReportDefinitionError({copy, 0, 0}, QStringLiteral("não foi possível ler: %1").arg(in.errorString()));
+        throw EReportDefinitionError({copy, 0, 0}, Texts::tr("não foi possível ler: %1").arg(in.errorString()));
     if (in.size() > ReportXml::maxFileSize)
-        throw EReportDefinitionError({copy, 0, 0}, QStringLiteral("arquivo grande demais para uma definição"));
+        throw EReportDefinitionError({copy, 0, 0}, Texts::tr("arquivo grande demais para uma definição"));
     Kept kept{ReportXml::parseAsWritten(in.read(ReportXml::maxFileSize + 1), copy), QFileInfo(in).lastModified()};
     kept.model.origin.where.file = file; // its images are beside the definition
     return kept;
@@ -113,7 +121,7 @@ void ReportRecovery::writeNow()
     const QString copy = copyOf(m_file);
     QString reason;
     if (!QDir().mkpath(QFileInfo(copy).absolutePath())) {
-        reason = QStringLiteral("não foi possível criar a pasta %1").arg(QFileInfo(copy).absolutePath());
+        reason = Texts::tr("não foi possível criar a pasta %1").arg(QFileInfo(copy).absolutePath());
     } else if (const QByteArray data = ReportXml::toXml(m_document->model()); !readsBack(data, copy, reason)) {
         // What could not be read back would be no copy: the former one stays.
     } else {
@@ -127,7 +135,7 @@ void ReportRecovery::writeNow()
         }
     }
     if (!reason.isEmpty())
-        Q_EMIT failed(QStringLiteral("A cópia de recuperação de \"%1\" não foi gravada em %2: %3")
+        Q_EMIT failed(Texts::tr("A cópia de recuperação de \"%1\" não foi gravada em %2: %3")
                           .arg(m_document->model().title, copy, reason));
 }
 
