@@ -84,6 +84,13 @@ int RunDatabaseCommand(const QStringList &arguments)
         std::fprintf(stderr, "lvr: %s\n", qPrintable(Texts::tr("use --create-database DESTINO [--no-demo-data] ou --upgrade-database DESTINO")));
         return 2;
     }
+    // the parser takes what follows the option for its value, an option too
+    const QString named = parser.value(parser.isSet(upgrade) ? upgrade : create);
+    if (named.startsWith(QLatin1Char('-'))) {
+        std::fprintf(stderr, "lvr: %s\n",
+                     qPrintable(Texts::tr("o destino '%1' parece uma opção; um arquivo com esse nome se escreve ./%1").arg(named)));
+        return 2;
+    }
     try {
         if (parser.isSet(upgrade)) {
             const TDatabaseTarget target = TDatabaseTarget::Parse(parser.value(upgrade));

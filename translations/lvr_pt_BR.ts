@@ -572,6 +572,10 @@
         <source>Banco de dados criado: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>o destino &apos;%1&apos; parece uma opção; um arquivo com esse nome se escreve ./%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HostOptions</name>

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSqlQuery>
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace {
@@ -79,10 +80,12 @@ struct Run
     QString err;
 };
 
-Run runHost(const QStringList &arguments, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+Run runHost(const QStringList &arguments, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+            const QString &folder = QString())
 {
     QProcess p;
     p.setProcessEnvironment(env);
+    p.setWorkingDirectory(folder);
     p.start(qEnvironmentVariable("LVR_HOST_BINARY"), arguments);
     Run r;
     if (!p.waitForFinished(60000)) {
@@ -502,6 +505,28 @@ private slots:
         QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("nenhum.db"))));
         r = runHost({QStringLiteral("--upgrade-database"), path, QStringLiteral("--no-demo-data")});
         QCOMPARE(r.exitCode, 2);
+    }
+
+    // An option where the database's name belongs is taken for the name by
+    // the parser: `--create-database --help` made a file "--help".
+    void aTargetThatLooksLikeAnOptionIsRefused_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("create, --help") << "--create-database" << "--help";
+        QTest::newRow("create, -x") << "--create-database" << "-x";
+        QTest::newRow("upgrade, --no-demo-data") << "--upgrade-database" << "--no-demo-data";
+    }
+    void aTargetThatLooksLikeAnOptionIsRefused()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, target);
+        QTemporaryDir folder;
+        const Run r = runHost({command, target}, QProcessEnvironment::systemEnvironment(), folder.path());
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(QStringLiteral("'%1' parece uma opção").arg(target)), qPrintable(r.err));
+        QVERIFY2(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty(),
+                 "something was made");
     }
 
     void createRefusesAnExistingDatabase()

@@ -65,6 +65,21 @@ bool ReplacingFile::open()
     return false;
 }
 
+bool ReplacingFile::write(const QByteArray &bytes)
+{
+    // A write cut short (a full disk) sets no error of QFile's; the next
+    // one, which writes nothing, says why.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = m_file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) {
+            m_error = Texts::tr("a gravação não terminou (%1)").arg(m_file.errorString());
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
 // What was written, flushed to the system; false (the file dropped) when a
 // write failed.
 bool ReplacingFile::flushed()
@@ -73,8 +88,14 @@ bool ReplacingFile::flushed()
         m_error = Texts::tr("o arquivo não foi aberto");
         return false;
     }
-    // QFile buffers: a failed last write shows only when flushed
-    if (m_file.flush() && m_file.error() == QFileDevice::NoError)
+    // QFile buffers: a failed last write shows only when flushed, and one
+    // cut short (a full disk) says why only at the next attempt
+    bool flushed = m_file.flush();
+    if (!flushed) {
+        m_file.unsetError();
+        flushed = m_file.flush();
+    }
+    if (flushed && m_file.error() == QFileDevice::NoError)
         return true;
     m_error = Texts::tr("a gravação não terminou (%1)").arg(m_file.errorString());
     cancel();

@@ -135,8 +135,8 @@ QStringList WriteReportPdfFiles(const Reports &reports)
             errors[i] = NotWritten(reports.at(i).second.file, out->errorString());
             continue;
         }
-        if (out->device()->write(bytes.at(i)) != bytes.at(i).size()) {
-            errors[i] = NotWritten(reports.at(i).second.file, out->device()->errorString());
+        if (!out->write(bytes.at(i))) {
+            errors[i] = NotWritten(reports.at(i).second.file, out->errorString());
             continue; // dropped with its ReplacingFile
         }
         bytes[i].clear();

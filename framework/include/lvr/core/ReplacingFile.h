@@ -27,6 +27,9 @@ public:
     bool open();
     // Where to write, once open.
     QIODevice *device() { return &m_file; }
+    // Writes all of `bytes`; false with errorString() saying why when it
+    // cannot (a full disk), the file then to be dropped.
+    bool write(const QByteArray &bytes);
     // Puts what was written under the name; false with errorString() when
     // it cannot (a write that failed, a full disk), the former file left as
     // it was.
