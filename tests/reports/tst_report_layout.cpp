@@ -434,6 +434,33 @@ private slots:
         QCOMPARE(poppler(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), archive, QStringLiteral("-")}).simplified(), flat);
     }
 
+    // A text laid out once is painted again wherever it repeats, and only
+    // there: one that looks like another once its percent signs are read as
+    // markers still prints as written.
+    void repeatedTextsPrintAsWritten_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("a marker where the font size would go") << QStringLiteral("Desconto de %3 no total") << QStringLiteral("Desconto de 10 no total");
+        QTest::newRow("the font size where a marker would go") << QStringLiteral("Desconto de 10 no total") << QStringLiteral("Desconto de %3 no total");
+        QTest::newRow("only a marker") << QStringLiteral("%3") << QStringLiteral("10");
+    }
+    void repeatedTextsPrintAsWritten()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        const QString item = QStringLiteral("<text x=\"0\" y=\"%1\" width=\"150\" height=\"8\" font-size=\"10\">%2</text>");
+        const QString xml = QStringLiteral("<report code=\"T\" title=\"Textos\"><page size=\"A4\"/><band kind=\"title\" height=\"60\">")
+                            + item.arg(0).arg(first) + item.arg(20).arg(second) + item.arg(40).arg(first)
+                            + QStringLiteral("</band></report>");
+        const ReportLayout layout(ReportXml::parse(xml.toUtf8(), QStringLiteral("textos.xml")), ReportData());
+        const QString pdf = dir.filePath(QStringLiteral("textos.pdf"));
+        WriteReportPdf(layout, pdf);
+        const QStringList lines = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")})
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.mid(0, 3), (QStringList{first, second, first}));
+    }
+
     // The printer (and the preview, which paints on one) and the PDF writer
     // are one code path: the same words in the same places, whatever the
     // printer's resolution.

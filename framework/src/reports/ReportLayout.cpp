@@ -425,11 +425,12 @@ struct ReportTextCache::Private
             device = on;
         }
         const ReportTextItem &style = *t.style;
-        const QString key = QStringLiteral("%1\x1f%2\x1f%3\x1f%4\x1f%5")
-                                .arg(t.text, style.fontFamily)
-                                .arg(style.fontSize, 0, 'g', 17)
-                                .arg(scale(t.rect).width(), 0, 'g', 17)
-                                .arg(int(style.bold) | int(style.italic) << 1 | int(style.wordWrap) << 2 | int(style.align) << 3);
+        // joined, not arg()'d: a text's own %1..%5 would take the values after it
+        const QChar separator(0x1f);
+        const QString key = t.text + separator + style.fontFamily + separator + QString::number(style.fontSize, 'g', 17)
+                            + separator + QString::number(scale(t.rect).width(), 'g', 17) + separator
+                            + QString::number(int(style.bold) | int(style.italic) << 1 | int(style.wordWrap) << 2
+                                              | int(style.align) << 3);
         auto it = texts.find(key);
         if (it == texts.end()) {
             // a run of many different texts keeps the latest ones
