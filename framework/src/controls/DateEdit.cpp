@@ -202,8 +202,15 @@ void TDateEditPlus::updateColor()
 {
     // a disabled field keeps its disabled colour
     QPalette pal = palette();
-    const QColor color = IsValidDate() ? m_validColor : QPalette().color(QPalette::Text);
+    const QBrush color(IsValidDate() ? m_validColor : QPalette().color(QPalette::Text));
+    // set already (most keys change no colour): setting it again would change
+    // nothing, and costs the palette's copy and its resolution at every key
+    const auto isSet = [&](QPalette::ColorGroup group) {
+        return pal.isBrushSet(group, QPalette::Text) && pal.brush(group, QPalette::Text) == color;
+    };
+    if (testAttribute(Qt::WA_SetPalette) && isSet(QPalette::Active) && isSet(QPalette::Inactive))
+        return;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        pal.setColor(group, QPalette::Text, color);
+        pal.setBrush(group, QPalette::Text, color);
     setPalette(pal);
 }
