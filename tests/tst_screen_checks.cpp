@@ -485,6 +485,26 @@ private slots:
         QCOMPARE(abertura->palette().color(QPalette::Text), QColor(Qt::blue));
     }
 
+    // The date read follows every change of the text, typed or set, and back
+    // to a text read before.
+    void theDateReadFollowsTheText()
+    {
+        s->Enter(abertura, QStringLiteral("01012026"));
+        QCOMPARE(abertura->GetDate(), QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+        QCOMPARE(abertura->palette().color(QPalette::Text), QColor(Qt::blue));
+        typeKeys(QStringLiteral("{BS}"));
+        QVERIFY(!abertura->IsValidDate());
+        QVERIFY_THROWS_EXCEPTION(EConvertError, abertura->GetDate());
+        QVERIFY(abertura->palette().color(QPalette::Text) != QColor(Qt::blue));
+        typeKeys(QStringLiteral("7"));
+        QCOMPARE(abertura->GetDate(), QDateTime(QDate(2027, 1, 1), QTime(0, 0)));
+        QCOMPARE(abertura->palette().color(QPalette::Text), QColor(Qt::blue));
+        abertura->SetText(QStringLiteral("31/02/2027"));
+        QVERIFY(!abertura->IsValidDate());
+        abertura->SetText(QStringLiteral("01/01/2026"));
+        QCOMPARE(abertura->GetDate(), QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    }
+
     void typingIntoTheFields_data()
     {
         QTest::addColumn<QString>("field");

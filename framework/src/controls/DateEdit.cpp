@@ -125,7 +125,13 @@ void TDateEditPlus::SetNomeSemana(const QStringList &names)
 
 QDate TDateEditPlus::parsedDate() const
 {
-    return QDate::fromString(TMaskEdit::Text(), dateFormat);
+    const QString text = TMaskEdit::Text();
+    if (!m_hasParsed || text != m_parsedText) {
+        m_parsed = QDate::fromString(text, dateFormat);
+        m_parsedText = text;
+        m_hasParsed = true;
+    }
+    return m_parsed;
 }
 
 bool TDateEditPlus::IsValidDate() const { return parsedDate().isValid(); }
@@ -196,8 +202,15 @@ void TDateEditPlus::updateColor()
 {
     // a disabled field keeps its disabled colour
     QPalette pal = palette();
-    const QColor normal = QPalette().color(QPalette::Text);
+    const QBrush color(IsValidDate() ? m_validColor : QPalette().color(QPalette::Text));
+    // set already (most keys change no colour): setting it again would change
+    // nothing, and costs the palette's copy and its resolution at every key
+    const auto isSet = [&](QPalette::ColorGroup group) {
+        return pal.isBrushSet(group, QPalette::Text) && pal.brush(group, QPalette::Text) == color;
+    };
+    if (testAttribute(Qt::WA_SetPalette) && isSet(QPalette::Active) && isSet(QPalette::Inactive))
+        return;
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        pal.setColor(group, QPalette::Text, IsValidDate() ? m_validColor : normal);
+        pal.setBrush(group, QPalette::Text, color);
     setPalette(pal);
 }

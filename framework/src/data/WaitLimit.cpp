@@ -113,8 +113,12 @@ public:
         if (!m_thread.joinable())
             m_thread = std::thread([this] { loop(); });
         const quint64 id = ++m_lastId;
-        m_entries.insert(id, Entry{std::chrono::steady_clock::now() + limit, std::move(onExpiry), false});
-        m_changed.notify_all();
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        m_entries.insert(id, Entry{deadline, std::move(onExpiry), false});
+        // Woken only when it would sleep past this deadline: a wake per call
+        // costs two switches of thread, and the calls come by the thousand.
+        if (deadline < m_sleepsUntil)
+            m_changed.notify_all();
         return id;
     }
 
@@ -122,8 +126,8 @@ public:
     {
         std::unique_lock lock(m_mutex);
         m_idle.wait(lock, [&] { return m_running != id; });
+        // not woken: at the deadline it finds the entry gone and sleeps on
         m_entries.remove(id);
-        m_changed.notify_all();
     }
 
     bool expired(quint64 id)
@@ -164,11 +168,15 @@ private:
                     due = it.key();
                 }
             }
+            m_sleepsUntil = next;
             if (due == 0) {
                 m_changed.wait(lock);
+                m_sleepsUntil = std::chrono::steady_clock::time_point::min();
                 continue;
             }
-            if (m_changed.wait_until(lock, next) != std::cv_status::timeout)
+            const std::cv_status woken = m_changed.wait_until(lock, next);
+            m_sleepsUntil = std::chrono::steady_clock::time_point::min();
+            if (woken != std::cv_status::timeout)
                 continue;
             auto it = m_entries.find(due);
             if (it == m_entries.end() || it->fired || std::chrono::steady_clock::now() < it->deadline)
@@ -190,6 +198,8 @@ private:
     QHash<quint64, Entry> m_entries;
     quint64 m_lastId = 0;
     quint64 m_running = 0;
+    // when the thread wakes by itself; min() while it is awake
+    std::chrono::steady_clock::time_point m_sleepsUntil = std::chrono::steady_clock::time_point::min();
     bool m_stopping = false;
     std::thread m_thread;
 };

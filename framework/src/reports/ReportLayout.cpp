@@ -427,8 +427,14 @@ struct ReportTextCache::Private
         const ReportTextItem &style = *t.style;
         // joined, not arg()'d: a text's own %1..%5 would take the values after it
         const QChar separator(0x1f);
-        const QString key = t.text + separator + style.fontFamily + separator + QString::number(style.fontSize, 'g', 17)
-                            + separator + QString::number(scale(t.rect).width(), 'g', 17) + separator
+        // the numbers by their bits: exact, and without printing two per text painted
+        const auto bits = [](double value) {
+            quint64 word;
+            std::memcpy(&word, &value, sizeof word);
+            return QString(reinterpret_cast<const QChar *>(&word), sizeof word / sizeof(QChar));
+        };
+        const QString key = t.text + separator + style.fontFamily + separator + bits(style.fontSize) + separator
+                            + bits(scale(t.rect).width()) + separator
                             + QString::number(int(style.bold) | int(style.italic) << 1 | int(style.wordWrap) << 2
                                               | int(style.align) << 3);
         auto it = texts.find(key);

@@ -21,6 +21,27 @@ namespace {
 std::atomic<qint64> rowsBound{ReportRunner::defaultMaxRows};
 std::atomic<qint64> bytesBound{ReportRunner::defaultMaxBytes};
 
+// What a query's text says of itself: whether it only reads, and the names
+// of its parameters. Read once per text, not again at every run of it (a run
+// of terms runs the same few queries thousands of times).
+struct QueryFacts
+{
+    bool reads;
+    QStringList names;
+};
+
+const QueryFacts &factsOf(const QString &sql)
+{
+    thread_local QHash<QString, QueryFacts> known;
+    auto it = known.constFind(sql);
+    if (it == known.cend()) {
+        if (known.size() >= 256)
+            known.clear();
+        it = known.insert(sql, QueryFacts{NotAQuery(sql).isEmpty(), ParseStatementMarkers(sql).names});
+    }
+    return *it;
+}
+
 void copyValues(const TParams &from, ReportData &data)
 {
     for (int i = 0; i < from.Count(); ++i)
@@ -81,7 +102,7 @@ qint64 ReportRunner::maxBytes() { return bytesBound; }
 std::optional<ReportData> ReportRunner::run(const ParamsHandler &handler) const
 {
     for (const ReportQuery &q : m_model.queries)
-        if (!NotAQuery(q.sql).isEmpty())
+        if (!factsOf(q.sql).reads)
             throw EReportDefinitionError(q.origin.where,
                                          Texts::tr("a consulta '%1' não é um SELECT: a definição de um relatório só lê do banco de dados")
                                              .arg(q.name));
@@ -105,7 +126,7 @@ std::optional<ReportData> ReportRunner::run(const ParamsHandler &handler) const
     }
     for (const ReportQuery &q : m_model.queries) {
         TParams params;
-        for (const QString &name : ParseStatementMarkers(q.sql).names)
+        for (const QString &name : factsOf(q.sql).names)
             params.CreateParam(ftUnknown, name, ptUnknown);
         if (!ask(params))
             return std::nullopt;

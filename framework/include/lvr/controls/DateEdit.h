@@ -50,5 +50,10 @@ private:
     QToolButton *m_button;
     QColor m_validColor = Qt::blue;
     QStringList m_weekdays;
+    // the last text parsed and its date: parsing by format is costly and the
+    // same text is asked for again at every key (colour, checks)
+    mutable QString m_parsedText;
+    mutable QDate m_parsed;
+    mutable bool m_hasParsed = false;
     bool m_saveTime = false;
 };
